@@ -1,0 +1,4 @@
+// Device API: commctrl (declarations are added with the module).
+#pragma once
+
+#include "types.h"

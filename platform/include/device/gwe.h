@@ -1,0 +1,4 @@
+// Device API: gwe (declarations are added with the module).
+#pragma once
+
+#include "types.h"

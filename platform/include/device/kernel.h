@@ -1,0 +1,108 @@
+// Kernel services of the device: local heap, last error, string functions,
+// text conversion, modules and resources, processes and system information.
+#pragma once
+
+#include "types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// ---- Last error ----
+DWORD GetLastError(void);
+void SetLastError(DWORD error);
+
+// ---- Local heap ----
+#define LMEM_FIXED 0x0000
+#define LMEM_ZEROINIT 0x0040
+#define LPTR (LMEM_FIXED | LMEM_ZEROINIT)
+HLOCAL LocalAlloc(UINT flags, size_t bytes);
+HLOCAL LocalFree(HLOCAL block);  // null on success, as on the device
+size_t LocalSize(HLOCAL block);
+
+// ---- Handles ----
+BOOL CloseHandle(HANDLE handle);
+
+// ---- Strings (UTF-16) ----
+int lstrlenW(LPCWSTR text);
+LPWSTR lstrcpyW(LPWSTR dest, LPCWSTR src);
+LPWSTR lstrcpynW(LPWSTR dest, LPCWSTR src, int count);  // count includes the terminator
+LPWSTR lstrcatW(LPWSTR dest, LPCWSTR src);
+// Locale-aware word sort; 0 only for strings equal under every rule.
+int lstrcmpW(LPCWSTR a, LPCWSTR b);
+int lstrcmpiW(LPCWSTR a, LPCWSTR b);
+// printf-style formatting into a buffer of at most 1024 characters:
+// %s (wide), %S (8-bit), %d %i %u %x %X %c %ld %lu %lx %%, widths and '0' flag.
+int wsprintfW(LPWSTR dest, LPCWSTR format, ...);
+WCHAR* wcschr16(const WCHAR* s, WCHAR c);
+WCHAR* wcsrchr16(const WCHAR* s, WCHAR c);
+
+#define CP_ACP 0
+#define CP_UTF8 65001
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int srcLen, LPWSTR dest, int destLen);
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR src, int srcLen, LPSTR dest, int destLen,
+                        LPCSTR defaultChar, BOOL* usedDefault);
+
+// ---- Modules, libraries and resources ----
+HMODULE GetModuleHandleW(LPCWSTR moduleName);  // null name: the running program
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size);
+HMODULE LoadLibraryW(LPCWSTR fileName);
+BOOL FreeLibrary(HMODULE module);
+typedef intptr_t (*FARPROC)();
+FARPROC GetProcAddressW(HMODULE module, LPCWSTR procName);
+
+#define RT_CURSOR MAKEINTRESOURCEW(1)
+#define RT_BITMAP MAKEINTRESOURCEW(2)
+#define RT_ICON MAKEINTRESOURCEW(3)
+#define RT_MENU MAKEINTRESOURCEW(4)
+#define RT_DIALOG MAKEINTRESOURCEW(5)
+#define RT_STRING MAKEINTRESOURCEW(6)
+#define RT_GROUP_ICON MAKEINTRESOURCEW(14)
+#define RT_VERSION MAKEINTRESOURCEW(16)
+HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type);
+HGLOBAL LoadResource(HMODULE module, HRSRC resource);
+LPVOID LockResource(HGLOBAL data);
+DWORD SizeofResource(HMODULE module, HRSRC resource);
+int LoadStringW(HMODULE module, UINT id, LPWSTR buffer, int bufferMax);
+
+// ---- Processes ----
+typedef struct _PROCESS_INFORMATION {
+    HANDLE hProcess;
+    HANDLE hThread;
+    DWORD dwProcessId;
+    DWORD dwThreadId;
+} PROCESS_INFORMATION, *LPPROCESS_INFORMATION;
+typedef void* LPSTARTUPINFOW;
+BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
+                    LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles, DWORD creationFlags,
+                    LPVOID environment, LPCWSTR currentDirectory, LPSTARTUPINFOW startupInfo,
+                    LPPROCESS_INFORMATION processInformation);
+#define INFINITE 0xFFFFFFFF
+#define WAIT_OBJECT_0 0
+#define WAIT_TIMEOUT 258
+#define WAIT_FAILED 0xFFFFFFFF
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
+BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
+DWORD GetCurrentProcessId(void);
+void Sleep(DWORD milliseconds);
+DWORD GetTickCount(void);
+
+// ---- System information ----
+#define VER_PLATFORM_WIN32_CE 3
+typedef struct _OSVERSIONINFOW {
+    DWORD dwOSVersionInfoSize;
+    DWORD dwMajorVersion;
+    DWORD dwMinorVersion;
+    DWORD dwBuildNumber;
+    DWORD dwPlatformId;
+    WCHAR szCSDVersion[128];
+} OSVERSIONINFOW, *LPOSVERSIONINFOW;
+BOOL GetVersionExW(LPOSVERSIONINFOW info);
+
+#define SPI_GETPLATFORMTYPE 257
+#define SPI_APPBUTTONCHANGE 228
+BOOL SystemParametersInfoW(UINT action, UINT param, LPVOID data, UINT winIni);
+
+#ifdef __cplusplus
+}
+#endif
