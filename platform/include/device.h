@@ -8,6 +8,7 @@
 #include "device/shell.h"
 #include "device/gdi.h"
 #include "device/gwe.h"
+#include "device/menus.h"
 #include "device/commctrl.h"
 #include "device/commdlg.h"
 #include "device/aygshell.h"
