@@ -1,6 +1,12 @@
 // Device paths and host paths. A device path is rooted at "\" and maps below
 // the device's fs/ folder; names match existing host names without regard to
 // letter case; ".." never climbs above the device root.
+//
+// Separators are "\" and "/"; a path without a leading separator is taken
+// from the root too (the device has no current folder). Of several host names
+// that differ only in letter case, the one spelt exactly as asked wins, else
+// the first in byte order. A symbolic link is followed only while it stays
+// inside the device: one that leads outside is treated as not there.
 #pragma once
 
 #include <string>
@@ -12,3 +18,23 @@
 bool ResolveDevicePath(const WCHAR* devicePath, std::string* hostPath);
 // The device path ("\..." ) of a host path below fs/; false outside the device.
 bool DevicePathFromHost(const std::string& hostPath, std::u16string* devicePath);
+
+// What a device path names on the host.
+struct DeviceLocation {
+    std::string host;      // the full host path, as ResolveDevicePath gives it
+    std::string relative;  // the same below fs/ ("" for the root itself)
+    std::string leaf;      // host name of the last component ("" for the root)
+    bool exists = false;        // the whole path exists inside the device
+    bool parentExists = false;  // the folder that holds (or would hold) it exists
+};
+// 0, or the platform's error for a path that is not usable at all:
+// ERROR_INVALID_NAME (no device path), ERROR_FILENAME_EXCED_RANGE (260
+// characters or more), ERROR_ACCESS_DENIED (it leads outside the device).
+DWORD LocateDevicePath(const WCHAR* devicePath, DeviceLocation* location);
+
+// open(2) of a path below fs/ that can never leave the device, however its
+// symbolic links point; -1 with errno (EXDEV for an escape) on failure.
+int OpenBelowDeviceRoot(const std::string& relative, int flags, unsigned mode = 0);
+
+// The device's error code for a failed host call.
+DWORD ErrorFromErrno(int error, bool parentExists);

@@ -1,0 +1,210 @@
+// Mapping of device paths to host paths below fs/: ".." applied lexically,
+// names matched without regard to case, and every open made beneath the
+// device root so that no symbolic link leads out of it.
+#include "files/paths.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <mutex>
+#include <vector>
+
+#include "files/host_names.h"
+#include "kernel/device_root.h"
+
+namespace {
+
+std::mutex g_rootLock;
+int g_rootFd = -1;
+std::string g_rootPath;
+
+void DropRootFd() {
+    std::lock_guard<std::mutex> hold(g_rootLock);
+    if (g_rootFd >= 0) close(g_rootFd);
+    g_rootFd = -1;
+    g_rootPath.clear();
+}
+
+int RootFd() {
+    std::string root = DeviceFsRoot();
+    std::lock_guard<std::mutex> hold(g_rootLock);
+    if (g_rootFd >= 0 && root == g_rootPath) return g_rootFd;
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        RegisterDeviceResetHook(DropRootFd);
+    }
+    if (g_rootFd >= 0) close(g_rootFd);
+    g_rootFd = open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    g_rootPath = root;
+    return g_rootFd;
+}
+
+std::string JoinHost(const std::string& a, const std::string& b) { return a.empty() ? b : a + "/" + b; }
+
+// 0 when the path below fs/ exists inside the device, else the errno.
+int Probe(const std::string& relative) {
+    int fd = OpenBelowDeviceRoot(relative, O_PATH);
+    if (fd < 0) return errno;
+    close(fd);
+    return 0;
+}
+
+// The host name in folder `relative` that matches `wanted` without regard
+// to case: the first in byte order. Empty when there is none.
+std::string FindCaseless(const std::string& relative, const std::u16string& wanted) {
+    int fd = OpenBelowDeviceRoot(relative, O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return {};
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+        close(fd);
+        return {};
+    }
+    std::u16string folded = FoldName(wanted);
+    std::string best;
+    while (dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        if (FoldName(DeviceNameFromHost(name)) != folded) continue;
+        if (best.empty() || name < best) best = name;
+    }
+    closedir(dir);
+    return best;
+}
+
+}  // namespace
+
+int OpenBelowDeviceRoot(const std::string& relative, int flags, unsigned mode) {
+    int root = RootFd();
+    if (root < 0) return -1;
+    open_how how{};
+    how.flags = uint64_t(flags | O_CLOEXEC);
+    how.mode = (flags & (O_CREAT | O_TMPFILE)) ? mode : 0;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    const char* path = relative.empty() ? "." : relative.c_str();
+    return int(syscall(SYS_openat2, root, path, &how, sizeof how));
+}
+
+DWORD ErrorFromErrno(int error, bool parentExists) {
+    switch (error) {
+    case ENOENT: return parentExists ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
+    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+    case EEXIST: return ERROR_ALREADY_EXISTS;
+    case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
+    case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
+    case EINVAL: return ERROR_INVALID_NAME;
+    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
+    case ENOSPC: case EDQUOT: return ERROR_WRITE_FAULT;
+    case EIO: return ERROR_READ_FAULT;
+    default: return ERROR_ACCESS_DENIED;  // EACCES, EPERM, EROFS, EXDEV, ELOOP, EISDIR...
+    }
+}
+
+DWORD LocateDevicePath(const WCHAR* devicePath, DeviceLocation* location) {
+    *location = DeviceLocation{};
+    if (!devicePath) return ERROR_INVALID_NAME;
+    std::u16string_view text(devicePath);
+    if (text.size() >= MAX_PATH) return ERROR_FILENAME_EXCED_RANGE;
+
+    // Split, apply "." and "..", and turn each name into its host form.
+    std::vector<std::u16string> names;
+    std::vector<std::string> hostNames;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find_first_of(u"\\/", start);
+        if (end == std::u16string_view::npos) end = text.size();
+        std::u16string_view name = text.substr(start, end - start);
+        start = end + 1;
+        if (name.empty() || name == u".") continue;
+        if (name == u"..") {
+            if (!names.empty()) names.pop_back(), hostNames.pop_back();
+            continue;
+        }
+        std::string host;
+        if (!HostNameFromDevice(name, &host)) return ERROR_INVALID_NAME;
+        names.emplace_back(name);
+        hostNames.push_back(std::move(host));
+    }
+
+    // Most paths come spelt as the host spells them: one probe settles them.
+    std::string relative;
+    for (auto& name : hostNames) relative = JoinHost(relative, name);
+    int error = Probe(relative);
+    if (error == EXDEV || error == ELOOP) return ERROR_ACCESS_DENIED;
+    if (error == 0) {
+        location->exists = true;
+        location->parentExists = true;
+    } else {
+        relative.clear();
+        size_t i = 0;
+        for (; i < names.size(); ++i) {
+            std::string candidate = JoinHost(relative, hostNames[i]);
+            error = Probe(candidate);
+            if (error != 0 && error != EXDEV && error != ELOOP) {
+                std::string match = FindCaseless(relative, names[i]);
+                if (!match.empty()) {
+                    hostNames[i] = match;
+                    candidate = JoinHost(relative, match);
+                    error = Probe(candidate);
+                }
+            }
+            if (error == EXDEV || error == ELOOP) return ERROR_ACCESS_DENIED;
+            if (error != 0) break;
+            relative = candidate;
+        }
+        location->exists = i == names.size();
+        location->parentExists = i + 1 >= names.size();
+        for (; i < names.size(); ++i) relative = JoinHost(relative, hostNames[i]);
+    }
+    location->relative = relative;
+    location->leaf = hostNames.empty() ? std::string() : hostNames.back();
+    location->host = relative.empty() ? DeviceFsRoot() : DeviceFsRoot() + "/" + relative;
+    return 0;
+}
+
+bool ResolveDevicePath(const WCHAR* devicePath, std::string* hostPath) {
+    DeviceLocation location;
+    if (LocateDevicePath(devicePath, &location) != 0) return false;
+    *hostPath = location.host;
+    return true;
+}
+
+bool DevicePathFromHost(const std::string& hostPath, std::u16string* devicePath) {
+    std::string roots[2] = {DeviceFsRoot(), {}};
+    if (char* real = realpath(roots[0].c_str(), nullptr)) {
+        roots[1] = real;
+        free(real);
+    }
+    for (const std::string& root : roots) {
+        if (root.empty() || hostPath.compare(0, root.size(), root) != 0) continue;
+        if (hostPath.size() > root.size() && hostPath[root.size()] != '/') continue;
+        // Lexical walk of the rest; ".." may not climb above the root.
+        std::vector<std::u16string> names;
+        size_t start = root.size();
+        bool escaped = false;
+        while (start < hostPath.size()) {
+            size_t end = hostPath.find('/', start + 1);
+            if (end == std::string::npos) end = hostPath.size();
+            std::string name = hostPath.substr(start + 1, end - start - 1);
+            start = end;
+            if (name.empty() || name == ".") continue;
+            if (name == "..") {
+                if (names.empty()) escaped = true;
+                else names.pop_back();
+                continue;
+            }
+            names.push_back(DeviceNameFromHost(name));
+        }
+        if (escaped) return false;
+        std::u16string out;
+        for (auto& name : names) out += u"\\" + name;
+        *devicePath = out.empty() ? std::u16string(u"\\") : out;
+        return true;
+    }
+    return false;
+}
