@@ -44,8 +44,25 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR src, int srcLen, LPS
                         LPCSTR defaultChar, BOOL* usedDefault);
 
 // ---- Modules, libraries and resources ----
-HMODULE GetModuleHandleW(LPCWSTR moduleName);  // null name: the running program
+// The program's entry point, defined by each program and called by the
+// platform's start-up code; its result is the process's exit code.
+int WinMain(HINSTANCE instance, HINSTANCE prevInstance, LPWSTR cmdLine, int cmdShow);
+
+#define ERROR_RESOURCE_DATA_NOT_FOUND 1812L
+#define ERROR_RESOURCE_TYPE_NOT_FOUND 1813L
+#define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
+
+// A null name gives the running program's own module (its resources are the
+// ones built into the program); a name gives a loaded library, not counted.
+HMODULE GetModuleHandleW(LPCWSTR moduleName);
+// The module's device path, cut to size - 1 characters and terminated; the
+// characters copied. A program started from outside the device reports its
+// host path.
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size);
+// A bare name (no backslash; ".dll" added when it has no extension) is looked
+// for among the platform's built-in libraries, then in the program's own
+// folder, then in \Windows; a name with a backslash is taken as given. Each
+// load counts a reference that FreeLibrary gives back.
 HMODULE LoadLibraryW(LPCWSTR fileName);
 BOOL FreeLibrary(HMODULE module);
 typedef intptr_t (*FARPROC)();
@@ -59,10 +76,15 @@ FARPROC GetProcAddressW(HMODULE module, LPCWSTR procName);
 #define RT_STRING MAKEINTRESOURCEW(6)
 #define RT_GROUP_ICON MAKEINTRESOURCEW(14)
 #define RT_VERSION MAKEINTRESOURCEW(16)
+// Among several languages of one resource, the neutral one is taken, else
+// the first stored.
 HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type);
 HGLOBAL LoadResource(HMODULE module, HRSRC resource);
 LPVOID LockResource(HGLOBAL data);
 DWORD SizeofResource(HMODULE module, HRSRC resource);
+// Copies at most bufferMax - 1 characters and terminates; returns the number
+// copied, 0 for a missing string. bufferMax 0: *(LPCWSTR*)buffer receives a
+// read-only pointer to the string (not terminated) and its length is returned.
 int LoadStringW(HMODULE module, UINT id, LPWSTR buffer, int bufferMax);
 
 // ---- Processes ----

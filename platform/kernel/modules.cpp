@@ -1,0 +1,265 @@
+// GetModuleHandleW, GetModuleFileNameW, LoadLibraryW, FreeLibrary and
+// GetProcAddressW over three kinds of library: the platform's built-in ones,
+// resource-only PE libraries (resources read, no code run) and host shared
+// objects installed under a device name. A bare name is searched for among
+// the built-in libraries, in the program's own folder, then in \Windows.
+#include "kernel/modules.h"
+
+#include <dlfcn.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <vector>
+
+#include "device/registry.h"
+#include "files/paths.h"
+#include "kernel/builtin_libraries.h"
+#include "kernel/text.h"
+
+namespace {
+
+constexpr size_t kMaxLibraryFile = 64u << 20;
+
+std::recursive_mutex g_lock;
+std::set<Module*> g_libraries;
+
+Module& Program() {
+    static Module program{ModuleKind::Program, {}, {}, {}, 1, {}, nullptr};
+    return program;
+}
+bool g_programPathKnown = false;
+
+WCHAR Lower(WCHAR c) { return c >= u'A' && c <= u'Z' ? WCHAR(c + 32) : c; }
+
+std::u16string Lowered(std::u16string s) {
+    for (auto& c : s) c = Lower(c);
+    return s;
+}
+
+bool SameName(const std::u16string& a, const std::u16string& b) { return Lowered(a) == Lowered(b); }
+
+std::u16string FilePart(const std::u16string& path) {
+    size_t slash = path.find_last_of(u"\\/");
+    return slash == std::u16string::npos ? path : path.substr(slash + 1);
+}
+
+// The program's device path: where its file lies below the device's fs/.
+// A program started from outside the device reports its host path as it is.
+const std::u16string& ProgramPath() {
+    Module& program = Program();
+    if (!g_programPathKnown) {
+        g_programPathKnown = true;
+        char host[PATH_MAX];
+        if (realpath("/proc/self/exe", host)) {
+            std::u16string device;
+            program.path = DevicePathFromHost(host, &device) ? device : FromUtf8(host);
+        }
+    }
+    return program.path;
+}
+
+// HKEY_LOCAL_MACHINE "System\Platform\Disabled Libraries", value NAME = DWORD
+// non-zero switches a built-in library off on this device.
+bool IsLibraryDisabled(const std::u16string& name) {
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"System\\Platform\\Disabled Libraries", 0, KEY_QUERY_VALUE, &key) != 0)
+        return false;
+    DWORD type = 0, value = 0, size = sizeof value;
+    LONG status = RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+    RegCloseKey(key);
+    return status == 0 && type == REG_DWORD && value != 0;
+}
+
+bool IsRegularFile(const std::string& hostPath) {
+    struct stat st;
+    return stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The device paths to try for a name, in search order.
+std::vector<std::u16string> Candidates(const std::u16string& name) {
+    if (name.find(u'\\') != std::u16string::npos) return {name};
+    std::vector<std::u16string> paths;
+    const std::u16string& program = ProgramPath();
+    size_t slash = program.rfind(u'\\');
+    if (!program.empty() && program[0] == u'\\' && slash != std::u16string::npos)
+        paths.push_back(program.substr(0, slash + 1) + name);
+    paths.push_back(u"\\Windows\\" + name);
+    return paths;
+}
+
+Module* FindLoaded(const std::string& hostPath) {
+    for (Module* m : g_libraries)
+        if (m->hostPath == hostPath) return m;
+    return nullptr;
+}
+
+Module* FindBuiltin(const std::u16string& name) {
+    for (Module* m : g_libraries)
+        if (m->kind == ModuleKind::Builtin && SameName(m->builtinName, name)) return m;
+    return nullptr;
+}
+
+bool ReadWholeFile(const std::string& hostPath, std::vector<uint8_t>* bytes) {
+    std::ifstream in(hostPath, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    if (size < 0 || size_t(size) > kMaxLibraryFile) return false;
+    in.seekg(0);
+    bytes->resize(size_t(size));
+    return bool(in.read(reinterpret_cast<char*>(bytes->data()), size));
+}
+
+// Opens a library file as what it is: a PE image or a host shared object.
+// Anything else, or a damaged file, gives null and ERROR_BAD_FORMAT.
+std::unique_ptr<Module> OpenLibraryFile(const std::u16string& devicePath, const std::string& hostPath) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(hostPath, &bytes)) {
+        SetLastError(ERROR_BAD_FORMAT);
+        return nullptr;
+    }
+    auto module = std::make_unique<Module>(Module{ModuleKind::ResourceLibrary, devicePath, hostPath, {}, 1, {}, nullptr});
+    if (bytes.size() >= 2 && bytes[0] == 'M' && bytes[1] == 'Z') {
+        if (ParsePeImage(bytes.data(), bytes.size(), &module->resources)) return module;
+    } else if (bytes.size() >= 4 && bytes[0] == 0x7F && bytes[1] == 'E' && bytes[2] == 'L' && bytes[3] == 'F') {
+        module->kind = ModuleKind::HostLibrary;
+        module->hostHandle = dlopen(hostPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (module->hostHandle) return module;
+    }
+    SetLastError(ERROR_BAD_FORMAT);
+    return nullptr;
+}
+
+HMODULE AsHandle(Module* m) { return reinterpret_cast<HMODULE>(m); }
+
+}  // namespace
+
+Module* ModuleFromHandle(HMODULE handle) {
+    std::lock_guard<std::recursive_mutex> hold(g_lock);
+    if (!handle) return &Program();
+    auto* m = reinterpret_cast<Module*>(handle);
+    if (m == &Program() || g_libraries.count(m)) return m;
+    return nullptr;
+}
+
+bool SetProgramResources(const void* bytes, size_t size) {
+    std::lock_guard<std::recursive_mutex> hold(g_lock);
+    return ParseResFile(static_cast<const uint8_t*>(bytes), size, &Program().resources);
+}
+
+void SetProgramPath(const std::u16string& devicePath) {
+    std::lock_guard<std::recursive_mutex> hold(g_lock);
+    Program().path = devicePath;
+    g_programPathKnown = true;
+}
+
+extern "C" {
+
+HMODULE GetModuleHandleW(LPCWSTR moduleName) {
+    std::lock_guard<std::recursive_mutex> hold(g_lock);
+    if (!moduleName) return AsHandle(&Program());
+    std::u16string name = moduleName;
+    bool byPath = name.find(u'\\') != std::u16string::npos;
+    if (FilePart(name).find(u'.') == std::u16string::npos) name += u".dll";
+    for (Module* m : g_libraries) {
+        const std::u16string& known = m->kind == ModuleKind::Builtin ? m->builtinName : m->path;
+        if (byPath ? SameName(m->path, name) : SameName(FilePart(known), name)) return AsHandle(m);
+    }
+    if (!byPath && SameName(FilePart(ProgramPath()), name)) return AsHandle(&Program());
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+}
+
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) {
+    std::lock_guard<std::recursive_mutex> hold(g_lock);
+    Module* m = ModuleFromHandle(module);
+    if (!m) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    if (!fileName || size == 0) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    const std::u16string& path = m == &Program() ? ProgramPath() : m->path;
+    int copied = CopyToBuffer(path, fileName, int(size > INT_MAX ? INT_MAX : size));
+    if (size_t(copied) < path.size()) SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return DWORD(copied);
+}
+
+HMODULE LoadLibraryW(LPCWSTR fileName) {
+    std::lock_guard<std::recursive_mutex> hold(g_lock);
+    if (!fileName || !*fileName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    std::u16string name = fileName;
+    if (FilePart(name).find(u'.') == std::u16string::npos) name += u".dll";
+    bool bare = name.find(u'\\') == std::u16string::npos;
+
+    if (bare && IsBuiltinLibrary(name) && !IsLibraryDisabled(name)) {
+        if (Module* loaded = FindBuiltin(name)) {
+            ++loaded->references;
+            return AsHandle(loaded);
+        }
+        auto* m = new Module{ModuleKind::Builtin, u"\\Windows\\" + name, {}, name, 1, {}, nullptr};
+        g_libraries.insert(m);
+        return AsHandle(m);
+    }
+
+    for (const std::u16string& candidate : Candidates(name)) {
+        std::string hostPath;
+        if (!ResolveDevicePath(candidate.c_str(), &hostPath) || !IsRegularFile(hostPath)) continue;
+        if (Module* loaded = FindLoaded(hostPath)) {
+            ++loaded->references;
+            return AsHandle(loaded);
+        }
+        std::unique_ptr<Module> opened = OpenLibraryFile(candidate, hostPath);
+        if (!opened) return nullptr;  // found but unusable: the search ends here
+        Module* m = opened.release();
+        g_libraries.insert(m);
+        return AsHandle(m);
+    }
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+}
+
+BOOL FreeLibrary(HMODULE module) {
+    std::lock_guard<std::recursive_mutex> hold(g_lock);
+    Module* m = module ? ModuleFromHandle(module) : nullptr;
+    if (!m) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (m == &Program()) return TRUE;  // the program's own module stays for its life
+    if (--m->references > 0) return TRUE;
+    g_libraries.erase(m);
+    if (m->hostHandle) dlclose(m->hostHandle);
+    delete m;
+    return TRUE;
+}
+
+FARPROC GetProcAddressW(HMODULE module, LPCWSTR procName) {
+    std::lock_guard<std::recursive_mutex> hold(g_lock);
+    Module* m = module ? ModuleFromHandle(module) : nullptr;
+    if (!m) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    FARPROC found = nullptr;
+    if (procName && !IS_INTRESOURCE(procName)) {
+        std::string name = ToUtf8(procName);
+        if (m->kind == ModuleKind::Builtin) found = FindBuiltinExport(m->builtinName, name);
+        else if (m->kind == ModuleKind::HostLibrary) found = reinterpret_cast<FARPROC>(dlsym(m->hostHandle, name.c_str()));
+    }
+    if (!found) SetLastError(ERROR_PROC_NOT_FOUND);
+    return found;
+}
+
+}  // extern "C"

@@ -1,0 +1,35 @@
+// The module table: the running program's own module (its embedded
+// resources) and the libraries LoadLibraryW has loaded, each behind an
+// HMODULE that is checked before it is trusted.
+#pragma once
+
+#include <stddef.h>
+
+#include <string>
+
+#include "device/kernel.h"
+#include "kernel/resource_directory.h"
+
+enum class ModuleKind { Program, Builtin, ResourceLibrary, HostLibrary };
+
+struct Module {
+    ModuleKind kind;
+    std::u16string path;      // device path (a program outside the device: its host path)
+    std::string hostPath;     // for libraries found as files
+    std::u16string builtinName;
+    long references = 1;
+    ResourceDirectory resources;
+    void* hostHandle = nullptr;  // dlopen handle of a host library
+};
+
+// The module behind a handle (null: the program), or null when the handle is
+// not a live module.
+Module* ModuleFromHandle(HMODULE handle);
+
+// Called once by the program entry with the program's embedded .res bytes,
+// which must stay valid for the life of the process. False when they do not
+// parse (the program then has no resources).
+bool SetProgramResources(const void* bytes, size_t size);
+// The program's device path (tests set one; normally it comes from the
+// program file's place on the device).
+void SetProgramPath(const std::u16string& devicePath);

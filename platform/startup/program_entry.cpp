@@ -1,0 +1,52 @@
+// The entry of every device program. It makes the program's embedded
+// resources the resources of its own module, builds the command line the
+// program was given, and returns WinMain's result as the exit code. The
+// program itself never sees the host's argument vector, and the standard
+// streams are left as they were inherited.
+#include <stdlib.h>
+
+#include <string>
+
+#include "device/kernel.h"
+#include "kernel/modules.h"
+#include "kernel/text.h"
+
+// Defined by the resource object that orbilo_add_resources adds to a
+// program; absent (null) in a program without resources.
+extern "C" {
+extern const unsigned char orbilo_program_resources[] __attribute__((weak));
+extern const unsigned char orbilo_program_resources_end[] __attribute__((weak));
+}
+
+namespace {
+
+// The device's command line: the exact text a device process was started
+// with (CreateProcessW passes it in DEVICE_COMMAND_LINE), else the host
+// arguments joined by blanks. The variable is taken away so that it reaches
+// no process this one starts by other means.
+std::u16string CommandLine(int argc, char** argv) {
+    if (const char* text = getenv("DEVICE_COMMAND_LINE")) {
+        std::u16string line = FromUtf8(text);
+        unsetenv("DEVICE_COMMAND_LINE");
+        return line;
+    }
+    std::string joined;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) joined += ' ';
+        joined += argv[i];
+    }
+    return FromUtf8(joined);
+}
+
+constexpr int kShowNormal = 1;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const unsigned char* begin = orbilo_program_resources;
+    const unsigned char* end = orbilo_program_resources_end;
+    if (begin && end > begin) SetProgramResources(begin, size_t(end - begin));
+    // WinMain may write into its command line, as on the device.
+    std::u16string line = CommandLine(argc, argv);
+    return WinMain(GetModuleHandleW(nullptr), nullptr, line.data(), kShowNormal);
+}
