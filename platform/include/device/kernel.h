@@ -123,6 +123,7 @@ BOOL GetVersionExW(LPOSVERSIONINFOW info);
 
 #define SPI_GETPLATFORMTYPE 257
 #define SPI_APPBUTTONCHANGE 228
+#define SPI_GETWORKAREA 48  // the screen below the taskbar, a RECT
 BOOL SystemParametersInfoW(UINT action, UINT param, LPVOID data, UINT winIni);
 
 #ifdef __cplusplus
