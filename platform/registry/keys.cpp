@@ -1,0 +1,106 @@
+// Opening, creating, closing, deleting and listing keys.
+#include "device/registry.h"
+#include "registry/key_handles.h"
+#include "registry/lookup.h"
+#include "registry/names.h"
+#include "registry/store.h"
+
+extern "C" {
+
+LSTATUS RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM, PHKEY result) {
+    if (!result) return ERROR_INVALID_PARAMETER;
+    *result = nullptr;
+    sqlite3_int64 from = 0, id = 0;
+    LONG status = StartKeyCall(key, &from);
+    if (status != ERROR_SUCCESS) return status;
+    Transaction read(false);
+    if (read.status() != ERROR_SUCCESS) return read.status();
+    status = FindKey(from, subKey, &id);
+    if (status != ERROR_SUCCESS) return status;
+    status = read.Commit();
+    if (status != ERROR_SUCCESS) return status;
+    *result = NewKeyHandle(id);
+    return ERROR_SUCCESS;
+}
+
+LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES,
+                        PHKEY result, LPDWORD disposition) {
+    if (!result) return ERROR_INVALID_PARAMETER;
+    *result = nullptr;
+    sqlite3_int64 current = 0;
+    LONG status = StartKeyCall(key, &current);
+    if (status != ERROR_SUCCESS) return status;
+    Transaction write(true);
+    if (write.status() != ERROR_SUCCESS) return write.status();
+    status = CheckKeyAlive(current);
+    if (status != ERROR_SUCCESS) return status;
+    bool created = false;
+    for (const std::u16string& name : SplitKeyPath(subKey)) {
+        std::u16string fold = FoldName(name);
+        Statement find(kFindKey);
+        find.Bind(1, current);
+        find.Bind(2, fold);
+        int rc = find.Step();
+        if (rc == SQLITE_ROW) {
+            current = sqlite3_column_int64(find.get(), 0);
+            continue;
+        }
+        if (rc != SQLITE_DONE) return RegistryStatus(rc);
+        Statement insert(kInsertKey);
+        insert.Bind(1, current);
+        insert.Bind(2, name);
+        insert.Bind(3, fold);
+        rc = insert.Step();
+        if (rc != SQLITE_DONE) return RegistryStatus(rc);
+        current = sqlite3_last_insert_rowid(sqlite3_db_handle(insert.get()));
+        created = true;
+    }
+    status = write.Commit();
+    if (status != ERROR_SUCCESS) return status;
+    if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+    *result = NewKeyHandle(current);
+    return ERROR_SUCCESS;
+}
+
+LSTATUS RegCloseKey(HKEY key) { return CloseKeyHandle(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE; }
+
+// Deletes the key and everything below it. A root is never deleted.
+LSTATUS RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
+    if (!subKey || !*subKey) return ERROR_INVALID_PARAMETER;
+    sqlite3_int64 from = 0, id = 0;
+    LONG status = StartKeyCall(key, &from);
+    if (status != ERROR_SUCCESS) return status;
+    Transaction write(true);
+    if (write.status() != ERROR_SUCCESS) return write.status();
+    status = FindKey(from, subKey, &id);
+    if (status != ERROR_SUCCESS) return status;
+    if (IsRootId(id)) return ERROR_ACCESS_DENIED;
+    Statement remove(kDeleteTree);
+    remove.Bind(1, id);
+    int rc = remove.Step();
+    if (rc != SQLITE_DONE) return RegistryStatus(rc);
+    return write.Commit();
+}
+
+LSTATUS RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD, LPWSTR keyClass,
+                      LPDWORD classSize, FILETIME* lastWrite) {
+    if (!nameSize) return ERROR_INVALID_PARAMETER;
+    sqlite3_int64 id = 0;
+    LONG status = StartKeyCall(key, &id);
+    if (status != ERROR_SUCCESS) return status;
+    Statement nth(kNthSubkey);
+    nth.Bind(1, id);
+    nth.Bind(2, sqlite3_int64(index));
+    int rc = nth.Step();
+    if (rc == SQLITE_DONE) {
+        status = CheckKeyAlive(id);
+        return status != ERROR_SUCCESS ? status : ERROR_NO_MORE_ITEMS;
+    }
+    if (rc != SQLITE_ROW) return RegistryStatus(rc);
+    if (keyClass && classSize && *classSize) keyClass[0] = 0;
+    if (classSize) *classSize = 0;
+    if (lastWrite) *lastWrite = FILETIME{0, 0};
+    return CopyNameOut(sqlite3_column_text16(nth.get(), 0), sqlite3_column_bytes16(nth.get(), 0), name, nameSize);
+}
+
+}  // extern "C"

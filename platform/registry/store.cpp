@@ -1,0 +1,310 @@
+// The registry's database. One connection per process, opened on first use
+// and kept; WAL lets readers run beside a writer, the busy timeout makes a
+// writer wait for another instead of failing, and every change is one
+// transaction, so a process killed in a write leaves the last good state.
+//
+// A file that is not our registry, or that SQLite finds damaged, is never
+// rebuilt or written over: every call fails with ERROR_BADDB or
+// ERROR_REGISTRY_CORRUPT until a person deals with it.
+#include "registry/store.h"
+
+#include <unistd.h>
+
+#include "kernel/device_root.h"
+#include "registry/registry_health.h"
+
+namespace {
+
+// "ORBR" in the database header marks a device registry.
+constexpr int kApplicationId = 0x4F524252;
+constexpr int kSchemaVersion = 1;
+constexpr int kBusyTimeoutMs = 10000;
+
+const char* const kSql[kStatementCount] = {
+    "SELECT id FROM registry_key WHERE parent = ?1 AND fold = ?2",
+    "SELECT 1 FROM registry_key WHERE id = ?1",
+    "INSERT INTO registry_key(parent, name, fold) VALUES (?1, ?2, ?3)",
+    "SELECT type, data FROM registry_value WHERE key = ?1 AND fold = ?2",
+    "INSERT INTO registry_value(key, name, fold, type, data) VALUES (?1, ?2, ?3, ?4, ?5) "
+    "ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data",
+    "DELETE FROM registry_value WHERE key = ?1 AND fold = ?2",
+    "SELECT name FROM registry_key WHERE parent = ?1 ORDER BY fold LIMIT 1 OFFSET ?2",
+    "SELECT name, type, data FROM registry_value WHERE key = ?1 ORDER BY fold LIMIT 1 OFFSET ?2",
+    "DELETE FROM registry_key WHERE id = ?1",
+    "BEGIN",
+    "BEGIN IMMEDIATE",
+    "COMMIT",
+    "ROLLBACK",
+};
+
+// Roots have no parent; deleting a key deletes its subtree and values.
+const char kSchema[] =
+    "CREATE TABLE registry_key ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " parent INTEGER REFERENCES registry_key(id) ON DELETE CASCADE,"
+    " name TEXT NOT NULL,"
+    " fold TEXT NOT NULL,"
+    " UNIQUE(parent, fold));"
+    "CREATE TABLE registry_value ("
+    " key INTEGER NOT NULL REFERENCES registry_key(id) ON DELETE CASCADE,"
+    " name TEXT NOT NULL,"
+    " fold TEXT NOT NULL,"
+    " type INTEGER NOT NULL,"
+    " data BLOB NOT NULL,"
+    " PRIMARY KEY(key, fold)) WITHOUT ROWID;"
+    "INSERT INTO registry_key(id, parent, name, fold) VALUES"
+    " (1, NULL, 'HKEY_CLASSES_ROOT', 'hkey_classes_root'),"
+    " (2, NULL, 'HKEY_CURRENT_USER', 'hkey_current_user'),"
+    " (3, NULL, 'HKEY_LOCAL_MACHINE', 'hkey_local_machine');";
+
+struct Connection {
+    sqlite3* db = nullptr;
+    pid_t pid = 0;
+    bool broken = false;  // damage seen: drop the connection at the next call
+    sqlite3_stmt* statements[kStatementCount] = {};
+};
+Connection g_connection;
+std::string g_failure;
+
+void Disconnect() {
+    if (!g_connection.db) return;
+    for (auto& stmt : g_connection.statements) {
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+    }
+    sqlite3_close_v2(g_connection.db);
+    g_connection.db = nullptr;
+    g_connection.broken = false;
+}
+
+// A child made by fork must not use its parent's connection: it is
+// abandoned (closing it would disturb the parent's locks) and opened anew.
+void ForgetInheritedConnection() {
+    if (g_connection.db && g_connection.pid != getpid()) {
+        g_connection = Connection{};
+    }
+}
+
+LONG StatusFor(int code) {
+    switch (code & 0xFF) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE: return ERROR_SUCCESS;
+    case SQLITE_NOTADB: return ERROR_BADDB;
+    case SQLITE_CORRUPT: return ERROR_REGISTRY_CORRUPT;
+    case SQLITE_CANTOPEN: return ERROR_CANTOPEN;
+    case SQLITE_READONLY:
+    case SQLITE_FULL: return ERROR_CANTWRITE;
+    case SQLITE_IOERR: return ERROR_CANTREAD;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return ERROR_SHARING_VIOLATION;
+    case SQLITE_NOMEM: return ERROR_NOT_ENOUGH_MEMORY;
+    case SQLITE_CONSTRAINT: return ERROR_KEY_DELETED;  // a row whose key went away
+    default: return ERROR_BADDB;
+    }
+}
+
+LONG Fail(sqlite3* db, int code, const std::string& what) {
+    g_failure = what;
+    if (db && sqlite3_errmsg(db)) {
+        g_failure += ": ";
+        g_failure += sqlite3_errmsg(db);
+    } else {
+        g_failure += ": ";
+        g_failure += sqlite3_errstr(code);
+    }
+    return StatusFor(code);
+}
+
+// Runs a statement that yields one integer (or none: *value stays 0).
+int QueryInt(sqlite3* db, const char* sql, long long* value) {
+    *value = 0;
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) *value = sqlite3_column_int64(stmt, 0);
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+// A fresh, empty file becomes a registry. The check runs again under the
+// write lock: another process may have made the schema meanwhile.
+int CreateSchemaIfEmpty(sqlite3* db, bool* foreign) {
+    int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    long long appId = 0, tables = 0;
+    rc = QueryInt(db, "PRAGMA application_id", &appId);
+    if (rc == SQLITE_OK) rc = QueryInt(db, "SELECT count(*) FROM sqlite_master", &tables);
+    if (rc == SQLITE_OK && appId == 0 && tables == 0) {
+        rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            std::string marks = "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                                "; PRAGMA user_version = " + std::to_string(kSchemaVersion);
+            rc = sqlite3_exec(db, marks.c_str(), nullptr, nullptr, nullptr);
+        }
+    } else if (rc == SQLITE_OK && appId != kApplicationId) {
+        *foreign = true;
+    }
+    if (rc == SQLITE_OK && !*foreign) return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc;
+}
+
+// A cheap structural check of every page, so that damage shows at once and
+// not in the middle of some later write.
+int CheckDatabase(sqlite3* db, bool* damaged) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        const unsigned char* verdict = sqlite3_column_text(stmt, 0);
+        *damaged = !verdict || std::string(reinterpret_cast<const char*>(verdict)) != "ok";
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+LONG Open() {
+    std::string path = RegistryDatabasePath();
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        LONG status = Fail(db, rc, "cannot open " + path);
+        sqlite3_close_v2(db);
+        return status;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+
+    long long appId = 0;
+    rc = QueryInt(db, "PRAGMA application_id", &appId);
+    bool foreign = false, damaged = false;
+    if (rc == SQLITE_OK && appId == 0) rc = CreateSchemaIfEmpty(db, &foreign);
+    else if (rc == SQLITE_OK && appId != kApplicationId) foreign = true;
+    if (rc == SQLITE_OK && !foreign) rc = CheckDatabase(db, &damaged);
+    LONG status = ERROR_SUCCESS;
+    if (rc != SQLITE_OK) {
+        status = Fail(db, rc, path);
+    } else if (foreign) {
+        g_failure = path + ": not a device registry (a database of something else); left untouched";
+        status = ERROR_BADDB;
+    } else if (damaged) {
+        g_failure = path + ": the database is damaged (integrity check failed); left untouched";
+        status = ERROR_REGISTRY_CORRUPT;
+    }
+    if (status != ERROR_SUCCESS) {
+        sqlite3_close_v2(db);
+        return status;
+    }
+    // WAL may be refused for a moment while another process holds the file
+    // in the old journal mode; that process (or the next open) switches it.
+    sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    g_connection.db = db;
+    g_connection.pid = getpid();
+    return ERROR_SUCCESS;
+}
+
+struct ResetHookRegistration {
+    ResetHookRegistration() { RegisterDeviceResetHook(Disconnect); }
+} g_resetHook;
+
+}  // namespace
+
+std::string RegistryDatabasePath() { return DeviceRoot() + "/registry.db"; }
+
+std::string RegistryFailureText() { return g_failure; }
+
+LONG RegistryConnect() {
+    ForgetInheritedConnection();
+    if (g_connection.broken) Disconnect();
+    if (g_connection.db) {
+        g_failure.clear();
+        return ERROR_SUCCESS;
+    }
+    g_failure.clear();
+    return Open();
+}
+
+// Damage seen in the middle of a session: the connection is dropped at the
+// next call, which checks the file again.
+void NoteFailure(int sqliteCode) {
+    int primary = sqliteCode & 0xFF;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) g_connection.broken = true;
+    if (primary != SQLITE_CONSTRAINT) Fail(g_connection.db, sqliteCode, RegistryDatabasePath());
+}
+
+LONG RegistryStatus(int sqliteCode) { return StatusFor(sqliteCode); }
+
+Statement::Statement(StatementId id) : stmt_(nullptr), code_(SQLITE_OK) {
+    if (!g_connection.db || g_connection.broken) {
+        code_ = SQLITE_CORRUPT;
+        return;
+    }
+    sqlite3_stmt*& slot = g_connection.statements[id];
+    if (!slot) {
+        int rc = sqlite3_prepare_v3(g_connection.db, kSql[id], -1, SQLITE_PREPARE_PERSISTENT, &slot, nullptr);
+        if (rc != SQLITE_OK) {
+            NoteFailure(rc);
+            slot = nullptr;
+            code_ = rc;
+        }
+    }
+    stmt_ = slot;
+}
+
+Statement::~Statement() {
+    if (stmt_) sqlite3_reset(stmt_);
+}
+
+void Statement::Bind(int index, sqlite3_int64 value) {
+    if (stmt_) sqlite3_bind_int64(stmt_, index, value);
+}
+
+void Statement::Bind(int index, const std::u16string& text) {
+    if (stmt_) sqlite3_bind_text16(stmt_, index, text.data(), int(text.size() * 2), SQLITE_TRANSIENT);
+}
+
+void Statement::BindBlob(int index, const void* data, DWORD size) {
+    if (!stmt_) return;
+    // A null pointer would bind NULL; an empty value is a zero-length blob.
+    if (size == 0) sqlite3_bind_zeroblob(stmt_, index, 0);
+    else sqlite3_bind_blob(stmt_, index, data, int(size), SQLITE_TRANSIENT);
+}
+
+int Statement::Step() {
+    if (!stmt_) return code_;
+    int rc = sqlite3_step(stmt_);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) NoteFailure(rc);
+    return rc;
+}
+
+Transaction::Transaction(bool write) : status_(ERROR_SUCCESS) {
+    Statement begin(write ? kBeginWrite : kBegin);
+    int rc = begin.Step();
+    if (rc != SQLITE_DONE) {
+        status_ = StatusFor(rc);
+        return;
+    }
+    open_ = true;
+}
+
+Transaction::~Transaction() {
+    if (!open_) return;
+    Statement rollback(kRollback);
+    rollback.Step();
+}
+
+LONG Transaction::Commit() {
+    if (!open_) return status_;
+    Statement commit(kCommit);
+    int rc = commit.Step();
+    if (rc != SQLITE_DONE) return StatusFor(rc);  // the destructor rolls back
+    open_ = false;
+    return ERROR_SUCCESS;
+}

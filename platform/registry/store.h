@@ -1,0 +1,68 @@
+// The registry's database: one SQLite file, registry.db in the device folder,
+// shared by every process of the device. This header is the registry module's
+// own; other platform code uses only RegistryHealth below.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <string>
+
+#include "device/types.h"
+
+// Prepared statements, kept for the life of the connection.
+enum StatementId {
+    kFindKey,        // parent, fold -> id
+    kKeyExists,      // id -> 1
+    kInsertKey,      // parent, name, fold
+    kFindValue,      // key, fold -> type, data
+    kUpsertValue,    // key, name, fold, type, data
+    kDeleteValue,    // key, fold
+    kNthSubkey,      // parent, offset -> name
+    kNthValue,       // key, offset -> name, type, data
+    kDeleteTree,     // id: the key and every key below it, with their values
+    kBegin,
+    kBeginWrite,
+    kCommit,
+    kRollback,
+    kStatementCount
+};
+
+// A statement ready to bind, reset when it goes out of scope. When the
+// database cannot be used, Step returns the failure and binds do nothing.
+class Statement {
+public:
+    explicit Statement(StatementId id);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void Bind(int index, sqlite3_int64 value);
+    void Bind(int index, const std::u16string& text);
+    void BindBlob(int index, const void* data, DWORD size);
+    // SQLITE_ROW, SQLITE_DONE or an error code (already noted for the tools).
+    int Step();
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_;
+    int code_;
+};
+
+// Opens the connection when needed; 0 or the status of the failure.
+LONG RegistryConnect();
+// The status code for a result of Step (0 for SQLITE_ROW and SQLITE_DONE).
+LONG RegistryStatus(int sqliteCode);
+
+// A transaction that rolls back unless committed. Write transactions take the
+// write lock at once, so two writers never deadlock on an upgrade.
+class Transaction {
+public:
+    explicit Transaction(bool write);
+    ~Transaction();
+    LONG status() const { return status_; }
+    LONG Commit();
+
+private:
+    LONG status_;
+    bool open_ = false;
+};
