@@ -1,6 +1,104 @@
-// Placeholder until the drawing module supplies the real image list: no list,
-// every icon index 0. Replaced by the gdi module.
+// The shell's system image list of 16 x 16 icons, filled on demand from the
+// host's icon theme. Each theme name is looked up and loaded once and keeps
+// its index; names that are not found share the generic icon.
 #include "gdi/system_image_list.h"
 
-HIMAGELIST SystemImageList() { return nullptr; }
-int SystemImageListIndex(const char* const*, int) { return 0; }
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "device/commctrl.h"
+#include "gdi/argb.h"
+#include "gdi/icon_theme.h"
+#include "gdi/png_decode.h"
+
+namespace {
+constexpr int kIconSize = 16;
+
+struct SystemList {
+    ImageList* list = nullptr;
+    std::map<std::string, int> indexOfName;  // -1: not in the theme
+    int generic = -1;
+};
+
+SystemList& State() {
+    static SystemList state;
+    return state;
+}
+
+std::mutex& Lock() {
+    static std::mutex lock;
+    return lock;
+}
+
+ImageList* TheList() {
+    SystemList& s = State();
+    if (!s.list) {
+        s.list = GdiCast<ImageList>(ImageList_Create(kIconSize, kIconSize, ILC_COLOR32 | ILC_MASK, 64, 16),
+                                    GdiKind::ImageList);
+        s.list->stock = true;  // ImageList_Destroy leaves the shell's list alone
+    }
+    return s.list;
+}
+
+// A plain page with a folded corner, for a theme without any generic icon.
+std::vector<uint32_t> DrawnGenericIcon() {
+    std::vector<uint32_t> argb(kIconSize * kIconSize, 0);
+    for (int y = 1; y < 15; ++y) {
+        for (int x = 3; x < 13; ++x) {
+            bool edge = x == 3 || x == 12 || y == 1 || y == 14 || (x >= 9 && y <= 4 && x - 9 >= y - 1);
+            if (x >= 9 && y <= 4 && x - 9 > y - 1) continue;  // the cut corner
+            argb[y * kIconSize + x] = edge ? 0xFF606060u : 0xFFFFFFFFu;
+        }
+    }
+    return argb;
+}
+
+// Loads one theme icon into the list; -1 when the theme has no usable file.
+int LoadNamed(const std::string& name) {
+    SystemList& s = State();
+    auto found = s.indexOfName.find(name);
+    if (found != s.indexOfName.end()) return found->second;
+    int index = -1;
+    std::string path = FindThemeIcon(name, kIconSize);
+    std::vector<uint32_t> argb;
+    int width = 0, height = 0;
+    if (!path.empty() && DecodePngFile(path, &argb, &width, &height)) {
+        if (width != kIconSize || height != kIconSize) argb = ScaleArgb(argb.data(), width, height, kIconSize, kIconSize);
+        ImageList* list = TheList();
+        list->images.push_back(std::move(argb));
+        index = int(list->images.size()) - 1;
+    }
+    s.indexOfName[name] = index;
+    return index;
+}
+
+int GenericIndex() {
+    SystemList& s = State();
+    if (s.generic >= 0) return s.generic;
+    for (const char* name : {"application-x-generic", "text-x-generic", "unknown"}) {
+        s.generic = LoadNamed(name);
+        if (s.generic >= 0) return s.generic;
+    }
+    ImageList* list = TheList();
+    list->images.push_back(DrawnGenericIcon());
+    s.generic = int(list->images.size()) - 1;
+    return s.generic;
+}
+}  // namespace
+
+HIMAGELIST SystemImageList() {
+    std::lock_guard<std::mutex> hold(Lock());
+    return reinterpret_cast<HIMAGELIST>(TheList());
+}
+
+int SystemImageListIndex(const char* const* themeNames, int count) {
+    std::lock_guard<std::mutex> hold(Lock());
+    TheList();
+    for (int i = 0; themeNames && i < count; ++i) {
+        if (!themeNames[i]) continue;
+        int index = LoadNamed(themeNames[i]);
+        if (index >= 0) return index;
+    }
+    return GenericIndex();
+}

@@ -1,0 +1,213 @@
+// Font matching with fontconfig and glyph rendering with FreeType. An empty
+// face name and a face that fontconfig does not have both give DejaVu Sans,
+// so a program that asks for a device font gets a predictable face.
+#include "gdi/fonts.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
+#include <math.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "gdi/objects.h"
+#include "kernel/text.h"
+
+namespace {
+constexpr const char* kDefaultFamily = "DejaVu Sans";
+
+std::mutex& CacheLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+FT_Library Library() {
+    static FT_Library library = [] {
+        FT_Library lib = nullptr;
+        if (FT_Init_FreeType(&lib) != 0) return FT_Library(nullptr);
+        return lib;
+    }();
+    return library;
+}
+
+struct Match {
+    std::string file;
+    int index = 0;
+    int weight = FC_WEIGHT_REGULAR;
+    int slant = FC_SLANT_ROMAN;
+    std::string family;
+};
+
+bool MatchFamily(const std::string& family, int weight, bool italic, Match* out) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match) return false;
+    FcChar8* file = nullptr;
+    FcChar8* matched = nullptr;
+    bool ok = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
+    if (ok) {
+        out->file = reinterpret_cast<const char*>(file);
+        FcPatternGetInteger(match, FC_INDEX, 0, &out->index);
+        FcPatternGetInteger(match, FC_WEIGHT, 0, &out->weight);
+        FcPatternGetInteger(match, FC_SLANT, 0, &out->slant);
+        if (FcPatternGetString(match, FC_FAMILY, 0, &matched) == FcResultMatch)
+            out->family = reinterpret_cast<const char*>(matched);
+    }
+    FcPatternDestroy(match);
+    return ok;
+}
+
+// The requested family when fontconfig has it, else the default family.
+Match MatchFont(const std::string& family, int weight, bool italic) {
+    Match match;
+    if (!family.empty() && MatchFamily(family, weight, italic, &match) &&
+        strcasecmp(match.family.c_str(), family.c_str()) == 0)
+        return match;
+    match = Match{};
+    MatchFamily(kDefaultFamily, weight, italic, &match);
+    return match;
+}
+
+int RoundDiv(long long value, long long divisor) { return int((value + divisor / 2) / divisor); }
+
+// GDI's metrics: ascent and descent from the Windows metrics of the OS/2
+// table where there is one, so the cell matches what the device shows.
+void SetMetrics(FontFace* f, FT_Face face, int cellHeight) {
+    TT_OS2* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    long long up = face->units_per_EM ? face->units_per_EM : 2048;
+    long long ascUnits = os2 && os2->usWinAscent ? os2->usWinAscent : face->ascender;
+    long long descUnits = os2 && os2->usWinDescent ? os2->usWinDescent : -face->descender;
+    if (cellHeight > 0) {
+        // A positive height is the cell: choose the character height that fills it.
+        long long cell = ascUnits + descUnits > 0 ? ascUnits + descUnits : up;
+        f->em = RoundDiv(cellHeight * up, cell);
+        if (f->em < 1) f->em = 1;
+    }
+    FT_Set_Pixel_Sizes(face, 0, FT_UInt(f->em));
+    f->ascent = RoundDiv(ascUnits * f->em, up);
+    f->descent = RoundDiv(descUnits * f->em, up);
+    if (cellHeight > 0 && f->ascent + f->descent != cellHeight) f->descent = cellHeight - f->ascent;
+    f->aveCharWidth = os2 && os2->xAvgCharWidth ? RoundDiv(os2->xAvgCharWidth * f->em, up) : f->em / 2;
+    f->maxCharWidth = RoundDiv(face->max_advance_width * f->em, up);
+    int pos = RoundDiv(-face->underline_position * f->em, up);
+    f->underlinePosition = pos < 1 ? 1 : pos;
+    int thick = RoundDiv(face->underline_thickness * f->em, up);
+    f->lineThickness = thick < 1 ? 1 : thick;
+}
+
+FontFace* CreateFace(const Match& match, const LOGFONTW& lf, int weight, bool italic) {
+    auto* f = new FontFace;
+    FT_Face face = nullptr;
+    if (!Library() || FT_New_Face(Library(), match.file.c_str(), match.index, &face) != 0) {
+        delete f;
+        return nullptr;
+    }
+    f->ftFace = face;
+    f->weight = weight;
+    f->italic = italic;
+    f->emboldenGlyphs = weight >= FW_SEMIBOLD && match.weight < FC_WEIGHT_DEMIBOLD;
+    f->slantGlyphs = italic && match.slant == FC_SLANT_ROMAN;
+    f->em = lf.lfHeight < 0 ? -lf.lfHeight : 12;
+    if (f->em > 2048) f->em = 2048;
+    SetMetrics(f, face, lf.lfHeight > 0 ? (lf.lfHeight > 2048 ? 2048 : lf.lfHeight) : 0);
+    return f;
+}
+
+void Render(FontFace* f, uint32_t codePoint, Glyph* g) {
+    FT_Face face = static_cast<FT_Face>(f->ftFace);
+    if (FT_Load_Char(face, codePoint, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0) return;
+    FT_GlyphSlot slot = face->glyph;
+    if (f->emboldenGlyphs) FT_GlyphSlot_Embolden(slot);
+    if (f->slantGlyphs) FT_GlyphSlot_Oblique(slot);
+    g->advance = int((slot->advance.x + 32) >> 6);
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
+    const FT_Bitmap& bm = slot->bitmap;
+    if (bm.pixel_mode != FT_PIXEL_MODE_GRAY) return;
+    g->width = int(bm.width);
+    g->rows = int(bm.rows);
+    g->left = slot->bitmap_left;
+    g->top = slot->bitmap_top;
+    g->coverage.resize(size_t(g->width) * g->rows);
+    for (int y = 0; y < g->rows; ++y) {
+        const unsigned char* row = bm.buffer + ptrdiff_t(y) * bm.pitch;
+        std::copy(row, row + g->width, g->coverage.begin() + ptrdiff_t(y) * g->width);
+    }
+}
+}  // namespace
+
+FontFace* FontFaceFor(const LOGFONTW& lf) {
+    std::string family = ToUtf8(std::u16string_view(lf.lfFaceName, [&] {
+        size_t n = 0;
+        while (n < LF_FACESIZE && lf.lfFaceName[n]) ++n;
+        return n;
+    }()));
+    int weight = lf.lfWeight <= 0 ? FW_NORMAL : (lf.lfWeight > 1000 ? 1000 : int(lf.lfWeight));
+    bool italic = lf.lfItalic != 0;
+    std::lock_guard<std::mutex> hold(CacheLock());
+    static std::map<std::string, FontFace*> faces;
+    std::string key = family + "|" + std::to_string(lf.lfHeight) + "|" + std::to_string(weight) + "|" +
+                      (italic ? "i" : "r");
+    auto it = faces.find(key);
+    if (it != faces.end()) return it->second;
+    FcInit();
+    Match match = MatchFont(family, weight, italic);
+    FontFace* face = CreateFace(match, lf, weight, italic);
+    if (!face && family != kDefaultFamily) {
+        LOGFONTW fallback = lf;
+        fallback.lfFaceName[0] = 0;
+        face = CreateFace(MatchFont("", weight, italic), fallback, weight, italic);
+    }
+    if (!face) {
+        // No font file at all: an empty face that measures and draws nothing
+        // beats a crash; its metrics still follow the height asked.
+        face = new FontFace;
+        face->em = lf.lfHeight < 0 ? -lf.lfHeight : (lf.lfHeight > 0 ? lf.lfHeight : 12);
+        face->ascent = face->em * 4 / 5;
+        face->descent = face->em - face->ascent;
+    }
+    faces[key] = face;
+    return face;
+}
+
+const Glyph& GlyphFor(FontFace* f, uint32_t codePoint) {
+    std::lock_guard<std::mutex> hold(f->lock);
+    if (codePoint < 128) {
+        if (!f->asciiLoaded[codePoint]) {
+            if (f->ftFace) Render(f, codePoint, &f->ascii[codePoint]);
+            f->asciiLoaded[codePoint] = true;
+        }
+        return f->ascii[codePoint];
+    }
+    auto it = f->others.find(codePoint);
+    if (it != f->others.end()) return it->second;
+    Glyph& g = f->others[codePoint];
+    if (f->ftFace) Render(f, codePoint, &g);
+    return g;
+}
+
+const char* FontFaceFamily(FontFace* f) {
+    FT_Face face = static_cast<FT_Face>(f->ftFace);
+    return face && face->family_name ? face->family_name : "";
+}
+
+extern "C" HFONT CreateFontIndirectW(const LOGFONTW* logFont) {
+    if (!logFont) return nullptr;
+    auto* font = new Font;
+    font->logFont = *logFont;
+    font->face = FontFaceFor(*logFont);
+    RegisterGdiObject(font);
+    return reinterpret_cast<HFONT>(font);
+}

@@ -1,0 +1,49 @@
+// Font faces for LOGFONTW records: fontconfig picks the file, FreeType
+// renders anti-aliased glyphs. Faces and their glyphs are cached for the life
+// of the process, so a menu that redraws often rasterises each glyph once.
+#pragma once
+
+#include <stdint.h>
+
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "device/gdi.h"
+
+struct Glyph {
+    std::vector<uint8_t> coverage;  // width * rows, 0..255
+    int width = 0;
+    int rows = 0;
+    int left = 0;     // from the pen position to the first column
+    int top = 0;      // from the baseline up to the first row
+    int advance = 0;  // whole pixels
+};
+
+struct FontFace {
+    void* ftFace = nullptr;  // FT_Face
+    int em = 12;             // character height in pixels
+    int ascent = 0;
+    int descent = 0;
+    int aveCharWidth = 0;
+    int maxCharWidth = 0;
+    int weight = FW_NORMAL;  // as asked
+    bool italic = false;
+    bool emboldenGlyphs = false;  // asked bold, the file is not
+    bool slantGlyphs = false;     // asked italic, the file is upright
+    int underlinePosition = 1;    // rows below the baseline
+    int lineThickness = 1;
+    std::mutex lock;
+    Glyph ascii[128];
+    bool asciiLoaded[128] = {};
+    std::unordered_map<uint32_t, Glyph> others;
+};
+
+// The shared face for a font description; never null (the default face
+// stands in for anything that cannot be had).
+FontFace* FontFaceFor(const LOGFONTW& logFont);
+// The glyph of a code point, rendered on first use.
+const Glyph& GlyphFor(FontFace* face, uint32_t codePoint);
+// The family name of the file behind a face (for tests and diagnostics).
+const char* FontFaceFamily(FontFace* face);

@@ -1,0 +1,93 @@
+// Drawing objects behind the handles: bitmaps, brushes, pens, fonts, icons,
+// image lists and device contexts. Every live object is registered, so a
+// stray or stale handle is refused instead of trusted.
+#pragma once
+
+#include <stdint.h>
+
+#include <vector>
+
+#include "device/gdi.h"
+#include "gdi/surface.h"
+
+enum class GdiKind : uint32_t { Bitmap = 1, Brush, Pen, Font, Icon, ImageList, DC };
+
+struct GdiObject {
+    explicit GdiObject(GdiKind kind) : kind(kind) {}
+    virtual ~GdiObject() = default;
+    GdiKind kind;
+    bool stock = false;          // never deleted
+    int selectCount = 0;         // device contexts that hold it selected
+    bool deletePending = false;  // DeleteObject came while it was selected
+};
+
+struct Bitmap : GdiObject {
+    Bitmap() : GdiObject(GdiKind::Bitmap) {}
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> storage;  // 0x00RRGGBB
+    bool bottomUp = false;          // a DIB section with a positive height
+    bool dibSection = false;
+    Surface AsSurface();
+};
+
+struct Brush : GdiObject {
+    Brush() : GdiObject(GdiKind::Brush) {}
+    COLORREF color = 0;
+    bool hollow = false;
+};
+
+struct Pen : GdiObject {
+    Pen() : GdiObject(GdiKind::Pen) {}
+    int style = PS_SOLID;
+    int width = 1;
+    COLORREF color = 0;
+};
+
+struct FontFace;
+struct Font : GdiObject {
+    Font() : GdiObject(GdiKind::Font) {}
+    LOGFONTW logFont{};
+    FontFace* face = nullptr;  // shared, owned by the font cache
+};
+
+// Straight (not premultiplied) alpha: 0xAARRGGBB.
+struct Icon : GdiObject {
+    Icon() : GdiObject(GdiKind::Icon) {}
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> argb;
+};
+
+struct ImageList : GdiObject {
+    ImageList() : GdiObject(GdiKind::ImageList) {}
+    int cx = 0;
+    int cy = 0;
+    UINT flags = 0;
+    COLORREF bkColor = CLR_INVALID;  // CLR_NONE
+    std::vector<std::vector<uint32_t>> images;  // each cx * cy, 0xAARRGGBB
+};
+
+// Makes a new object live and returns it as its handle.
+void* RegisterGdiObject(GdiObject* object);
+// The live object behind a handle, or null (and of that kind when asked).
+GdiObject* FindGdiObject(const void* handle);
+template <class T>
+T* GdiCast(const void* handle, GdiKind kind) {
+    GdiObject* object = FindGdiObject(handle);
+    return object && object->kind == kind ? static_cast<T*>(object) : nullptr;
+}
+// Unregisters and deletes.
+void DestroyGdiObject(GdiObject* object);
+
+// Selection bookkeeping: an object deleted while selected dies at release.
+void RetainSelected(GdiObject* object);
+void ReleaseSelected(GdiObject* object);
+
+// Small integers 1..COLOR_x+1 stand for system colour brushes.
+bool IsSysColorBrushValue(const void* handle);
+// The fill colour of a brush handle (a real brush or a system colour value);
+// false for a hollow or unknown brush.
+bool BrushColor(HBRUSH brush, COLORREF* color);
+
+Bitmap* NewBitmap(int width, int height);
