@@ -1,0 +1,74 @@
+// Window classes of this process. Names are matched without regard to
+// letter case; an atom (a small number in place of the name) works too.
+#include <deque>
+
+#include "device.h"
+#include "gwe/window.h"
+
+namespace {
+
+std::deque<WindowClass>& Classes() {
+    static std::deque<WindowClass> classes;
+    return classes;
+}
+
+ATOM g_nextAtom = 0xC000;
+
+}  // namespace
+
+WindowClass* FindWindowClass(LPCWSTR name) {
+    if (!name) return nullptr;
+    for (WindowClass& c : Classes()) {
+        if (c.name.empty()) continue;  // unregistered
+        if (IS_INTRESOURCE(name) ? c.atom == ATOM(uintptr_t(name)) : lstrcmpiW(c.name.c_str(), name) == 0)
+            return &c;
+    }
+    return nullptr;
+}
+
+extern "C" ATOM RegisterClassW(const WNDCLASSW* wndClass) {
+    if (!wndClass || !wndClass->lpszClassName || IS_INTRESOURCE(wndClass->lpszClassName) ||
+        !*wndClass->lpszClassName || !wndClass->lpfnWndProc) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    if (FindWindowClass(wndClass->lpszClassName)) {
+        SetLastError(ERROR_CLASS_ALREADY_EXISTS);
+        return 0;
+    }
+    WindowClass c;
+    c.name = wndClass->lpszClassName;
+    c.wc = *wndClass;
+    c.wc.lpszClassName = nullptr;  // the caller's string may not live on
+    c.wc.lpszMenuName = nullptr;
+    c.atom = g_nextAtom++;
+    // Records keep pointers to their class, so classes never move (deque).
+    Classes().push_back(c);
+    return c.atom;
+}
+
+extern "C" BOOL UnregisterClassW(LPCWSTR className, HINSTANCE) {
+    WindowClass* c = FindWindowClass(className);
+    if (!c) {
+        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+        return FALSE;
+    }
+    for (WindowRecord* w : LocalWindows())
+        if (w->cls == c) {
+            SetLastError(ERROR_ACCESS_DENIED);  // still in use, as on the device
+            return FALSE;
+        }
+    c->name.clear();
+    return TRUE;
+}
+
+extern "C" BOOL GetClassInfoW(HINSTANCE, LPCWSTR className, WNDCLASSW* wndClass) {
+    WindowClass* c = FindWindowClass(className);
+    if (!c || !wndClass) {
+        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+        return FALSE;
+    }
+    *wndClass = c->wc;
+    wndClass->lpszClassName = c->name.c_str();
+    return TRUE;
+}

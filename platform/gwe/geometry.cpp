@@ -1,0 +1,149 @@
+// Where windows are, how big, in what order and whether they are shown.
+// Windows have no frame on the device screen: the client area is the window.
+#include "device.h"
+#include "gwe/window.h"
+
+namespace {
+
+void Place(WindowRecord* w, int x, int y, int width, int height, bool repaint) {
+    if (width < 0) width = 0;
+    if (height < 0) height = 0;
+    const bool resized = width != w->rect.right - w->rect.left || height != w->rect.bottom - w->rect.top;
+    const bool moved = x != w->rect.left || y != w->rect.top;
+    w->rect = {x, y, x + width, y + height};
+    DrvMoveResize(w->id, x, y, width, height);
+    PublishWindowInfo(w);
+    FitSurface(w);
+    HWND hwnd = ToHwnd(w->id);
+    if (moved) CallWindow(w, WM_MOVE, 0, MAKELPARAM(x, y));
+    if (resized && LocalWindow(hwnd)) CallWindow(w, WM_SIZE, 0, MAKELPARAM(width, height));
+    if (repaint && resized && LocalWindow(hwnd)) InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+WindowRecord* OwnWindow(HWND hwnd) {
+    WindowRecord* w = LocalWindow(hwnd);
+    if (!w) SetLastError(IsWindow(hwnd) ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
+    return w;
+}
+
+}  // namespace
+
+extern "C" BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
+    WindowRecord* w = OwnWindow(hwnd);
+    if (!w) return FALSE;
+    Place(w, x, y, width, height, repaint);
+    return TRUE;
+}
+
+extern "C" BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
+    WindowRecord* w = OwnWindow(hwnd);
+    if (!w) return FALSE;
+    if (flags & SWP_NOMOVE) {
+        x = w->rect.left;
+        y = w->rect.top;
+    }
+    if (flags & SWP_NOSIZE) {
+        width = w->rect.right - w->rect.left;
+        height = w->rect.bottom - w->rect.top;
+    }
+    Place(w, x, y, width, height, !(flags & SWP_NOREDRAW));
+    if (!LocalWindow(hwnd)) return TRUE;
+    if (!(flags & SWP_NOZORDER)) {
+        if (insertAfter == HWND_TOPMOST) {
+            w->exStyle |= WS_EX_TOPMOST;
+            DrvRaise(w->id);
+        } else if (insertAfter == HWND_NOTOPMOST) {
+            w->exStyle &= ~WS_EX_TOPMOST;
+        } else if (insertAfter == HWND_BOTTOM) {
+            DrvLower(w->id);
+        } else if (insertAfter == HWND_TOP) {
+            DrvRaise(w->id);
+        }
+        PublishWindowInfo(w);
+    }
+    if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, SW_SHOWNA);
+    if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
+    DrvFlush();
+    return TRUE;
+}
+
+// Returns whether the window was visible before.
+extern "C" BOOL ShowWindow(HWND hwnd, int command) {
+    WindowRecord* w = OwnWindow(hwnd);
+    if (!w) return FALSE;
+    const bool was = (w->style & WS_VISIBLE) != 0;
+    const bool show = command != SW_HIDE && command != SW_MINIMIZE;
+    if (show == was) return was;
+    if (show)
+        w->style |= WS_VISIBLE;
+    else
+        w->style &= ~WS_VISIBLE;
+    PublishWindowInfo(w);
+    CallWindow(w, WM_SHOWWINDOW, show, 0);
+    if (!LocalWindow(hwnd)) return was;
+    DrvShow(w->id, show);
+    if (show) {
+        if (w->exStyle & WS_EX_TOPMOST) DrvRaise(w->id);
+        InvalidateRect(hwnd, nullptr, TRUE);
+    } else if (GetFocus() == hwnd) {
+        SetFocus(nullptr);
+    }
+    DrvFlush();
+    return was;
+}
+
+// Visible when the window and all its parents are shown.
+extern "C" BOOL IsWindowVisible(HWND hwnd) {
+    for (int depth = 0; hwnd && depth < 64; ++depth) {
+        WindowInfo info;
+        if (!ReadWindowInfo(hwnd, &info) || !(info.style & WS_VISIBLE)) return FALSE;
+        if (!(info.style & WS_CHILD)) return TRUE;
+        hwnd = GetParent(hwnd);
+    }
+    return FALSE;
+}
+
+extern "C" BOOL GetClientRect(HWND hwnd, LPRECT rect) {
+    WindowInfo info;
+    if (!rect || !ReadWindowInfo(hwnd, &info)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    *rect = {0, 0, info.rect.right - info.rect.left, info.rect.bottom - info.rect.top};
+    return TRUE;
+}
+
+extern "C" BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
+    WindowInfo info;
+    int x, y;
+    if (!rect || !ReadWindowInfo(hwnd, &info) || !DrvScreenOrigin(ToXId(hwnd), &x, &y)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    *rect = {x, y, x + info.rect.right - info.rect.left, y + info.rect.bottom - info.rect.top};
+    return TRUE;
+}
+
+extern "C" BOOL ClientToScreen(HWND hwnd, LPPOINT point) {
+    int x, y;
+    if (!point || !IsWindow(hwnd) || !DrvScreenOrigin(ToXId(hwnd), &x, &y)) return FALSE;
+    point->x += x;
+    point->y += y;
+    return TRUE;
+}
+
+extern "C" BOOL ScreenToClient(HWND hwnd, LPPOINT point) {
+    int x, y;
+    if (!point || !IsWindow(hwnd) || !DrvScreenOrigin(ToXId(hwnd), &x, &y)) return FALSE;
+    point->x -= x;
+    point->y -= y;
+    return TRUE;
+}
+
+extern "C" HWND WindowFromPoint(POINT point) {
+    if (!GweReady()) return nullptr;
+    // The deepest X window may be an inner part of no device window.
+    for (XId id = DrvWindowAt(point.x, point.y); id && id != DrvScreenWindow(); id = DrvParent(id))
+        if (IsDeviceWindow(ToHwnd(id))) return ToHwnd(id);
+    return nullptr;
+}

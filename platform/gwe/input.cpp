@@ -1,0 +1,181 @@
+// Stylus and keys: X events become WM_LBUTTONDOWN / WM_LBUTTONUP /
+// WM_MOUSEMOVE in client coordinates of the window under the stylus (or of
+// the capturing window), WM_KEYDOWN / WM_KEYUP for the focus window, and
+// WM_CHAR through TranslateMessage. Also focus, capture and the foreground.
+#include <unistd.h>
+
+#include "device.h"
+#include "gwe/buttons.h"
+#include "gwe/queue.h"
+#include "gwe/window.h"
+
+namespace {
+
+struct InputState {
+    HWND capture = nullptr;
+    HWND focus = nullptr;
+    bool stylusDown = false;
+    WCHAR keyChars[256] = {};  // the character of each X key code at its last press
+};
+
+InputState& In() {
+    static InputState state;
+    return state;
+}
+
+void PointerMessage(const DrvEvent& e, UINT message) {
+    HWND target = ToHwnd(e.window);
+    POINT pt = {e.x, e.y};
+    if (In().capture) {
+        target = In().capture;
+        pt = {e.rootX, e.rootY};
+        ScreenToClient(target, &pt);
+    }
+    if (!LocalWindow(target)) return;
+    WPARAM keys = (message == WM_LBUTTONUP || !In().stylusDown) ? 0 : MK_LBUTTON;
+    QueueMessage({target, message, keys, MAKELPARAM(pt.x, pt.y), GetTickCount(), {e.rootX, e.rootY}});
+}
+
+void KeyMessage(const DrvEvent& e, UINT message) {
+    HWND target = In().focus && LocalWindow(In().focus) ? In().focus : ToHwnd(e.window);
+    if (!LocalWindow(target)) return;
+    const int scan = e.x & 0xFF;
+    if (message == WM_KEYDOWN) In().keyChars[scan] = e.ch;
+    LPARAM lParam = 1 | (LPARAM(scan) << 16);
+    if (message == WM_KEYUP) lParam |= LPARAM(0xC0000000u);
+    if (e.vk) QueueMessage({target, message, e.vk, lParam, GetTickCount(), {}});
+    else if (message == WM_KEYDOWN && e.ch) QueueMessage({target, WM_CHAR, e.ch, lParam, GetTickCount(), {}});
+}
+
+}  // namespace
+
+void HandleDriverEvent(const DrvEvent& e) {
+    switch (e.kind) {
+    case kDrvMessage:
+        if (LocalWindow(ToHwnd(e.window)))
+            QueueMessage({ToHwnd(e.window), e.message, WPARAM(e.wParam), LPARAM(int32_t(e.lParam)), GetTickCount(), {}});
+        break;
+    case kDrvButtonDown:
+        In().stylusDown = true;
+        PointerMessage(e, WM_LBUTTONDOWN);
+        break;
+    case kDrvButtonUp:
+        In().stylusDown = false;
+        PointerMessage(e, WM_LBUTTONUP);
+        break;
+    case kDrvMotion:
+        In().stylusDown = e.button != 0;
+        PointerMessage(e, WM_MOUSEMOVE);
+        break;
+    case kDrvKeyDown: KeyMessage(e, WM_KEYDOWN); break;
+    case kDrvKeyUp: KeyMessage(e, WM_KEYUP); break;
+    case kDrvExpose: {
+        RECT r = {e.x, e.y, e.x + e.width, e.y + e.height};
+        if (LocalWindow(ToHwnd(e.window))) InvalidateRect(ToHwnd(e.window), &r, TRUE);
+        break;
+    }
+    case kDrvDestroyed:
+        // The server destroyed the window: its parent of another process is gone.
+        if (WindowRecord* w = LocalWindow(ToHwnd(e.window))) DestroyLocalWindow(w, true);
+        break;
+    case kDrvHardwareButton: PressHardwareButton(e.button); break;
+    case kDrvScreenClosed: PostQuitMessage(0); break;
+    case kDrvNone: break;
+    }
+}
+
+extern "C" BOOL TranslateMessage(const MSG* msg) {
+    if (!msg || msg->message != WM_KEYDOWN) return FALSE;
+    WCHAR ch = In().keyChars[(msg->lParam >> 16) & 0xFF];
+    if (!ch) return FALSE;
+    QueueMessageFirst({msg->hwnd, WM_CHAR, ch, msg->lParam, msg->time, msg->pt});
+    return TRUE;
+}
+
+extern "C" SHORT GetKeyState(int virtualKey) {
+    if (virtualKey == VK_LBUTTON) return In().stylusDown ? SHORT(0x8000) : 0;
+    return 0;
+}
+
+extern "C" SHORT GetAsyncKeyState(int virtualKey) { return GetKeyState(virtualKey); }
+
+extern "C" HWND SetCapture(HWND hwnd) {
+    HWND previous = In().capture;
+    if (!LocalWindow(hwnd)) return previous;
+    In().capture = hwnd;
+    DrvGrabPointer(ToXId(hwnd));
+    DrvFlush();
+    if (previous && previous != hwnd && LocalWindow(previous))
+        SendMessageW(previous, WM_CAPTURECHANGED, 0, LPARAM(hwnd));
+    return previous;
+}
+
+extern "C" BOOL ReleaseCapture(void) {
+    HWND previous = In().capture;
+    if (!previous) return TRUE;
+    In().capture = nullptr;
+    DrvUngrabPointer();
+    DrvFlush();
+    if (LocalWindow(previous)) SendMessageW(previous, WM_CAPTURECHANGED, 0, 0);
+    return TRUE;
+}
+
+extern "C" HWND GetCapture(void) { return In().capture; }
+
+extern "C" HWND SetFocus(HWND hwnd) {
+    HWND previous = In().focus;
+    if (hwnd && !LocalWindow(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    if (hwnd == previous) return previous;
+    In().focus = hwnd;
+    if (previous && LocalWindow(previous)) SendMessageW(previous, WM_KILLFOCUS, WPARAM(hwnd), 0);
+    if (hwnd && LocalWindow(hwnd)) {
+        DrvSetInputFocus(ToXId(hwnd));
+        SendMessageW(hwnd, WM_SETFOCUS, WPARAM(previous), 0);
+    }
+    return previous;
+}
+
+extern "C" HWND GetFocus(void) { return In().focus; }
+
+// The foreground window is the device's, kept on the screen window so that
+// every process sees the same one.
+extern "C" BOOL SetForegroundWindow(HWND hwnd) {
+    if (!IsWindow(hwnd)) return FALSE;
+    while (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) hwnd = GetParent(hwnd);
+    DrvSetNumbers(DrvScreenWindow(), "_DEVICE_FOREGROUND", {ToXId(hwnd)});
+    if (LocalWindow(hwnd)) {
+        DrvRaise(ToXId(hwnd));
+        if (!In().focus || !IsChild(hwnd, In().focus)) SetFocus(hwnd);
+    }
+    DrvFlush();
+    return TRUE;
+}
+
+extern "C" HWND GetForegroundWindow(void) {
+    if (!GweReady()) return nullptr;
+    std::vector<uint32_t> v;
+    if (!DrvGetNumbers(DrvScreenWindow(), "_DEVICE_FOREGROUND", &v) || v.empty()) return nullptr;
+    return IsWindow(ToHwnd(v[0])) ? ToHwnd(v[0]) : nullptr;
+}
+
+extern "C" HWND SetActiveWindow(HWND hwnd) {
+    HWND previous = GetForegroundWindow();
+    SetForegroundWindow(hwnd);
+    return previous;
+}
+
+extern "C" HWND GetActiveWindow(void) {
+    HWND foreground = GetForegroundWindow();
+    return LocalWindow(foreground) ? foreground : nullptr;
+}
+
+void ForgetWindowInput(HWND hwnd) {
+    if (In().capture == hwnd) {
+        In().capture = nullptr;
+        DrvUngrabPointer();
+    }
+    if (In().focus == hwnd) In().focus = nullptr;
+}

@@ -1,0 +1,88 @@
+// The window system's own records: the classes of this process, the windows
+// this process created, and what every process can read of any device
+// window (its X properties). HWND is the X window id.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "device/gwe.h"
+#include "x11/driver.h"
+
+struct WindowClass {
+    std::u16string name;
+    WNDCLASSW wc;
+    ATOM atom;
+};
+
+// A class of this process by name (letter case ignored) or by atom.
+WindowClass* FindWindowClass(LPCWSTR name);
+
+struct WindowRecord {
+    XId id = 0;
+    WindowClass* cls = nullptr;
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    HWND parent = nullptr;  // WS_CHILD windows only
+    HWND owner = nullptr;   // top-level windows only
+    HINSTANCE instance = nullptr;
+    LONG_PTR userData = 0;
+    LONG_PTR controlId = 0;
+    LONG_PTR dialogLongs[3] = {};  // DWL_MSGRESULT, DWL_DLGPROC, DWL_USER
+    std::u16string text;
+    RECT rect = {};  // relative to the parent (to the screen for a top-level window)
+    RECT update = {};
+    bool erase = false;
+    bool destroying = false;
+    std::vector<uint32_t> pixels;  // the window's surface
+    int surfaceWidth = 0;
+    int surfaceHeight = 0;
+};
+
+inline HWND ToHwnd(XId id) { return reinterpret_cast<HWND>(uintptr_t(id)); }
+inline XId ToXId(HWND hwnd) { return XId(reinterpret_cast<uintptr_t>(hwnd)); }
+
+// Opens the display on first use; false (last error set) without one.
+bool GweReady();
+
+// A window of this process, or null (also for a destroyed one).
+WindowRecord* LocalWindow(HWND hwnd);
+void AddLocalWindow(WindowRecord* record);
+void RemoveLocalWindow(WindowRecord* record);
+// Windows of this process, in creation order.
+std::vector<WindowRecord*> LocalWindows();
+
+// What any process can read of a device window.
+struct WindowInfo {
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    DWORD pid = 0;
+    HWND owner = nullptr;
+    RECT rect = {};
+};
+bool ReadWindowInfo(HWND hwnd, WindowInfo* info);
+bool ReadWindowClass(HWND hwnd, std::u16string* name);
+bool ReadWindowText(HWND hwnd, std::u16string* text);
+// Writes the record's identity to its X window for the other processes.
+void PublishWindowInfo(const WindowRecord* record);
+void PublishWindowText(const WindowRecord* record);
+// A device window of any process (an X window that carries the identity).
+bool IsDeviceWindow(HWND hwnd);
+
+// The device windows among the X children, top of the stacking order first.
+std::vector<HWND> DeviceChildren(XId parent);
+
+// Sends to a window of this process: calls its procedure.
+LRESULT CallWindow(WindowRecord* record, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The surface follows the window's size; new pixels are white.
+void FitSurface(WindowRecord* record);
+// Destroys a window of this process: WM_DESTROY, then its children; the X
+// window too unless the server has already destroyed it.
+void DestroyLocalWindow(WindowRecord* record, bool xWindowGone);
+
+// Cleanup of a destroyed window in the other parts of the window system.
+void ForgetWindowTimers(HWND hwnd);
+void ForgetWindowInput(HWND hwnd);
+void DropHotKeysOf(HWND hwnd);

@@ -1,0 +1,96 @@
+// The device shell's screen: a frame window on the host desktop that holds
+// the device display and a strip of four hardware buttons under it, or the
+// whole root window of the server. The screen is published on the root
+// window so that every device process puts its windows into it.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include "x11/driver.h"
+#include "x11/state.h"
+
+namespace {
+
+constexpr int kStripHeight = 36;  // device pixels
+
+void Publish(Window screen, int scale) {
+    g_drv.screen = screen;
+    g_drv.scale = scale;
+    DrvSetNumbers(screen, "_DEVICE_SCALE", {uint32_t(scale)});
+    DrvSetNumbers(g_drv.root, "_DEVICE_SCREEN", {uint32_t(screen)});
+}
+
+}  // namespace
+
+XId DrvOpenDeviceScreen(bool useRoot, int width, int height, int scale, bool withButtons) {
+    if (!DrvOpen()) return 0;
+    if (scale < 1) scale = 1;
+    if (useRoot) {
+        Publish(g_drv.root, scale);
+        XSync(g_drv.dpy, False);
+        return XId(g_drv.root);
+    }
+    const int s = scale;
+    g_drv.stripHeight = withButtons ? kStripHeight : 0;
+    Display* dpy = g_drv.dpy;
+    const unsigned long black = BlackPixel(dpy, DefaultScreen(dpy));
+    g_drv.frame = XCreateSimpleWindow(dpy, g_drv.root, 0, 0, width * s, (height + g_drv.stripHeight) * s, 0, black,
+                                      black);
+    XStoreName(dpy, g_drv.frame, "Orbilo device");
+    XSizeHints* hints = XAllocSizeHints();
+    hints->flags = PMinSize | PMaxSize;
+    hints->min_width = hints->max_width = width * s;
+    hints->min_height = hints->max_height = (height + g_drv.stripHeight) * s;
+    XSetWMNormalHints(dpy, g_drv.frame, hints);
+    XFree(hints);
+    Atom deleteWindow = DrvAtom("WM_DELETE_WINDOW");
+    XSetWMProtocols(dpy, g_drv.frame, &deleteWindow, 1);
+
+    XSetWindowAttributes attrs = {};
+    attrs.background_pixel = black;
+    attrs.event_mask = StructureNotifyMask;
+    Window screen = XCreateWindow(dpy, g_drv.frame, 0, 0, width * s, height * s, 0, CopyFromParent, InputOutput,
+                                  CopyFromParent, CWBackPixel | CWEventMask, &attrs);
+    if (withButtons) {
+        attrs.background_pixel = 0x303030;
+        attrs.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask;
+        g_drv.strip = XCreateWindow(dpy, g_drv.frame, 0, height * s, width * s, g_drv.stripHeight * s, 0,
+                                    CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attrs);
+    }
+    Publish(screen, scale);
+    XMapSubwindows(dpy, g_drv.frame);
+    XMapWindow(dpy, g_drv.frame);
+    XSync(dpy, False);
+    return XId(screen);
+}
+
+void DrawButtonStrip() {
+    if (!g_drv.strip) return;
+    Display* dpy = g_drv.dpy;
+    XWindowAttributes attrs;
+    if (!XGetWindowAttributes(dpy, g_drv.strip, &attrs)) return;
+    const int w = attrs.width, h = attrs.height, s = g_drv.scale;
+    XSetForeground(dpy, g_drv.gc, 0x303030);
+    XFillRectangle(dpy, g_drv.strip, g_drv.gc, 0, 0, w, h);
+    for (int i = 0; i < 4; ++i) {
+        const int left = i * w / 4, right = (i + 1) * w / 4;
+        const int cx = (left + right) / 2, cy = h / 2, r = h / 2 - 6 * s;
+        XSetForeground(dpy, g_drv.gc, g_drv.buttonDown == i + 1 ? 0x9090A0 : 0x606070);
+        XFillArc(dpy, g_drv.strip, g_drv.gc, cx - r, cy - r, 2 * r, 2 * r, 0, 360 * 64);
+        char label[2] = {char('1' + i), 0};
+        XSetForeground(dpy, g_drv.gc, 0xFFFFFF);
+        XDrawString(dpy, g_drv.strip, g_drv.gc, cx - 3, cy + 4, label, 1);
+    }
+    XFlush(dpy);
+}
+
+void DrvGrabButtonKeys() {
+    if (!DrvOpen()) return;
+    for (KeySym symbol = XK_F1; symbol <= XK_F4; ++symbol) {
+        KeyCode code = XKeysymToKeycode(g_drv.dpy, symbol);
+        if (code) XGrabKey(g_drv.dpy, code, AnyModifier, g_drv.root, True, GrabModeAsync, GrabModeAsync);
+    }
+    g_drv.keysGrabbed = true;
+    XFlush(g_drv.dpy);
+}

@@ -1,0 +1,343 @@
+// The X connection of this process, the device screen and the device
+// windows as X windows. Xlib is used plainly: one connection, no toolkit.
+#include "x11/driver.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+
+#include "x11/keys.h"
+#include "x11/state.h"
+
+DriverState g_drv;
+
+namespace {
+
+int OnIoError(Display*) {
+    fprintf(stderr, "%s: the connection to the X server was lost\n", program_invocation_short_name);
+    fflush(stdout);
+    _exit(1);
+}
+
+// Requests on windows of other processes may race with their end; such an
+// error is not a fault of this process.
+int OnError(Display*, XErrorEvent* error) {
+    g_drv.lastError = error->error_code;
+    return 0;
+}
+
+Window ReadWindowProperty(Window window, const char* name) {
+    std::vector<uint32_t> values;
+    if (!DrvGetNumbers(window, name, &values) || values.empty()) return 0;
+    return values[0];
+}
+
+void FindScreen() {
+    g_drv.screen = g_drv.root;
+    if (const char* env = getenv("DEVICE_SCREEN"); env && *env) {
+        Window w = strtoul(env, nullptr, 0);
+        if (w && DrvWindowExists(w)) g_drv.screen = w;
+    } else if (Window w = ReadWindowProperty(g_drv.root, "_DEVICE_SCREEN"); w && DrvWindowExists(w)) {
+        g_drv.screen = w;
+    }
+    std::vector<uint32_t> scale;
+    g_drv.scale = 1;
+    if (DrvGetNumbers(g_drv.screen, "_DEVICE_SCALE", &scale) && !scale.empty() && scale[0] >= 1 && scale[0] <= 16)
+        g_drv.scale = int(scale[0]);
+}
+
+}  // namespace
+
+Atom DrvAtom(const char* name) {
+    static std::map<std::string, Atom> cache;
+    auto it = cache.find(name);
+    if (it != cache.end()) return it->second;
+    Atom atom = XInternAtom(g_drv.dpy, name, False);
+    cache[name] = atom;
+    return atom;
+}
+
+bool DrvOpen() {
+    if (g_drv.dpy) return true;
+    if (g_drv.failed) return false;
+    XSetIOErrorHandler(OnIoError);
+    XSetErrorHandler(OnError);
+    g_drv.dpy = XOpenDisplay(nullptr);
+    if (!g_drv.dpy) {
+        g_drv.failed = true;
+        const char* name = getenv("DISPLAY");
+        fprintf(stderr, "%s: cannot open the X display \"%s\"; the device screen is not available\n",
+                program_invocation_short_name, name ? name : "");
+        return false;
+    }
+    g_drv.root = DefaultRootWindow(g_drv.dpy);
+    g_drv.gc = XCreateGC(g_drv.dpy, g_drv.root, 0, nullptr);
+    Visual* visual = DefaultVisual(g_drv.dpy, DefaultScreen(g_drv.dpy));
+    if (DefaultDepth(g_drv.dpy, DefaultScreen(g_drv.dpy)) < 24 || visual->red_mask != 0xFF0000)
+        fprintf(stderr, "%s: the X screen is not 24-bit true colour; colours will be wrong\n",
+                program_invocation_short_name);
+    FindScreen();
+    return true;
+}
+
+bool DrvIsOpen() { return g_drv.dpy != nullptr; }
+int DrvConnectionFd() { return g_drv.dpy ? ConnectionNumber(g_drv.dpy) : -1; }
+XId DrvScreenWindow() { return g_drv.screen; }
+int DrvScale() { return g_drv.scale; }
+
+static void ScreenSize(int* width, int* height) {
+    Window root;
+    int x, y;
+    unsigned w = 0, h = 0, border, depth;
+    XGetGeometry(g_drv.dpy, g_drv.screen, &root, &x, &y, &w, &h, &border, &depth);
+    *width = int(w) / g_drv.scale;
+    *height = int(h) / g_drv.scale;
+}
+
+int DrvScreenWidth() {
+    int w, h;
+    ScreenSize(&w, &h);
+    return w;
+}
+
+int DrvScreenHeight() {
+    int w, h;
+    ScreenSize(&w, &h);
+    return h;
+}
+
+XId DrvCreateWindow(XId parent, int x, int y, int width, int height) {
+    const int s = g_drv.scale;
+    XSetWindowAttributes attrs = {};
+    attrs.background_pixmap = None;  // the window's surface paints every pixel
+    attrs.override_redirect = True;  // device windows are never framed by a desktop's manager
+    attrs.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
+                       KeyReleaseMask | StructureNotifyMask;
+    Window w = XCreateWindow(g_drv.dpy, parent, x * s, y * s, std::max(1, width * s), std::max(1, height * s), 0,
+                             CopyFromParent, InputOutput, CopyFromParent,
+                             CWBackPixmap | CWOverrideRedirect | CWEventMask, &attrs);
+    return XId(w);
+}
+
+void DrvDestroyWindow(XId window) { XDestroyWindow(g_drv.dpy, window); }
+
+void DrvMoveResize(XId window, int x, int y, int width, int height) {
+    const int s = g_drv.scale;
+    XMoveResizeWindow(g_drv.dpy, window, x * s, y * s, std::max(1, width * s), std::max(1, height * s));
+}
+
+void DrvShow(XId window, bool show) {
+    if (show)
+        XMapWindow(g_drv.dpy, window);
+    else
+        XUnmapWindow(g_drv.dpy, window);
+}
+
+void DrvRaise(XId window) { XRaiseWindow(g_drv.dpy, window); }
+void DrvLower(XId window) { XLowerWindow(g_drv.dpy, window); }
+
+void DrvSetInputFocus(XId window) {
+    XWindowAttributes attrs;
+    if (XGetWindowAttributes(g_drv.dpy, window, &attrs) && attrs.map_state == IsViewable)
+        XSetInputFocus(g_drv.dpy, window, RevertToPointerRoot, CurrentTime);
+}
+
+bool DrvWindowExists(XId window) {
+    if (!window) return false;
+    XWindowAttributes attrs;
+    return XGetWindowAttributes(g_drv.dpy, window, &attrs) != 0;
+}
+
+std::vector<XId> DrvChildren(XId window) {
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    std::vector<XId> result;
+    if (XQueryTree(g_drv.dpy, window, &root, &parent, &children, &count)) {
+        result.assign(children, children + count);
+        if (children) XFree(children);
+    }
+    return result;
+}
+
+XId DrvParent(XId window) {
+    Window root, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(g_drv.dpy, window, &root, &parent, &children, &count)) return 0;
+    if (children) XFree(children);
+    return parent;
+}
+
+bool DrvScreenOrigin(XId window, int* x, int* y) {
+    Window child;
+    int sx = 0, sy = 0;
+    if (!XTranslateCoordinates(g_drv.dpy, window, g_drv.screen, 0, 0, &sx, &sy, &child)) return false;
+    *x = sx / g_drv.scale;
+    *y = sy / g_drv.scale;
+    return true;
+}
+
+XId DrvWindowAt(int x, int y) {
+    const int s = g_drv.scale;
+    Window current = g_drv.screen, child = 0;
+    int cx, cy;
+    while (XTranslateCoordinates(g_drv.dpy, g_drv.screen, current, x * s, y * s, &cx, &cy, &child) && child)
+        current = child;
+    return current;
+}
+
+void DrvSetText(XId window, const char* name, const std::string& value) {
+    XChangeProperty(g_drv.dpy, window, DrvAtom(name), DrvAtom("UTF8_STRING"), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(value.data()), int(value.size()));
+}
+
+bool DrvGetText(XId window, const char* name, std::string* value) {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(g_drv.dpy, window, DrvAtom(name), 0, 65536, False, AnyPropertyType, &type, &format,
+                           &count, &after, &data) != Success ||
+        type == None) {
+        if (data) XFree(data);
+        return false;
+    }
+    value->assign(reinterpret_cast<char*>(data), format == 8 ? count : 0);
+    XFree(data);
+    return true;
+}
+
+void DrvSetNumbers(XId window, const char* name, const std::vector<uint32_t>& values) {
+    // Xlib takes 32-bit property items as longs.
+    std::vector<long> items(values.begin(), values.end());
+    XChangeProperty(g_drv.dpy, window, DrvAtom(name), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(items.data()), int(items.size()));
+}
+
+bool DrvGetNumbers(XId window, const char* name, std::vector<uint32_t>* values) {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    values->clear();
+    if (XGetWindowProperty(g_drv.dpy, window, DrvAtom(name), 0, 65536, False, AnyPropertyType, &type, &format,
+                           &count, &after, &data) != Success ||
+        type == None || format != 32) {
+        if (data) XFree(data);
+        return false;
+    }
+    const unsigned long* items = reinterpret_cast<const unsigned long*>(data);
+    for (unsigned long i = 0; i < count; ++i) values->push_back(uint32_t(items[i]));
+    XFree(data);
+    return true;
+}
+
+void DrvDeleteProperty(XId window, const char* name) { XDeleteProperty(g_drv.dpy, window, DrvAtom(name)); }
+
+void DrvGrabServer() { XGrabServer(g_drv.dpy); }
+
+void DrvUngrabServer() {
+    XUngrabServer(g_drv.dpy);
+    XFlush(g_drv.dpy);
+}
+
+void DrvPutPixels(XId window, const uint32_t* pixels, int stride, int left, int top, int right, int bottom) {
+    if (right <= left || bottom <= top) return;
+    const int s = g_drv.scale;
+    const int width = (right - left) * s, height = (bottom - top) * s;
+    Visual* visual = DefaultVisual(g_drv.dpy, DefaultScreen(g_drv.dpy));
+    const int depth = DefaultDepth(g_drv.dpy, DefaultScreen(g_drv.dpy));
+    const char* rowBase = reinterpret_cast<const char*>(pixels) + size_t(top) * stride + size_t(left) * 4;
+    std::vector<uint32_t> scaled;
+    char* data;
+    int bytesPerLine;
+    if (s == 1) {
+        data = const_cast<char*>(rowBase);
+        bytesPerLine = stride;
+    } else {
+        scaled.resize(size_t(width) * height);
+        for (int y = 0; y < height; ++y) {
+            const uint32_t* src = reinterpret_cast<const uint32_t*>(rowBase + size_t(y / s) * stride);
+            for (int x = 0; x < width; ++x) scaled[size_t(y) * width + x] = src[x / s];
+        }
+        data = reinterpret_cast<char*>(scaled.data());
+        bytesPerLine = width * 4;
+    }
+    XImage* image = XCreateImage(g_drv.dpy, visual, depth, ZPixmap, 0, data, width, height, 32, bytesPerLine);
+    if (!image) return;
+    XPutImage(g_drv.dpy, window, g_drv.gc, image, 0, 0, left * s, top * s, width, height);
+    image->data = nullptr;  // the pixels belong to the surface
+    XDestroyImage(image);
+}
+
+bool DrvGrabScreen(std::vector<uint32_t>* pixels, int* width, int* height) {
+    const int s = g_drv.scale;
+    int w, h;
+    ScreenSize(&w, &h);
+    XSync(g_drv.dpy, False);
+    XImage* image = XGetImage(g_drv.dpy, g_drv.screen, 0, 0, w * s, h * s, AllPlanes, ZPixmap);
+    if (!image) return false;
+    pixels->resize(size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) (*pixels)[size_t(y) * w + x] = uint32_t(XGetPixel(image, x * s, y * s)) & 0xFFFFFF;
+    XDestroyImage(image);
+    *width = w;
+    *height = h;
+    return true;
+}
+
+bool DrvSendMessage(XId window, uint32_t message, uint32_t wParam, uint32_t lParam) {
+    if (!DrvWindowExists(window)) return false;
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = DrvAtom("_DEVICE_MESSAGE");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(message);
+    event.xclient.data.l[1] = long(wParam);
+    event.xclient.data.l[2] = long(lParam);
+    // An empty event mask sends the event to the client that created the window.
+    XSendEvent(g_drv.dpy, window, False, NoEventMask, &event);
+    XFlush(g_drv.dpy);
+    return true;
+}
+
+bool DrvSendTap(int x, int y, bool press) {
+    const int s = g_drv.scale;
+    Window target = DrvWindowAt(x, y);
+    int wx = 0, wy = 0, rx = 0, ry = 0;
+    Window child;
+    XTranslateCoordinates(g_drv.dpy, g_drv.screen, target, x * s, y * s, &wx, &wy, &child);
+    XTranslateCoordinates(g_drv.dpy, g_drv.screen, g_drv.root, x * s, y * s, &rx, &ry, &child);
+    XEvent event = {};
+    event.xbutton.type = press ? ButtonPress : ButtonRelease;
+    event.xbutton.window = target;
+    event.xbutton.root = g_drv.root;
+    event.xbutton.x = wx;
+    event.xbutton.y = wy;
+    event.xbutton.x_root = rx;
+    event.xbutton.y_root = ry;
+    event.xbutton.button = Button1;
+    event.xbutton.state = press ? 0 : Button1Mask;
+    event.xbutton.same_screen = True;
+    event.xbutton.time = CurrentTime;
+    XSendEvent(g_drv.dpy, target, True, press ? ButtonPressMask : ButtonReleaseMask, &event);
+    XSync(g_drv.dpy, False);
+    return true;
+}
+
+void DrvGrabPointer(XId window) {
+    XGrabPointer(g_drv.dpy, window, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                 GrabModeAsync, None, None, CurrentTime);
+}
+
+void DrvUngrabPointer() { XUngrabPointer(g_drv.dpy, CurrentTime); }
+
+void DrvFlush() {
+    if (g_drv.dpy) XFlush(g_drv.dpy);
+}

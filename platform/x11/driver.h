@@ -1,0 +1,104 @@
+// The display driver: the only part of the platform that speaks to the X
+// server. Every device window is an X window; the window system (gwe) knows
+// nothing of X and sees windows as 32-bit ids, device coordinates and plain
+// events. Device coordinates are multiplied by the scale here and nowhere else.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+typedef uint32_t XId;
+
+// Opens the connection on first use (DISPLAY) and finds the device screen:
+// DEVICE_SCREEN in the environment, else the window named by the root
+// window's _DEVICE_SCREEN property, else the root window. False without a
+// display. A connection lost later ends the program with exit code 1.
+bool DrvOpen();
+bool DrvIsOpen();
+int DrvConnectionFd();
+XId DrvScreenWindow();
+int DrvScreenWidth();   // device pixels
+int DrvScreenHeight();
+int DrvScale();
+
+// Device windows. Geometry is in device pixels relative to the parent.
+XId DrvCreateWindow(XId parent, int x, int y, int width, int height);
+void DrvDestroyWindow(XId window);
+void DrvMoveResize(XId window, int x, int y, int width, int height);
+void DrvShow(XId window, bool show);
+void DrvRaise(XId window);
+void DrvLower(XId window);
+void DrvSetInputFocus(XId window);
+bool DrvWindowExists(XId window);
+// Children of a window, bottom of the stacking order first.
+std::vector<XId> DrvChildren(XId window);
+XId DrvParent(XId window);
+// Where the window's origin lies in device screen coordinates.
+bool DrvScreenOrigin(XId window, int* x, int* y);
+// The deepest window under a point of the device screen.
+XId DrvWindowAt(int x, int y);
+
+// Properties of device windows: text (UTF-8) and lists of 32-bit numbers.
+void DrvSetText(XId window, const char* name, const std::string& value);
+bool DrvGetText(XId window, const char* name, std::string* value);
+void DrvSetNumbers(XId window, const char* name, const std::vector<uint32_t>& values);
+bool DrvGetNumbers(XId window, const char* name, std::vector<uint32_t>* values);
+void DrvDeleteProperty(XId window, const char* name);
+// Holds every other client off while a property is read and rewritten.
+void DrvGrabServer();
+void DrvUngrabServer();
+
+// Puts a rectangle of a 0x00RRGGBB surface (device pixels, top-down rows) to
+// the window at the same place.
+void DrvPutPixels(XId window, const uint32_t* pixels, int stride, int left, int top, int right, int bottom);
+// Reads the device screen as it is shown, in device pixels.
+bool DrvGrabScreen(std::vector<uint32_t>* pixels, int* width, int* height);
+
+// Private message of the device to a window of any process.
+bool DrvSendMessage(XId window, uint32_t message, uint32_t wParam, uint32_t lParam);
+// A stylus press or release at a point of the device screen, as a person
+// would make it (devctl tap).
+bool DrvSendTap(int x, int y, bool press);
+
+// The stylus is held to one window while captured.
+void DrvGrabPointer(XId window);
+void DrvUngrabPointer();
+
+enum DrvEventKind {
+    kDrvNone,
+    kDrvMessage,      // message, wParam, lParam
+    kDrvButtonDown,   // x, y in the window
+    kDrvButtonUp,
+    kDrvMotion,
+    kDrvKeyDown,      // vk, ch (UTF-16 unit or 0)
+    kDrvKeyUp,
+    kDrvExpose,       // x, y, width, height
+    kDrvDestroyed,    // the X window is gone
+    kDrvHardwareButton,  // button 1..4 (strip or key)
+    kDrvScreenClosed,    // the desktop frame of the device was closed
+};
+
+struct DrvEvent {
+    DrvEventKind kind = kDrvNone;
+    XId window = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+    int rootX = 0, rootY = 0;  // device screen coordinates of a pointer event
+    uint32_t message = 0, wParam = 0, lParam = 0;
+    uint32_t vk = 0;
+    uint16_t ch = 0;
+    int button = 0;
+    uint32_t time = 0;
+};
+
+// The next event that has already arrived, without waiting.
+bool DrvNextEvent(DrvEvent* event);
+void DrvFlush();
+
+// The device shell's own screen: a frame on the desktop holding the display
+// (and, when asked, a strip of four hardware buttons under it), or the root
+// window of the server. Publishes the screen for every other process.
+XId DrvOpenDeviceScreen(bool useRoot, int width, int height, int scale, bool withButtons);
+// Keys F1..F4 become hardware-button events for this process.
+void DrvGrabButtonKeys();

@@ -1,0 +1,27 @@
+// What the driver's files share: the connection, the screen and the pieces
+// of the device shell's own frame.
+#pragma once
+
+#include <X11/Xlib.h>
+
+struct DriverState {
+    Display* dpy = nullptr;
+    bool failed = false;
+    Window root = 0;
+    Window screen = 0;
+    int scale = 1;
+    GC gc = nullptr;
+    int lastError = 0;
+    // The device shell's frame on the desktop and its button strip.
+    Window frame = 0;
+    Window strip = 0;
+    int stripHeight = 0;  // device pixels
+    bool keysGrabbed = false;
+    int buttonDown = 0;  // strip button held, 0 for none
+};
+
+extern DriverState g_drv;
+
+Atom DrvAtom(const char* name);
+// Draws the hardware-button strip (core X drawing: it is not a device window).
+void DrawButtonStrip();
