@@ -1,0 +1,172 @@
+// Several processes on one registry: real processes made with fork, each with
+// its own connection, as the launcher and the settings program are.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "device_fixture.h"
+#include "kernel/device_root.h"
+#include "registry_test_util.h"
+
+namespace {
+
+std::u16string Name(char prefix, int i) {
+    std::string s = prefix + std::to_string(i);
+    return std::u16string(s.begin(), s.end());
+}
+
+// Forks a child that waits for the start signal, runs body and exits with
+// its result.
+pid_t Spawn(int startPipe, int (*body)(int), int arg) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        char go;
+        if (read(startPipe, &go, 1) != 1) _exit(90);
+        _exit(body(arg));
+    }
+    return pid;
+}
+
+int WaitExit(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+constexpr int kValuesPerWriter = 150;
+
+int WriteMany(int prefix) {
+    for (int i = 0; i < kValuesPerWriter; ++i) {
+        HKEY key = nullptr;
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, u"Shared", 0, nullptr, 0, 0, nullptr, &key, nullptr) != 0) return 1;
+        DWORD value = DWORD(i);
+        LONG status = RegSetValueExW(key, Name(char(prefix), i).c_str(), 0, REG_DWORD,
+                                     reinterpret_cast<BYTE*>(&value), 4);
+        RegCloseKey(key);
+        if (status != 0) return 2;
+    }
+    return 0;
+}
+
+constexpr DWORD kBigSize = 2 << 20;
+
+// Rewrites one big value again and again, each time filled with one byte.
+int RewriteBigValue(int) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, u"Big", 0, nullptr, 0, 0, nullptr, &key, nullptr) != 0) return 1;
+    Bytes data(kBigSize);
+    for (int round = 1;; ++round) {
+        memset(data.data(), round & 0xFF, data.size());
+        if (RegSetValueExW(key, u"blob", 0, REG_BINARY, data.data(), kBigSize) != 0) return 2;
+    }
+}
+
+// The big value is whole: the full size, every byte the same.
+::testing::AssertionResult BigValueIsWhole() {
+    HKEY key = nullptr;
+    LONG status = RegOpenKeyExW(HKEY_CURRENT_USER, u"Big", 0, 0, &key);
+    if (status != 0) return ::testing::AssertionFailure() << "open failed: " << status;
+    DWORD type = 0;
+    Bytes data;
+    status = GetBytes(key, u"blob", &type, &data);
+    RegCloseKey(key);
+    if (status != 0) return ::testing::AssertionFailure() << "query failed: " << status;
+    if (data.size() != kBigSize) return ::testing::AssertionFailure() << "size " << data.size();
+    for (BYTE b : data)
+        if (b != data[0]) return ::testing::AssertionFailure() << "a half-written value";
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+using RegistryProcesses = DeviceTest;
+
+TEST_F(RegistryProcesses, TwoWritersOfOneKeyLoseNoWrite) {
+    RegCloseKey(CreateKey(HKEY_CURRENT_USER, u"Shared"));
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    pid_t a = Spawn(start[0], WriteMany, 'A');
+    pid_t b = Spawn(start[0], WriteMany, 'B');
+    ASSERT_EQ(write(start[1], "gg", 2), 2);
+    EXPECT_EQ(WaitExit(a), 0);
+    EXPECT_EQ(WaitExit(b), 0);
+    close(start[0]);
+    close(start[1]);
+
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Shared", 0, 0, &key), ERROR_SUCCESS);
+    for (char prefix : {'A', 'B'}) {
+        for (int i = 0; i < kValuesPerWriter; ++i) {
+            DWORD value = 0xFFFF, size = 4;
+            ASSERT_EQ(RegQueryValueExW(key, Name(prefix, i).c_str(), nullptr, nullptr,
+                                       reinterpret_cast<BYTE*>(&value), &size),
+                      ERROR_SUCCESS)
+                << prefix << i;
+            EXPECT_EQ(value, DWORD(i));
+        }
+    }
+    RegCloseKey(key);
+}
+
+TEST_F(RegistryProcesses, AReaderNeverSeesAHalfWrite) {
+    RegCloseKey(CreateKey(HKEY_CURRENT_USER, u"Big"));
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    pid_t writer = Spawn(start[0], RewriteBigValue, 0);
+    ASSERT_EQ(write(start[1], "g", 1), 1);
+    HKEY key = nullptr;
+    DWORD size = 0;
+    // Wait for the first complete value, then read while the writer goes on.
+    for (int i = 0; i < 500; ++i) {
+        ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Big", 0, 0, &key), ERROR_SUCCESS);
+        LONG status = RegQueryValueExW(key, u"blob", nullptr, nullptr, nullptr, &size);
+        RegCloseKey(key);
+        if (status == 0) break;
+        usleep(10000);
+    }
+    for (int i = 0; i < 8; ++i) EXPECT_TRUE(BigValueIsWhole());
+    kill(writer, SIGKILL);
+    WaitExit(writer);
+    close(start[0]);
+    close(start[1]);
+}
+
+TEST_F(RegistryProcesses, AWriterKilledMidWriteLeavesAReadableDatabase) {
+    HKEY keep = CreateKey(HKEY_CURRENT_USER, u"Before");
+    ASSERT_EQ(SetBytes(keep, u"kept", REG_SZ, StringBytes(u"still here")), ERROR_SUCCESS);
+    RegCloseKey(keep);
+    for (int delayMs : {150, 330, 520}) {
+        SCOPED_TRACE(delayMs);
+        int start[2];
+        ASSERT_EQ(pipe(start), 0);
+        pid_t writer = Spawn(start[0], RewriteBigValue, 0);
+        ASSERT_EQ(write(start[1], "g", 1), 1);
+        usleep(useconds_t(delayMs) * 1000);
+        kill(writer, SIGKILL);
+        EXPECT_EQ(WaitExit(writer), 128 + SIGKILL);
+        close(start[0]);
+        close(start[1]);
+
+        // A new connection, as a process started after the crash would have.
+        SwitchDevice(DeviceDir());
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Before", 0, 0, &key), ERROR_SUCCESS);
+        DWORD type = 0;
+        Bytes data;
+        EXPECT_EQ(GetBytes(key, u"kept", &type, &data), ERROR_SUCCESS);
+        EXPECT_EQ(data, StringBytes(u"still here"));
+        RegCloseKey(key);
+        DWORD size = 0;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Big", 0, 0, &key), ERROR_SUCCESS);
+        bool written = RegQueryValueExW(key, u"blob", nullptr, nullptr, nullptr, &size) == 0;
+        RegCloseKey(key);
+        if (written) {
+            EXPECT_TRUE(BigValueIsWhole());
+        }
+        // And the registry still takes writes.
+        RegCloseKey(CreateKey(HKEY_CURRENT_USER, u"After"));
+    }
+}

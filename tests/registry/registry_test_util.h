@@ -1,0 +1,35 @@
+// Small helpers for the registry tests: write and read values in one call.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "device.h"
+
+using Bytes = std::vector<BYTE>;
+
+inline HKEY CreateKey(HKEY root, const char16_t* path) {
+    HKEY key = nullptr;
+    EXPECT_EQ(RegCreateKeyExW(root, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr), ERROR_SUCCESS);
+    return key;
+}
+
+inline LONG SetBytes(HKEY key, const char16_t* name, DWORD type, const Bytes& data) {
+    return RegSetValueExW(key, name, 0, type, data.empty() ? nullptr : data.data(), DWORD(data.size()));
+}
+
+// Status of the query; the type and data on success.
+inline LONG GetBytes(HKEY key, const char16_t* name, DWORD* type, Bytes* data) {
+    DWORD size = 0;
+    LONG status = RegQueryValueExW(key, name, nullptr, type, nullptr, &size);
+    if (status != ERROR_SUCCESS) return status;
+    data->assign(size, 0);
+    return RegQueryValueExW(key, name, nullptr, type, data->data(), &size);
+}
+
+inline Bytes StringBytes(const std::u16string& text, bool terminated = true) {
+    std::u16string s = text;
+    if (terminated) s.push_back(0);
+    const BYTE* p = reinterpret_cast<const BYTE*>(s.data());
+    return Bytes(p, p + s.size() * 2);
+}
