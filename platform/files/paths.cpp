@@ -158,7 +158,7 @@ DWORD LocateDevicePath(const WCHAR* devicePath, DeviceLocation* location) {
             relative = candidate;
         }
         location->exists = i == names.size();
-        location->parentExists = i + 1 >= names.size();
+        location->parentExists = i + 1 >= names.size() && error != ENOTDIR;
         for (; i < names.size(); ++i) relative = JoinHost(relative, hostNames[i]);
     }
     location->relative = relative;

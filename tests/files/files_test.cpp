@@ -1,0 +1,204 @@
+// Enumeration, attributes, reading and writing, and the error codes of the
+// device's file functions.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "device.h"
+#include "device_fixture.h"
+
+namespace {
+
+class FilesTest : public DeviceTest {
+protected:
+    std::vector<std::u16string> List(const char16_t* pattern) {
+        std::vector<std::u16string> names;
+        WIN32_FIND_DATAW data;
+        HANDLE find = FindFirstFileW(pattern, &data);
+        if (find == INVALID_HANDLE_VALUE) return names;
+        do names.push_back(data.cFileName);
+        while (FindNextFileW(find, &data));
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_NO_MORE_FILES));
+        EXPECT_TRUE(FindClose(find));
+        return names;
+    }
+    std::string ReadHost(const std::string& relative) {
+        std::ifstream in(HostPath(relative), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(FilesTest, EnumerationListsOwnEntriesInCreationOrder) {
+    WriteHostFile("menu/b.txt", "b");
+    WriteHostFile("menu/a.txt", "a");
+    MakeHostDir("menu/s");
+    WriteHostFile("menu/.hidden", "h");
+    WriteHostFile("menu/readme", "r");
+    std::vector<std::u16string> all = {u"b.txt", u"a.txt", u"s", u".hidden", u"readme"};
+    EXPECT_EQ(List(u"\\menu\\*.*"), all);
+    EXPECT_EQ(List(u"\\MENU\\*"), all);
+    EXPECT_EQ(List(u"\\menu\\*.TXT"), (std::vector<std::u16string>{u"b.txt", u"a.txt"}));
+    EXPECT_EQ(List(u"\\menu\\?.txt"), (std::vector<std::u16string>{u"b.txt", u"a.txt"}));
+    EXPECT_EQ(List(u"\\menu\\README"), (std::vector<std::u16string>{u"readme"}));
+    EXPECT_EQ(List(u"\\menu\\readme.*"), (std::vector<std::u16string>{u"readme"}));
+}
+
+TEST_F(FilesTest, EnumerationFailsWithThePlatformsCodes) {
+    MakeHostDir("empty");
+    WIN32_FIND_DATAW data;
+    struct Case {
+        const char16_t* pattern;
+        DWORD error;
+    } cases[] = {
+        {u"\\empty\\*.*", ERROR_FILE_NOT_FOUND},
+        {u"\\missing\\*.*", ERROR_PATH_NOT_FOUND},
+        {u"\\empty\\nothing.txt", ERROR_FILE_NOT_FOUND},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FindFirstFileW(c.pattern, &data), INVALID_HANDLE_VALUE);
+        EXPECT_EQ(GetLastError(), c.error);
+    }
+    EXPECT_FALSE(FindNextFileW(INVALID_HANDLE_VALUE, &data));
+    EXPECT_FALSE(FindClose(nullptr));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
+}
+
+TEST_F(FilesTest, FindDataCarriesAttributesAndSize) {
+    WriteHostFile("d/file.bin", std::string(1234, 'x'));
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(u"\\d\\file.bin", &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(data.nFileSizeLow, 1234u);
+    EXPECT_EQ(data.dwFileAttributes, DWORD(FILE_ATTRIBUTE_ARCHIVE));
+    EXPECT_NE(data.ftLastWriteTime.dwHighDateTime, 0u);
+    FindClose(find);
+}
+
+TEST_F(FilesTest, AttributesComeFromTheHostFile) {
+    WriteHostFile("f/plain.txt", "x");
+    WriteHostFile("f/.dot", "x");
+    WriteHostFile("f/locked.txt", "x");
+    MakeHostDir("f/sub");
+    chmod(HostPath("f/locked.txt").c_str(), 0444);
+    struct Case {
+        const char16_t* path;
+        DWORD attributes;
+        DWORD error;
+    } cases[] = {
+        {u"\\f\\plain.txt", FILE_ATTRIBUTE_ARCHIVE, 0},
+        {u"\\F\\PLAIN.TXT", FILE_ATTRIBUTE_ARCHIVE, 0},
+        {u"\\f\\.dot", FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN, 0},
+        {u"\\f\\locked.txt", FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY, 0},
+        {u"\\f\\sub", FILE_ATTRIBUTE_DIRECTORY, 0},
+        {u"\\f\\sub\\", FILE_ATTRIBUTE_DIRECTORY, 0},
+        {u"\\", FILE_ATTRIBUTE_DIRECTORY, 0},
+        {u"\\f\\missing.txt", INVALID_FILE_ATTRIBUTES, ERROR_FILE_NOT_FOUND},
+        {u"\\nowhere\\missing.txt", INVALID_FILE_ATTRIBUTES, ERROR_PATH_NOT_FOUND},
+        {u"\\f\\plain.txt\\below", INVALID_FILE_ATTRIBUTES, ERROR_PATH_NOT_FOUND},
+    };
+    for (const Case& c : cases) {
+        SetLastError(0);
+        EXPECT_EQ(GetFileAttributesW(c.path), c.attributes) << std::string(c.path, c.path + 5);
+        if (c.error) {
+            EXPECT_EQ(GetLastError(), c.error);
+        }
+    }
+}
+
+TEST_F(FilesTest, WrittenFileReadsBack) {
+    HANDLE file = CreateFileW(u"\\notes.txt", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(file, "hello", 5, &written, nullptr));
+    EXPECT_EQ(written, 5u);
+    EXPECT_EQ(GetFileSize(file, nullptr), 5u);
+    ASSERT_TRUE(CloseHandle(file));
+    EXPECT_EQ(ReadHost("notes.txt"), "hello");
+
+    file = CreateFileW(u"\\NOTES.TXT", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    char buffer[16];
+    DWORD read = 0;
+    ASSERT_TRUE(ReadFile(file, buffer, sizeof buffer, &read, nullptr));
+    EXPECT_EQ(std::string(buffer, read), "hello");
+    ASSERT_TRUE(ReadFile(file, buffer, sizeof buffer, &read, nullptr));
+    EXPECT_EQ(read, 0u);  // the end of the file is no error
+    // A handle opened for reading does not write.
+    EXPECT_FALSE(WriteFile(file, "x", 1, &written, nullptr));
+    CloseHandle(file);
+    EXPECT_FALSE(CloseHandle(file));
+}
+
+TEST_F(FilesTest, DispositionsAndTheirErrors) {
+    WriteHostFile("old.txt", "old content");
+    struct Case {
+        const char16_t* path;
+        DWORD disposition;
+        bool opens;
+        DWORD error;
+        const char* contentAfter;  // of old.txt
+    } cases[] = {
+        {u"\\old.txt", CREATE_NEW, false, ERROR_FILE_EXISTS, "old content"},
+        {u"\\old.txt", OPEN_ALWAYS, true, ERROR_ALREADY_EXISTS, "old content"},
+        {u"\\old.txt", OPEN_EXISTING, true, 0, "old content"},
+        {u"\\OLD.TXT", CREATE_ALWAYS, true, ERROR_ALREADY_EXISTS, ""},
+        {u"\\none.txt", OPEN_EXISTING, false, ERROR_FILE_NOT_FOUND, ""},
+        {u"\\none\\x.txt", CREATE_ALWAYS, false, ERROR_PATH_NOT_FOUND, ""},
+        {u"\\bad*name.txt", CREATE_NEW, false, ERROR_INVALID_NAME, ""},
+        {u"\\old.txt", 99, false, ERROR_INVALID_PARAMETER, ""},
+    };
+    for (const Case& c : cases) {
+        HANDLE file = CreateFileW(c.path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, c.disposition, 0, nullptr);
+        EXPECT_EQ(file != INVALID_HANDLE_VALUE, c.opens) << c.disposition;
+        EXPECT_EQ(GetLastError(), c.error) << c.disposition;
+        if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+        EXPECT_EQ(ReadHost("old.txt"), c.contentAfter);
+    }
+    // The new name keeps the letter case it was created with.
+    HANDLE file = CreateFileW(u"\\New File.TXT", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    EXPECT_EQ(access(HostPath("New File.TXT").c_str(), F_OK), 0);
+}
+
+TEST_F(FilesTest, ReadOnlyFilesRefuseWritingAndDeleting) {
+    WriteHostFile("ro.txt", "keep");
+    chmod(HostPath("ro.txt").c_str(), 0444);
+    EXPECT_EQ(CreateFileW(u"\\ro.txt", GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    EXPECT_FALSE(DeleteFileW(u"\\ro.txt"));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(ReadHost("ro.txt"), "keep");
+}
+
+TEST_F(FilesTest, FoldersAreMadeAndRemoved) {
+    EXPECT_TRUE(CreateDirectoryW(u"\\My Stuff", nullptr));
+    EXPECT_FALSE(CreateDirectoryW(u"\\MY STUFF", nullptr));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ALREADY_EXISTS));
+    EXPECT_FALSE(CreateDirectoryW(u"\\a\\b", nullptr));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_PATH_NOT_FOUND));
+    EXPECT_TRUE(CreateDirectoryW(u"\\my stuff\\inner", nullptr));
+    EXPECT_EQ(GetFileAttributesW(u"\\My Stuff\\Inner"), DWORD(FILE_ATTRIBUTE_DIRECTORY));
+
+    EXPECT_FALSE(RemoveDirectoryW(u"\\My Stuff"));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_DIR_NOT_EMPTY));
+    EXPECT_FALSE(DeleteFileW(u"\\My Stuff\\inner"));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(RemoveDirectoryW(u"\\My Stuff\\INNER"));
+    EXPECT_TRUE(RemoveDirectoryW(u"\\My Stuff"));
+    EXPECT_FALSE(RemoveDirectoryW(u"\\My Stuff"));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+    EXPECT_FALSE(RemoveDirectoryW(u"\\"));
+
+    WriteHostFile("gone.txt", "x");
+    EXPECT_TRUE(DeleteFileW(u"\\GONE.txt"));
+    EXPECT_FALSE(DeleteFileW(u"\\gone.txt"));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+}
+
+}  // namespace
