@@ -71,6 +71,13 @@ typedef struct _SHFILEINFOW {
 #define SHGFI_SMALLICON 0x000000001
 #define SHGFI_USEFILEATTRIBUTES 0x000000010
 
+// Shell attributes (SHGFI_ATTRIBUTES).
+#define SFGAO_LINK 0x00010000
+#define SFGAO_READONLY 0x00040000
+#define SFGAO_HIDDEN 0x00080000
+#define SFGAO_FOLDER 0x20000000
+#define SFGAO_FILESYSTEM 0x40000000
+
 // With SHGFI_SYSICONINDEX the result is the system image list (an HIMAGELIST).
 DWORD_PTR SHGetFileInfo(LPCWSTR path, DWORD fileAttributes, SHFILEINFO* info, UINT infoSize, UINT flags);
 

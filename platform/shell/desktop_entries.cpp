@@ -1,0 +1,209 @@
+// Reading desktop entries: the [Desktop Entry] group's Name, Exec, Icon,
+// Categories, NoDisplay, Hidden, Terminal and Type.
+#include "shell/desktop_entries.h"
+
+#include <dirent.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
+
+namespace {
+
+// Exec's words: double quotes group, and inside them a backslash escapes.
+std::vector<std::string> SplitExec(const std::string& exec) {
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false, quoted = false;
+    for (size_t i = 0; i < exec.size(); ++i) {
+        char c = exec[i];
+        if (quoted) {
+            if (c == '\\' && i + 1 < exec.size()) word.push_back(exec[++i]);
+            else if (c == '"') quoted = false;
+            else word.push_back(c);
+        } else if (c == '"') {
+            quoted = inWord = true;
+        } else if (c == ' ' || c == '\t') {
+            if (inWord) words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word.push_back(c);
+            inWord = true;
+        }
+    }
+    if (inWord) words.push_back(word);
+    return words;
+}
+
+// Field codes (%f, %U, %i, ...) stand for what a launcher would add: dropped.
+std::vector<std::string> DropFieldCodes(const std::vector<std::string>& words) {
+    std::vector<std::string> out;
+    for (const std::string& word : words) {
+        std::string kept;
+        for (size_t i = 0; i < word.size(); ++i) {
+            if (word[i] != '%') kept.push_back(word[i]);
+            else if (i + 1 < word.size() && word[++i] == '%') kept.push_back('%');
+        }
+        if (!kept.empty() || word.empty()) out.push_back(kept);
+    }
+    return out;
+}
+
+std::string FolderOfCategories(const std::string& categories) {
+    static const std::pair<const char*, const char*> kFolders[] = {
+        {"Game", "Games"},          {"Graphics", "Graphics"},       {"AudioVideo", "Multimedia"},
+        {"Audio", "Multimedia"},    {"Video", "Multimedia"},        {"Network", "Internet"},
+        {"Office", "Office"},       {"Development", "Development"}, {"Education", "Education"},
+        {"Science", "Education"},   {"Settings", "Settings"},       {"System", "System"},
+        {"Utility", "Accessories"},
+    };
+    std::set<std::string> have;
+    size_t start = 0;
+    while (start < categories.size()) {
+        size_t end = categories.find(';', start);
+        if (end == std::string::npos) end = categories.size();
+        have.insert(categories.substr(start, end - start));
+        start = end + 1;
+    }
+    for (auto& [category, folder] : kFolders) {
+        if (have.count(category)) return folder;
+    }
+    return "Other";
+}
+
+bool FindOnPath(const std::string& name, std::string* found) {
+    if (name.empty() || name.find('/') != std::string::npos) return false;
+    const char* path = getenv("PATH");
+    std::string dirs = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        std::string candidate = dirs.substr(start, end - start) + "/" + name;
+        start = end + 1;
+        struct stat st;
+        if (candidate[0] == '/' && stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            access(candidate.c_str(), X_OK) == 0) {
+            *found = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A program's bare name: Exec may name it by its host path when that is
+// the one PATH finds.
+bool BareProgramName(const std::string& exec, std::string* bare) {
+    if (exec.find('/') == std::string::npos) {
+        std::string unused;
+        *bare = exec;
+        return FindOnPath(exec, &unused);
+    }
+    std::string name = exec.substr(exec.rfind('/') + 1), found;
+    if (!FindOnPath(name, &found)) return false;
+    char* a = realpath(found.c_str(), nullptr);
+    char* b = realpath(exec.c_str(), nullptr);
+    bool same = a && b && std::string(a) == b;
+    free(a);
+    free(b);
+    *bare = name;
+    return same;
+}
+
+bool ReadEntry(const std::string& file, DesktopProgram* program) {
+    std::ifstream in(file);
+    std::string line, exec, type, categories;
+    bool inGroup = false, hidden = false, terminal = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        if (line[0] == '[') {
+            inGroup = line == "[Desktop Entry]";
+            continue;
+        }
+        if (!inGroup) continue;
+        size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        std::string key = line.substr(0, eq), value = line.substr(eq + 1);
+        while (!key.empty() && key.back() == ' ') key.pop_back();
+        while (!value.empty() && value[0] == ' ') value.erase(0, 1);
+        if (key == "Name") program->name = value;
+        else if (key == "Exec") exec = value;
+        else if (key == "Icon") program->icon = value;
+        else if (key == "Categories") categories = value;
+        else if (key == "Type") type = value;
+        else if ((key == "NoDisplay" || key == "Hidden") && value == "true") hidden = true;
+        else if (key == "Terminal" && value == "true") terminal = true;
+    }
+    if (type != "Application" || hidden || terminal || program->name.empty() || exec.empty()) return false;
+    std::vector<std::string> words = DropFieldCodes(SplitExec(exec));
+    if (words.empty() || !BareProgramName(words[0], &program->program)) return false;
+    program->args.assign(words.begin() + 1, words.end());
+    // An icon given by its file: the theme name is the file's stem.
+    if (program->icon.find('/') != std::string::npos) {
+        std::string stem = program->icon.substr(program->icon.rfind('/') + 1);
+        program->icon = stem.substr(0, stem.rfind('.'));
+    }
+    program->folder = FolderOfCategories(categories);
+    return true;
+}
+
+std::vector<std::string> ApplicationFolders() {
+    const char* env = getenv("XDG_DATA_DIRS");
+    std::string dirs = env && *env ? env : "/usr/local/share:/usr/share";
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        std::string dir = dirs.substr(start, end - start);
+        start = end + 1;
+        if (!dir.empty()) out.push_back(dir + "/applications");
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<DesktopProgram> ReadDesktopPrograms(size_t limit) {
+    std::vector<DesktopProgram> programs;
+    std::set<std::string> seenIds;
+    size_t read = 0;
+    for (const std::string& folder : ApplicationFolders()) {
+        DIR* dir = opendir(folder.c_str());
+        if (!dir) continue;
+        std::vector<std::string> names;
+        while (dirent* entry = readdir(dir)) {
+            std::string name = entry->d_name;
+            if (name.size() > 8 && name.compare(name.size() - 8, 8, ".desktop") == 0) names.push_back(name);
+        }
+        closedir(dir);
+        std::sort(names.begin(), names.end());
+        for (const std::string& name : names) {
+            if (read >= limit) return programs;
+            if (!seenIds.insert(name).second) continue;  // an earlier folder's entry wins
+            ++read;
+            DesktopProgram program;
+            if (ReadEntry(folder + "/" + name, &program)) programs.push_back(std::move(program));
+        }
+    }
+    return programs;
+}
+
+std::string DesktopIconOfProgram(const std::string& program) {
+    static std::once_flag once;
+    static std::map<std::string, std::string> icons;
+    std::call_once(once, [] {
+        for (const DesktopProgram& entry : ReadDesktopPrograms(500)) {
+            if (!entry.icon.empty()) icons.emplace(entry.program, entry.icon);
+        }
+    });
+    auto it = icons.find(program);
+    return it == icons.end() ? std::string() : it->second;
+}

@@ -1,0 +1,117 @@
+// Theme icon names by file type, and the cache of their image list indexes.
+#include "shell/file_icons.h"
+
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "device/files.h"
+#include "device/shell.h"
+#include "files/paths.h"
+#include "gdi/system_image_list.h"
+#include "kernel/device_root.h"
+#include "kernel/text.h"
+#include "shell/desktop_entries.h"
+#include "shell/processes.h"
+#include "shell/shell_files.h"
+#include "shell/shortcut_format.h"
+
+namespace {
+
+// A type: the key it is cached under and the theme names to try, best first.
+struct IconType {
+    std::string key;
+    std::vector<std::string> names;
+};
+
+const IconType kFolder{"folder", {"folder", "inode-directory"}};
+const IconType kProgram{"program", {"application-x-executable"}};
+const IconType kBrokenShortcut{"shortcut", {"inode-symlink", "text-x-generic"}};
+
+IconType DocumentType(const std::u16string& extension) {
+    static const std::pair<const char*, const char*> kByExtension[] = {
+        {".txt", "text-x-generic"},    {".log", "text-x-generic"},      {".ini", "text-x-generic"},
+        {".htm", "text-html"},         {".html", "text-html"},          {".xml", "text-xml"},
+        {".bmp", "image-x-generic"},   {".png", "image-x-generic"},     {".jpg", "image-x-generic"},
+        {".jpeg", "image-x-generic"},  {".gif", "image-x-generic"},     {".2bp", "image-x-generic"},
+        {".wav", "audio-x-generic"},   {".mp3", "audio-x-generic"},     {".wma", "audio-x-generic"},
+        {".ogg", "audio-x-generic"},   {".avi", "video-x-generic"},     {".wmv", "video-x-generic"},
+        {".mp4", "video-x-generic"},   {".pdf", "application-pdf"},     {".zip", "package-x-generic"},
+        {".cab", "package-x-generic"}, {".doc", "x-office-document"},   {".psw", "x-office-document"},
+        {".pwd", "x-office-document"}, {".rtf", "x-office-document"},   {".xls", "x-office-spreadsheet"},
+        {".pxl", "x-office-spreadsheet"}, {".ppt", "x-office-presentation"}, {".ttf", "font-x-generic"},
+        {".sh", "text-x-script"},      {".py", "text-x-script"},
+    };
+    std::string ext = ToUtf8(extension);
+    for (auto& [known, icon] : kByExtension) {
+        if (ext == known) return {"doc:" + std::string(icon), {icon, "text-x-generic"}};
+    }
+    if (ext.empty()) return {"doc:none", {"text-x-generic"}};
+    return {"doc:other", {"application-x-generic", "text-x-generic"}};
+}
+
+bool Exists(const std::u16string& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+IconType TypeOfFile(const std::u16string& path, DWORD attributes, bool fromAttributesOnly) {
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return kFolder;
+    std::u16string extension = LowerExtension(path);
+    if (extension == u".exe") return kProgram;
+    if (!fromAttributesOnly) {
+        std::string host;
+        if (extension != u".lnk" && ResolveDevicePath(path.c_str(), &host) && IsHostExecutable(host)) return kProgram;
+    }
+    return DocumentType(extension);
+}
+
+// A shortcut looks like what it opens; a host program by its own icon.
+IconType TypeOfShortcut(const std::u16string& path) {
+    WCHAR target[2 * MAX_PATH];
+    if (!SHGetShortcutTarget(path.c_str(), target, int(std::size(target)))) return kBrokenShortcut;
+    ShortcutCommand command = SplitShortcutTarget(target, Exists);
+    std::u16string where = command.path;
+    bool bare = where.find_first_of(u"\\/") == std::u16string::npos;
+    if (bare && Exists(u"\\Windows\\" + where)) where = u"\\Windows\\" + where;
+    DWORD attributes = GetFileAttributesW(where.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if (LowerExtension(where) == u".lnk") return kBrokenShortcut;  // no chains: one look is enough
+        return TypeOfFile(where, attributes, false);
+    }
+    if (!bare) return kBrokenShortcut;
+    std::string name = ToUtf8(where);
+    std::string icon = DesktopIconOfProgram(name);
+    if (!icon.empty()) return {"app:" + icon, {icon, "application-x-executable"}};
+    std::string host;
+    std::u16string device;
+    return FindProgram(where, &host, &device) ? kProgram : kBrokenShortcut;
+}
+
+std::mutex g_lock;
+std::map<std::string, int>& Cache() {
+    static std::map<std::string, int> cache;
+    return cache;
+}
+void ForgetIcons() {
+    std::lock_guard<std::mutex> hold(g_lock);
+    Cache().clear();
+}
+
+}  // namespace
+
+int SmallIconIndex(const std::u16string& path, DWORD attributes, bool fromAttributesOnly) {
+    IconType type = !(attributes & FILE_ATTRIBUTE_DIRECTORY) && !fromAttributesOnly && LowerExtension(path) == u".lnk"
+                        ? TypeOfShortcut(path)
+                        : TypeOfFile(path, attributes, fromAttributesOnly);
+    std::lock_guard<std::mutex> hold(g_lock);
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        RegisterDeviceResetHook(ForgetIcons);
+    }
+    auto it = Cache().find(type.key);
+    if (it != Cache().end()) return it->second;
+    std::vector<const char*> names;
+    for (auto& name : type.names) names.push_back(name.c_str());
+    int index = SystemImageListIndex(names.data(), int(names.size()));
+    Cache().emplace(type.key, index);
+    return index;
+}

@@ -1,0 +1,10 @@
+// The system image list index of a file's small icon, chosen by its type:
+// folders, programs, shortcuts by their target, documents by extension.
+// Each type is looked up in the image list once per process and device.
+#pragma once
+
+#include <string>
+
+#include "device/types.h"
+
+int SmallIconIndex(const std::u16string& devicePath, DWORD attributes, bool fromAttributesOnly);

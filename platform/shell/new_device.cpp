@@ -1,0 +1,45 @@
+// A new device gets the Pocket PC's folders and a Programs folder a person
+// would want: a shortcut to every graphical program of the host that its
+// desktop entries offer, in subfolders by category ("Accessories", "Games").
+#include "device/files.h"
+#include "device/shell.h"
+#include "kernel/device_root.h"
+#include "kernel/text.h"
+#include "shell/command_line.h"
+#include "shell/desktop_entries.h"
+#include "shell/special_folders.h"
+
+namespace {
+
+constexpr size_t kMaxEntries = 300;  // keeps the first start quick on a crowded host
+
+// A label made into a file name the device accepts.
+std::u16string FileNameOf(const std::string& label) {
+    std::u16string name = FromUtf8(label);
+    for (auto& c : name) {
+        if (c < 0x20 || std::u16string_view(u"\\/:*?\"<>|").find(c) != std::u16string_view::npos) c = u'-';
+    }
+    while (!name.empty() && (name.back() == u' ' || name.back() == u'.')) name.pop_back();
+    if (name.size() > 64) name.resize(64);
+    return name.empty() ? u"Program" : name;
+}
+
+void AddProgram(const DesktopProgram& program) {
+    std::u16string folder = std::u16string(u"\\Windows\\Start Menu\\Programs\\") + FromUtf8(program.folder);
+    CreateDirectoryW(folder.c_str(), nullptr);
+    std::u16string base = folder + u"\\" + FileNameOf(program.name), path = base + u".lnk";
+    for (int n = 2; GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES && n < 100; ++n)
+        path = base + u" (" + FromUtf8(std::to_string(n)) + u").lnk";
+    std::u16string target = u"\"" + FromUtf8(program.program) + u"\"";
+    for (const std::string& arg : program.args) target += u" " + QuoteArgument(FromUtf8(arg));
+    SHCreateShortcut(path.data(), target.data());
+}
+
+void PopulateNewDevice() {
+    for (const char16_t* const* folder = kSpecialFolders; *folder; ++folder) CreateDirectoryW(*folder, nullptr);
+    for (const DesktopProgram& program : ReadDesktopPrograms(kMaxEntries)) AddProgram(program);
+}
+
+const bool g_registered = (SetNewDevicePopulator(PopulateNewDevice), true);
+
+}  // namespace

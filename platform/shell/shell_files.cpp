@@ -1,0 +1,51 @@
+// Reading and writing whole small device files for the shell.
+#include "shell/shell_files.h"
+
+#include "device/files.h"
+#include "device/kernel.h"
+
+bool ReadDeviceFile(const WCHAR* path, size_t maxBytes, std::string* content) {
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD high = 0;
+    DWORD size = GetFileSize(file, &high);
+    if (high != 0 || size > maxBytes) {
+        CloseHandle(file);
+        SetLastError(ERROR_BAD_FORMAT);
+        return false;
+    }
+    std::string data(size, '\0');
+    DWORD read = 0;
+    bool ok = ReadFile(file, data.data(), size, &read, nullptr);
+    CloseHandle(file);
+    if (!ok) return false;
+    data.resize(read);
+    *content = std::move(data);
+    return true;
+}
+
+bool WriteDeviceFile(const WCHAR* path, const std::string& content) {
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    bool ok = WriteFile(file, content.data(), DWORD(content.size()), &written, nullptr);
+    CloseHandle(file);
+    if (ok) SetLastError(0);
+    return ok;
+}
+
+std::u16string LowerExtension(const std::u16string& name) {
+    std::u16string leaf = FileNamePart(name);
+    size_t dot = leaf.rfind(u'.');
+    if (dot == std::u16string::npos || dot == 0) return {};
+    std::u16string ext = leaf.substr(dot);
+    for (auto& c : ext) {
+        if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
+    }
+    return ext;
+}
+
+std::u16string FileNamePart(const std::u16string& path) {
+    size_t cut = path.find_last_of(u"\\/");
+    return cut == std::u16string::npos ? path : path.substr(cut + 1);
+}

@@ -1,0 +1,45 @@
+// SHGetShortcutTarget and SHCreateShortcut on device shortcut files.
+#include "device/files.h"
+#include "device/kernel.h"
+#include "device/shell.h"
+#include "kernel/text.h"
+#include "shell/shortcut_format.h"
+#include "shell/shell_files.h"
+
+extern "C" {
+
+BOOL SHGetShortcutTarget(LPCWSTR shortcut, LPWSTR target, int targetMax) {
+    if (!shortcut || !target || targetMax <= 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::string content;
+    // A shortcut is a small text; anything large is not one.
+    if (!ReadDeviceFile(shortcut, 4096, &content)) return FALSE;
+    std::u16string text;
+    if (!ParseShortcut(content, &text)) {
+        SetLastError(ERROR_BAD_FORMAT);
+        return FALSE;
+    }
+    if (text.size() >= size_t(targetMax)) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+    }
+    CopyToBuffer(text, target, targetMax);
+    return TRUE;
+}
+
+BOOL SHCreateShortcut(LPWSTR shortcut, LPWSTR target) {
+    if (!shortcut || !target || !*target) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::u16string text(target);
+    if (text.find_first_of(u"\r\n") != std::u16string::npos) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return WriteDeviceFile(shortcut, FormatShortcut(text));
+}
+
+}  // extern "C"
