@@ -1,0 +1,171 @@
+// Menu objects and their items: creation, items appended or inserted,
+// state changes, and destruction together with the submenus.
+#include "menus/menu_objects.h"
+
+#include <memory>
+#include <unordered_map>
+
+namespace {
+
+// Handles count up and are never given twice, so that a stale handle kept
+// by a program can never name a newer menu.
+std::unordered_map<uintptr_t, std::unique_ptr<Menu>>& LiveMenus() {
+    static std::unordered_map<uintptr_t, std::unique_ptr<Menu>> menus;
+    return menus;
+}
+uintptr_t nextHandle = 0x10000;
+
+HMENU NewMenu(bool popup) {
+    auto menu = std::make_unique<Menu>();
+    menu->popup = popup;
+    uintptr_t handle = nextHandle;
+    nextHandle += 4;
+    LiveMenus()[handle] = std::move(menu);
+    return (HMENU)handle;
+}
+
+MenuItem MakeItem(UINT flags, UINT_PTR item, LPCWSTR text) {
+    MenuItem made;
+    made.flags = flags & ~(UINT)MF_BYPOSITION;
+    if (flags & MF_POPUP) {
+        made.submenu = (HMENU)item;
+    } else if (!(flags & MF_SEPARATOR)) {
+        made.id = item;
+    }
+    if (flags & MF_OWNERDRAW) {
+        made.data = (ULONG_PTR)text;
+    } else if (text && !(flags & MF_SEPARATOR)) {
+        made.text = text;
+    }
+    return made;
+}
+
+// A submenu must be live and must not contain the menu it is put into.
+bool Contains(HMENU outer, HMENU inner, int depth = 0) {
+    if (outer == inner) return true;
+    Menu* menu = FindMenu(outer);
+    if (!menu || depth > 64) return false;
+    for (const MenuItem& item : menu->items) {
+        if (item.submenu && Contains(item.submenu, inner, depth + 1)) return true;
+    }
+    return false;
+}
+
+bool ValidItem(HMENU menu, UINT flags, UINT_PTR item) {
+    if (!(flags & MF_POPUP)) return true;
+    HMENU submenu = (HMENU)item;
+    return FindMenu(submenu) && !Contains(submenu, menu);
+}
+
+// The item for MF_BYPOSITION or a command identifier, searched in the
+// submenus too.
+MenuItem* LocateItem(HMENU handle, UINT item, UINT flags, int depth = 0) {
+    Menu* menu = FindMenu(handle);
+    if (!menu || depth > 64) return nullptr;
+    if (flags & MF_BYPOSITION) return item < menu->items.size() ? &menu->items[item] : nullptr;
+    for (MenuItem& candidate : menu->items) {
+        if (!candidate.submenu && !(candidate.flags & MF_SEPARATOR) && candidate.id == item) return &candidate;
+        if (candidate.submenu) {
+            if (MenuItem* found = LocateItem(candidate.submenu, item, flags, depth + 1)) return found;
+        }
+    }
+    return nullptr;
+}
+
+DWORD ChangeState(HMENU menu, UINT item, UINT flags, UINT mask) {
+    MenuItem* found = LocateItem(menu, item, flags);
+    if (!found) return (DWORD)-1;
+    DWORD previous = found->flags & mask;
+    found->flags = (found->flags & ~mask) | (flags & mask);
+    return previous;
+}
+
+}  // namespace
+
+Menu* FindMenu(HMENU handle) {
+    auto it = LiveMenus().find((uintptr_t)handle);
+    return it == LiveMenus().end() ? nullptr : it->second.get();
+}
+
+extern "C" {
+
+HMENU CreatePopupMenu(void) { return NewMenu(true); }
+HMENU CreateMenu(void) { return NewMenu(false); }
+
+BOOL IsMenu(HMENU menu) { return FindMenu(menu) != nullptr; }
+
+BOOL AppendMenuW(HMENU handle, UINT flags, UINT_PTR item, LPCWSTR text) {
+    Menu* menu = FindMenu(handle);
+    if (!menu || !ValidItem(handle, flags, item)) {
+        SetLastError(menu ? ERROR_INVALID_PARAMETER : ERROR_INVALID_MENU_HANDLE);
+        return FALSE;
+    }
+    menu->items.push_back(MakeItem(flags, item, text));
+    return TRUE;
+}
+
+BOOL InsertMenuW(HMENU handle, UINT position, UINT flags, UINT_PTR item, LPCWSTR text) {
+    Menu* menu = FindMenu(handle);
+    if (!menu || !ValidItem(handle, flags, item)) {
+        SetLastError(menu ? ERROR_INVALID_PARAMETER : ERROR_INVALID_MENU_HANDLE);
+        return FALSE;
+    }
+    size_t index = menu->items.size();
+    if (flags & MF_BYPOSITION) {
+        if (position < index) index = position;
+    } else {
+        for (size_t i = 0; i < menu->items.size(); ++i) {
+            const MenuItem& candidate = menu->items[i];
+            if (!candidate.submenu && !(candidate.flags & MF_SEPARATOR) && candidate.id == position) {
+                index = i;
+                break;
+            }
+        }
+    }
+    menu->items.insert(menu->items.begin() + (ptrdiff_t)index, MakeItem(flags, item, text));
+    return TRUE;
+}
+
+BOOL DestroyMenu(HMENU handle) {
+    auto it = LiveMenus().find((uintptr_t)handle);
+    if (it == LiveMenus().end()) {
+        SetLastError(ERROR_INVALID_MENU_HANDLE);
+        return FALSE;
+    }
+    // Out of the table first, so that a cycle cannot recurse for ever.
+    std::unique_ptr<Menu> menu = std::move(it->second);
+    LiveMenus().erase(it);
+    for (const MenuItem& item : menu->items) {
+        if (item.submenu && FindMenu(item.submenu)) DestroyMenu(item.submenu);
+    }
+    return TRUE;
+}
+
+int GetMenuItemCount(HMENU handle) {
+    Menu* menu = FindMenu(handle);
+    return menu ? (int)menu->items.size() : -1;
+}
+
+HMENU GetSubMenu(HMENU handle, int position) {
+    Menu* menu = FindMenu(handle);
+    if (!menu || position < 0 || (size_t)position >= menu->items.size()) return nullptr;
+    HMENU submenu = menu->items[(size_t)position].submenu;
+    return FindMenu(submenu) ? submenu : nullptr;
+}
+
+UINT GetMenuItemID(HMENU handle, int position) {
+    Menu* menu = FindMenu(handle);
+    if (!menu || position < 0 || (size_t)position >= menu->items.size()) return (UINT)-1;
+    const MenuItem& item = menu->items[(size_t)position];
+    return item.submenu ? (UINT)-1 : (UINT)item.id;
+}
+
+DWORD EnableMenuItem(HMENU menu, UINT item, UINT flags) {
+    return ChangeState(menu, item, flags, MF_GRAYED | MF_DISABLED);
+}
+
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags) {
+    return ChangeState(menu, item, flags, MF_CHECKED);
+}
+
+}  // extern "C"

@@ -1,0 +1,28 @@
+// Menus inside the platform: a table of live menus behind the handles, so
+// that a destroyed menu's handle finds nothing and is never reused.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "device.h"
+
+struct MenuItem {
+    UINT flags = 0;     // MF_ bits as given
+    UINT_PTR id = 0;    // command identifier; none for a submenu item
+    HMENU submenu = nullptr;
+    ULONG_PTR data = 0;  // the item data of an owner-drawn item
+    std::u16string text;
+    // Size as measured the first time the item was shown.
+    bool measured = false;
+    int width = 0;
+    int height = 0;
+};
+
+struct Menu {
+    bool popup = false;
+    std::vector<MenuItem> items;
+};
+
+// The live menu of a handle, or null.
+Menu* FindMenu(HMENU handle);
