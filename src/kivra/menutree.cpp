@@ -1,0 +1,202 @@
+// The folder scan. Each folder is enumerated twice: the first pass measures
+// its entries and their names, the second fills one zero-initialised block
+// with the entries and all their strings, so a folder costs one allocation
+// and one release. Subfolders and folder shortcuts are scanned depth-first
+// after the folder's own entries are sorted, so that their parent pointers
+// point at the entries' final places.
+#include "menutree.h"
+
+#include <stdlib.h>  // qsort, from the device's C runtime
+
+#include "launcher_ids.h"
+
+namespace {
+
+// The folders on the way from the scan's start to the folder being
+// scanned: a folder shortcut that leads back to one of them would start a
+// cycle, so it is shown as an ordinary item instead.
+struct ScanChain {
+    LPCWSTR path;
+    const ScanChain* up;
+    int depth;
+};
+
+// Deeper than this the scan does not go: the folder is shown empty. Every
+// cycle is cut by the chain long before; this only bounds the stack.
+const int kMaxScanDepth = 64;
+
+BOOL IsFolder(DWORD attributes) {
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+BOOL IsTaken(const WIN32_FIND_DATAW& found) {
+    return found.dwFileAttributes != INVALID_FILE_ATTRIBUTES && !(found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN);
+}
+
+// `folder` + "\" + `name` into a MAX_PATH buffer; FALSE when it would not fit.
+BOOL JoinPath(LPWSTR out, LPCWSTR folder, LPCWSTR name) {
+    int folderLength = lstrlenW(folder);
+    int nameLength = lstrlenW(name);
+    if (folderLength + 1 + nameLength >= MAX_PATH) return FALSE;
+    lstrcpyW(out, folder);
+    out[folderLength] = u'\\';
+    lstrcpyW(out + folderLength + 1, name);
+    return TRUE;
+}
+
+// Opens the enumeration of `path`; a folder path too long for its pattern
+// cannot be enumerated.
+HANDLE OpenFolder(LPCWSTR path, LPWSTR pattern, WIN32_FIND_DATAW* found) {
+    if (!JoinPath(pattern, path, u"*.*")) return INVALID_HANDLE_VALUE;
+    return FindFirstFileW(pattern, found);
+}
+
+BOOL IsOnChain(LPCWSTR path, const ScanChain* chain) {
+    for (; chain; chain = chain->up) {
+        if (lstrcmpiW(path, chain->path) == 0) return TRUE;
+    }
+    return FALSE;
+}
+
+// The display name (and with SHGFI_SYSICONINDEX the icon) of an entry. A
+// file the shell cannot describe keeps its own name and gets the generic
+// icon of its type, judged from its name and attributes alone.
+void DescribeEntry(LPCWSTR entryPath, const WIN32_FIND_DATAW& found, UINT flags, SHFILEINFO* info) {
+    info->szDisplayName[0] = 0;
+    info->iIcon = -1;
+    if (SHGetFileInfo(entryPath, 0, info, sizeof(SHFILEINFO), flags) && info->szDisplayName[0]) {
+        info->szDisplayName[MAX_PATH - 1] = 0;
+        return;
+    }
+    lstrcpynW(info->szDisplayName, found.cFileName, MAX_PATH);
+    if (flags & SHGFI_SYSICONINDEX) {
+        info->iIcon = -1;
+        SHGetFileInfo(found.cFileName, found.dwFileAttributes, info, sizeof(SHFILEINFO),
+                      SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+    }
+}
+
+LPWSTR CopyToPool(LPWSTR* cursor, LPCWSTR text) {
+    LPWSTR start = *cursor;
+    lstrcpyW(start, text);
+    *cursor = start + lstrlenW(text) + 1;
+    return start;
+}
+
+MenuListing* NewEmptyListing() {
+    return (MenuListing*)LocalAlloc(LPTR, MenuListingSize(0, 0));
+}
+
+MenuListing* ScanFolder(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL followShortcuts,
+                        const ScanChain* up) {
+    ScanChain chain = {path, up, up ? up->depth + 1 : 0};
+    if (chain.depth > kMaxScanDepth) return NewEmptyListing();
+
+    WCHAR entryPath[MAX_PATH];
+    WCHAR target[MAX_PATH];
+    WIN32_FIND_DATAW found;
+    SHFILEINFO info;
+
+    // First pass: count the entries and measure their names.
+    DWORD counted = 0;
+    size_t poolChars = 0;
+    HANDLE find = OpenFolder(path, entryPath, &found);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            if (!IsTaken(found) || !JoinPath(entryPath, path, found.cFileName)) continue;
+            DescribeEntry(entryPath, found, SHGFI_DISPLAYNAME, &info);
+            ++counted;
+            poolChars += lstrlenW(found.cFileName) + lstrlenW(info.szDisplayName) + 2;
+        } while (FindNextFileW(find, &found));
+        FindClose(find);
+    }
+
+    MenuListing* listing = (MenuListing*)LocalAlloc(LPTR, MenuListingSize(counted, poolChars));
+    if (!listing) return nullptr;
+
+    // Second pass: fill. Should the folder have changed since the first
+    // pass, an entry that finds no room left (more entries, longer names)
+    // is left out, and only the entries filled are counted.
+    DWORD filled = 0;
+    LPWSTR pool = (LPWSTR)&listing->entries[counted];
+    LPWSTR poolEnd = pool + poolChars;
+    find = OpenFolder(path, entryPath, &found);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            if (filled == counted) break;
+            if (!IsTaken(found) || !JoinPath(entryPath, path, found.cFileName)) continue;
+            DWORD attributes = found.dwFileAttributes;
+            DWORD flags = 0;
+            if (followShortcuts && ReadShortcutTarget(entryPath, target, MAX_PATH)) {
+                attributes = GetFileAttributesW(target);
+                if (IsFolder(attributes) && IsOnChain(target, &chain)) attributes = FILE_ATTRIBUTE_NORMAL;
+                if (IsFolder(attributes)) flags = MEF_FOLDERSHORTCUT;
+            }
+            DescribeEntry(entryPath, found, SHGFI_SYSICONINDEX | SHGFI_DISPLAYNAME | SHGFI_SMALLICON, &info);
+            size_t needed = lstrlenW(found.cFileName) + lstrlenW(info.szDisplayName) + 2;
+            if (needed > size_t(poolEnd - pool)) continue;
+
+            MenuEntry* entry = &listing->entries[filled++];
+            entry->parent = parent;
+            entry->iconIndex = info.iIcon;
+            entry->fileName = CopyToPool(&pool, found.cFileName);
+            entry->displayName = CopyToPool(&pool, info.szDisplayName);
+            if (IsFolder(attributes)) {
+                entry->flags = flags | MEF_FOLDER;
+            } else if (counter <= IDM_LASTITEM) {
+                entry->commandId = counter++;
+            } else {
+                entry->commandId = IDM_NONE;  // WM_COMMAND could not carry it intact
+            }
+        } while (FindNextFileW(find, &found));
+        FindClose(find);
+    }
+    listing->count = filled;
+
+    qsort(listing->entries, filled, sizeof(MenuEntry), CompareMenuEntries);
+
+    for (DWORD i = 0; i < filled; ++i) {
+        MenuEntry* entry = &listing->entries[i];
+        if (!(entry->flags & MEF_FOLDER)) continue;
+        JoinPath(entryPath, path, entry->fileName);  // fitted in the second pass
+        LPCWSTR childPath = entryPath;
+        BOOL childFollows = TRUE;
+        if (followShortcuts && ReadShortcutTarget(entryPath, target, MAX_PATH)) {
+            childPath = target;
+            childFollows = FALSE;
+        }
+        // The shortcut may have been changed since it was read above.
+        if (childPath == target && IsOnChain(target, &chain)) {
+            entry->children = NewEmptyListing();
+        } else {
+            entry->children = ScanFolder(childPath, counter, entry, childFollows, &chain);
+        }
+    }
+    return listing;
+}
+
+}  // namespace
+
+size_t MenuListingSize(DWORD count, size_t poolChars) {
+    return offsetof(MenuListing, entries) + count * sizeof(MenuEntry) + poolChars * sizeof(WCHAR);
+}
+
+MenuListing* ScanMenuFolder(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL followShortcuts) {
+    return ScanFolder(path ? path : u"", counter, parent, followShortcuts, nullptr);
+}
+
+int CompareMenuEntries(const void* a, const void* b) {
+    const MenuEntry* left = (const MenuEntry*)a;
+    const MenuEntry* right = (const MenuEntry*)b;
+    if ((left->flags & MEF_FOLDER) && !(right->flags & MEF_FOLDER)) return -1;
+    if ((right->flags & MEF_FOLDER) && !(left->flags & MEF_FOLDER)) return 1;
+    return lstrcmpW(left->displayName, right->displayName);
+}
+
+void FreeMenuListing(MenuListing* listing) {
+    if (!listing) return;
+    for (DWORD i = 0; i < listing->count; ++i) {
+        if (listing->entries[i].flags & MEF_FOLDER) FreeMenuListing(listing->entries[i].children);
+    }
+    LocalFree(listing);
+}
