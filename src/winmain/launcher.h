@@ -1,0 +1,34 @@
+// The launcher kivra.exe: start-up, the parked main window and its messages.
+#pragma once
+
+#include "device.h"
+
+// Extended styles of the device's shell that the window system ignores
+// where it has nothing to do for them.
+#ifndef WS_EX_NOANIMATION
+#define WS_EX_NOANIMATION 0x04000000L
+#endif
+#ifndef WS_EX_ABOVESTARTUP
+#define WS_EX_ABOVESTARTUP 0x20000000L
+#endif
+#ifndef WS_EX_NODRAG
+#define WS_EX_NODRAG 0x40000000L
+#endif
+
+// The hotkey of the hardware button assigned to the launcher.
+#define IDH_APPKEY 901
+
+BOOL InitInstance(HINSTANCE hInstance, BOOL silent);
+BOOL CreateMainWindow(HINSTANCE hInstance);
+void ExitInstance();
+ATOM RegisterWindowClass(HINSTANCE hInstance, WNDPROC windowProc, LPCWSTR className);
+
+LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ShowMenu(HWND hwnd);
+void RebuildMenu();
+void RunSettingsProgram(HWND hwnd);
+// Registers the hardware-button hotkey when a key is assigned.
+void RegisterAppKey(HWND hwnd);
+// WM_CREATE of the main window: the start button and the menu font; -1
+// refuses the creation.
+LRESULT OnCreateMain(HWND hwnd);
