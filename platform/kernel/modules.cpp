@@ -20,6 +20,7 @@
 #include "device/registry.h"
 #include "files/paths.h"
 #include "kernel/builtin_libraries.h"
+#include "kernel/elf_check.h"
 #include "kernel/text.h"
 
 namespace {
@@ -127,7 +128,7 @@ std::unique_ptr<Module> OpenLibraryFile(const std::u16string& devicePath, const 
     auto module = std::make_unique<Module>(Module{ModuleKind::ResourceLibrary, devicePath, hostPath, {}, 1, {}, nullptr});
     if (bytes.size() >= 2 && bytes[0] == 'M' && bytes[1] == 'Z') {
         if (ParsePeImage(bytes.data(), bytes.size(), &module->resources)) return module;
-    } else if (bytes.size() >= 4 && bytes[0] == 0x7F && bytes[1] == 'E' && bytes[2] == 'L' && bytes[3] == 'F') {
+    } else if (IsLoadableSharedObject(bytes.data(), bytes.size())) {
         module->kind = ModuleKind::HostLibrary;
         module->hostHandle = dlopen(hostPath.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (module->hostHandle) return module;
@@ -208,7 +209,7 @@ HMODULE LoadLibraryW(LPCWSTR fileName) {
             ++loaded->references;
             return AsHandle(loaded);
         }
-        auto* m = new Module{ModuleKind::Builtin, u"\\Windows\\" + name, {}, name, 1, {}, nullptr};
+        auto* m = new Module{ModuleKind::Builtin, u"\\Windows\\" + Lowered(name), {}, name, 1, {}, nullptr};
         g_libraries.insert(m);
         return AsHandle(m);
     }
@@ -220,7 +221,10 @@ HMODULE LoadLibraryW(LPCWSTR fileName) {
             ++loaded->references;
             return AsHandle(loaded);
         }
-        std::unique_ptr<Module> opened = OpenLibraryFile(candidate, hostPath);
+        // The module is known by the file's own spelling of its name.
+        std::u16string spelled;
+        std::unique_ptr<Module> opened =
+            OpenLibraryFile(DevicePathFromHost(hostPath, &spelled) ? spelled : candidate, hostPath);
         if (!opened) return nullptr;  // found but unusable: the search ends here
         Module* m = opened.release();
         g_libraries.insert(m);

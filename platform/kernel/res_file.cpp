@@ -58,5 +58,8 @@ bool ParseResFile(const uint8_t* bytes, size_t size, ResourceDirectory* out) {
         }
         pos = Align4(headerEnd + dataSize);
     }
+    // What is left is too short for a header: padding, or a header cut off.
+    for (; pos < size; ++pos)
+        if (bytes[pos] != 0) return false;
     return !first;
 }
