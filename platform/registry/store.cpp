@@ -210,9 +210,15 @@ LONG Open() {
     return ERROR_SUCCESS;
 }
 
-struct ResetHookRegistration {
-    ResetHookRegistration() { RegisterDeviceResetHook(Disconnect); }
-} g_resetHook;
+// Closed at exit, so the last process leaves no WAL file behind; a child
+// made by fork leaves its parent's connection alone.
+struct ConnectionLifetime {
+    ConnectionLifetime() { RegisterDeviceResetHook(Disconnect); }
+    ~ConnectionLifetime() {
+        ForgetInheritedConnection();
+        Disconnect();
+    }
+} g_lifetime;
 
 }  // namespace
 
