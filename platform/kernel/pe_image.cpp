@@ -10,7 +10,10 @@
 namespace {
 
 constexpr uint32_t kSubdirectory = 0x80000000;
-constexpr size_t kMaxLeaves = 1 << 16;  // a tree that names the same data over and over is damaged
+// A tree that names the same data or the same long names over and over is
+// damaged; these bound what it can make the parser copy.
+constexpr size_t kMaxLeaves = 1 << 16;
+constexpr size_t kMaxNameCharacters = 1 << 22;
 
 struct Section {
     uint32_t virtualAddress, virtualSize, rawSize, rawOffset;
@@ -22,6 +25,7 @@ struct PeImage {
     size_t treeOffset = 0;  // file offset of the root directory
     size_t treeSize = 0;    // bytes of the tree available in the file
     size_t copied = 0;      // bytes of resource data taken so far
+    size_t nameCharacters = 0;  // characters of names taken so far
 
     // The file offset of `size` bytes at a relative address, when they all lie
     // in the raw data of one section.
@@ -77,7 +81,7 @@ bool ReadHeaders(PeImage* pe, uint32_t* resourceRva, uint32_t* resourceSize) {
 // Directory entries are 8 bytes after a 16-byte directory header; each calls
 // `visit`(id-or-name key, target offset, is-subdirectory) until it fails.
 template <typename Visit>
-bool ForEachEntry(const PeImage& pe, uint32_t directory, Visit visit) {
+bool ForEachEntry(PeImage& pe, uint32_t directory, Visit visit) {
     const ByteReader& in = pe.file;
     if (!pe.TreeHas(directory, 16)) return false;
     size_t base = pe.treeOffset + directory;
@@ -92,6 +96,8 @@ bool ForEachEntry(const PeImage& pe, uint32_t directory, Visit visit) {
             if (!pe.TreeHas(at, 2)) return false;
             size_t length = in.U16(pe.treeOffset + at);
             if (!pe.TreeHas(at + 2, length * 2)) return false;
+            pe.nameCharacters += length;
+            if (pe.nameCharacters > kMaxNameCharacters) return false;
             key.isName = true;
             for (size_t c = 0; c < length; ++c) key.name += WCHAR(in.U16(pe.treeOffset + at + 2 + c * 2));
         } else {
@@ -144,6 +150,8 @@ bool ParsePeImage(const uint8_t* bytes, size_t size, ResourceDirectory* out) {
                    return isDir2 && ForEachEntry(pe, nameDir, [&](const ResourceKey& lang, uint32_t leaf, bool isDir3) {
                               if (isDir3 || lang.isName || out->entries.size() >= kMaxLeaves) return false;
                               ResourceEntry entry;
+                              pe.nameCharacters += type.name.size() + name.name.size();
+                              if (pe.nameCharacters > kMaxNameCharacters) return false;
                               entry.type = type;
                               entry.name = name;
                               entry.language = lang.id;
