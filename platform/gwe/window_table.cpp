@@ -14,6 +14,10 @@ namespace {
 struct Table {
     std::unordered_map<XId, WindowRecord*> byId;
     std::vector<WindowRecord*> ordered;
+    // Windows still there when the process ends go with it, without messages.
+    ~Table() {
+        for (WindowRecord* w : ordered) delete w;
+    }
 };
 
 Table& Windows() {

@@ -1,0 +1,217 @@
+// Windows: creation and its refusals, destruction, finding, relations and geometry.
+#include <string>
+
+#include "window_fixture.h"
+
+TEST_F(WindowTest, ClassNamesIgnoreLetterCase) {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = u"RECORDER";
+    EXPECT_EQ(RegisterClassW(&wc), 0);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_CLASS_ALREADY_EXISTS));
+    HWND hwnd = CreateWindowExW(0, u"recorder", u"x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    WCHAR name[32];
+    EXPECT_EQ(GetClassNameW(hwnd, name, 32), 8);
+    EXPECT_EQ(std::u16string(name), u"Recorder");  // as registered
+    EXPECT_EQ(CreateWindowExW(0, u"Nothing", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_CLASS_DOES_NOT_EXIST));
+}
+
+TEST_F(WindowTest, CreateRefusedByMinusOneLeavesNoWindow) {
+    createResult = -1;
+    EXPECT_EQ(Make(u"refused"), nullptr);
+    ASSERT_FALSE(Log().empty());
+    HWND refused = Log().front().hwnd;
+    EXPECT_EQ(Log().front().message, UINT(WM_CREATE));
+    EXPECT_EQ(Count(refused, WM_DESTROY), 1);
+    EXPECT_FALSE(IsWindow(refused));
+    EXPECT_EQ(FindWindowW(kRecordingClass, nullptr), nullptr);
+}
+
+TEST_F(WindowTest, CreateStructCarriesTheArguments) {
+    static CREATESTRUCTW seen;
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m == WM_CREATE) seen = *reinterpret_cast<CREATESTRUCTW*>(l);
+        return DefWindowProcW(h, m, w, l);
+    };
+    wc.lpszClassName = u"Peek";
+    ASSERT_NE(RegisterClassW(&wc), 0);
+    int param = 7;
+    ASSERT_NE(CreateWindowExW(WS_EX_TOPMOST, u"Peek", u"t", WS_POPUP, 3, 4, 50, 60, nullptr, nullptr, nullptr, &param),
+              nullptr);
+    EXPECT_EQ(seen.lpCreateParams, &param);
+    EXPECT_EQ(seen.x, 3);
+    EXPECT_EQ(seen.y, 4);
+    EXPECT_EQ(seen.cx, 50);
+    EXPECT_EQ(seen.cy, 60);
+    EXPECT_EQ(seen.dwExStyle, DWORD(WS_EX_TOPMOST));
+}
+
+TEST_F(WindowTest, ChildWithoutParentFails) {
+    EXPECT_EQ(Make(u"orphan", WS_CHILD | WS_VISIBLE), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_TLW_WITH_WSCHILD));
+    EXPECT_TRUE(Log().empty());  // no WM_CREATE for a window that never was
+}
+
+TEST_F(WindowTest, FindWindowNameRules) {
+    HWND empty = Make(u"");
+    HWND named = Make(u"Named");
+    ASSERT_TRUE(empty && named);
+    struct Case {
+        LPCWSTR cls;
+        LPCWSTR name;
+        HWND expected;
+    } cases[] = {
+        {kRecordingClass, u"", empty},       // an empty name matches only an empty text
+        {kRecordingClass, u"Named", named},
+        {u"RECORDER", u"named", named},      // letter case does not count
+        {nullptr, u"Named", named},
+        {kRecordingClass, u"Other", nullptr},
+        {u"Missing", nullptr, nullptr},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FindWindowW(c.cls, c.name), c.expected);
+    // A null name matches any text: one of the two.
+    HWND any = FindWindowW(kRecordingClass, nullptr);
+    EXPECT_TRUE(any == empty || any == named);
+}
+
+TEST_F(WindowTest, FindWindowSkipsChildWindows) {
+    HWND top = Make(u"top");
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = u"Inner";
+    ASSERT_NE(RegisterClassW(&wc), 0);
+    ASSERT_NE(CreateWindowExW(0, u"Inner", u"", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, top, nullptr, nullptr, nullptr),
+              nullptr);
+    EXPECT_EQ(FindWindowW(u"Inner", nullptr), nullptr);
+}
+
+TEST_F(WindowTest, ChildrenInOrderAndClassNameCutToBuffer) {
+    HWND bar = Make(u"bar");
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = u"WisBarClassLonger";
+    ASSERT_NE(RegisterClassW(&wc), 0);
+    HWND first = Make(u"first", WS_CHILD | WS_VISIBLE, bar);
+    HWND second = CreateWindowExW(0, u"WisBarClassLonger", u"", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, bar, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_TRUE(first && second);
+    // The newest child is on top: it comes first.
+    EXPECT_EQ(GetWindow(bar, GW_CHILD), second);
+    EXPECT_EQ(GetWindow(second, GW_HWNDNEXT), first);
+    EXPECT_EQ(GetWindow(first, GW_HWNDNEXT), nullptr);
+    EXPECT_EQ(GetParent(first), bar);
+    WCHAR name[12];
+    EXPECT_EQ(GetClassNameW(second, name, 12), 11);
+    EXPECT_EQ(std::u16string(name), u"WisBarClass");
+}
+
+TEST_F(WindowTest, OwnerOfAPopup) {
+    HWND owner = Make(u"owner");
+    HWND popup = Make(u"popup", WS_POPUP, owner);
+    EXPECT_EQ(GetWindow(popup, GW_OWNER), owner);
+    EXPECT_EQ(GetParent(popup), owner);
+    DestroyWindow(owner);
+    EXPECT_FALSE(IsWindow(popup));  // owned windows go with their owner
+}
+
+TEST_F(WindowTest, DestroyReachesChildrenAndCloseDestroys) {
+    HWND top = Make(u"top");
+    HWND child = Make(u"child", WS_CHILD | WS_VISIBLE, top);
+    SendMessageW(top, WM_CLOSE, 0, 0);  // the default procedure destroys
+    EXPECT_FALSE(IsWindow(top));
+    EXPECT_FALSE(IsWindow(child));
+    EXPECT_EQ(Count(top, WM_DESTROY), 1);
+    EXPECT_EQ(Count(child, WM_DESTROY), 1);
+    EXPECT_FALSE(DestroyWindow(top));
+}
+
+TEST_F(WindowTest, TextAndLongs) {
+    HWND hwnd = Make(u"before");
+    ASSERT_TRUE(SetWindowTextW(hwnd, u"after"));
+    WCHAR text[4];
+    EXPECT_EQ(GetWindowTextW(hwnd, text, 4), 3);
+    EXPECT_EQ(std::u16string(text), u"aft");
+    EXPECT_EQ(FindWindowW(nullptr, u"after"), hwnd);
+    SetWindowLongW(hwnd, GWL_USERDATA, 1234);
+    EXPECT_EQ(GetWindowLongW(hwnd, GWL_USERDATA), 1234);
+    EXPECT_EQ(GetWindowLongW(hwnd, GWL_STYLE), LONG_PTR(WS_POPUP | WS_VISIBLE));
+    EXPECT_EQ(GetWindowLongW(hwnd, GWL_WNDPROC), LONG_PTR(reinterpret_cast<intptr_t>(&RecordingProc)));
+}
+
+TEST_F(WindowTest, GeometryOfChildrenAndDefaults) {
+    HWND top = Make(u"top", WS_POPUP | WS_VISIBLE, nullptr, 10, 30, 100, 80);
+    HWND child = Make(u"child", WS_CHILD | WS_VISIBLE, top, 5, 6, 20, 10);
+    RECT r;
+    ASSERT_TRUE(GetWindowRect(child, &r));
+    EXPECT_EQ(r.left, 15);
+    EXPECT_EQ(r.top, 36);
+    EXPECT_EQ(r.right, 35);
+    ASSERT_TRUE(GetClientRect(child, &r));
+    EXPECT_EQ(r.right, 20);
+    EXPECT_EQ(r.bottom, 10);
+    POINT p = {1, 2};
+    ASSERT_TRUE(ClientToScreen(child, &p));
+    EXPECT_EQ(p.x, 16);
+    EXPECT_EQ(p.y, 38);
+    ASSERT_TRUE(ScreenToClient(top, &p));
+    EXPECT_EQ(p.x, 6);
+
+    // Parked beyond the screen, as the launcher keeps its hidden windows.
+    ASSERT_TRUE(MoveWindow(top, -30, -30, 10, 10, FALSE));
+    ASSERT_TRUE(GetWindowRect(top, &r));
+    EXPECT_EQ(r.left, -30);
+    EXPECT_EQ(r.bottom, -20);
+
+    HWND def = Make(u"default", WS_POPUP, nullptr, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT);
+    ASSERT_TRUE(GetWindowRect(def, &r));
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 26);
+    EXPECT_EQ(r.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(r.bottom, GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 240);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 320);
+}
+
+TEST_F(WindowTest, SetWindowPosFlags) {
+    HWND hwnd = Make(u"w", WS_POPUP, nullptr, 1, 2, 30, 40);
+    EXPECT_FALSE(IsWindowVisible(hwnd));
+    ASSERT_TRUE(SetWindowPos(hwnd, HWND_TOPMOST, 50, 60, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW));
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(r.left, 50);
+    EXPECT_EQ(r.top, 60);
+    EXPECT_EQ(r.right - r.left, 30);
+    EXPECT_TRUE(IsWindowVisible(hwnd));
+    EXPECT_TRUE(GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    ASSERT_TRUE(SetWindowPos(hwnd, nullptr, 0, 0, 7, 8, SWP_NOMOVE | SWP_NOZORDER));
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(r.left, 50);
+    EXPECT_EQ(r.right - r.left, 7);
+    EXPECT_EQ(r.bottom - r.top, 8);
+}
+
+TEST_F(WindowTest, ShowAndHide) {
+    HWND top = Make(u"top", WS_POPUP);
+    HWND child = Make(u"child", WS_CHILD | WS_VISIBLE, top);
+    EXPECT_FALSE(IsWindowVisible(child));  // its parent is hidden
+    EXPECT_FALSE(ShowWindow(top, SW_SHOWNORMAL));
+    EXPECT_TRUE(IsWindowVisible(child));
+    EXPECT_TRUE(ShowWindow(top, SW_HIDE));
+    EXPECT_FALSE(IsWindowVisible(top));
+}
+
+TEST_F(WindowTest, ForegroundAndFocus) {
+    HWND a = Make(u"a");
+    HWND b = Make(u"b");
+    ASSERT_TRUE(SetForegroundWindow(a));
+    EXPECT_EQ(GetForegroundWindow(), a);
+    EXPECT_EQ(GetFocus(), a);
+    EXPECT_EQ(SetFocus(b), a);
+    EXPECT_EQ(Count(a, WM_KILLFOCUS), 1);
+    EXPECT_EQ(Count(b, WM_SETFOCUS), 1);
+    DestroyWindow(b);
+    EXPECT_EQ(GetFocus(), nullptr);
+}
