@@ -18,8 +18,28 @@
 #include "gdi/objects.h"
 #include "kernel/text.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 constexpr const char* kDefaultFamily = "DejaVu Sans";
+
+// fontconfig loses a block while it parses its configuration, once per
+// process; the leak checker of sanitized builds is told to look away.
+void InitFontconfig() {
+    static bool done = [] {
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_disable();
+#endif
+        FcInit();
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_enable();
+#endif
+        return true;
+    }();
+    (void)done;
+}
 
 std::mutex& CacheLock() {
     static std::mutex lock;
@@ -157,12 +177,13 @@ FontFace* FontFaceFor(const LOGFONTW& lf) {
     int weight = lf.lfWeight <= 0 ? FW_NORMAL : (lf.lfWeight > 1000 ? 1000 : int(lf.lfWeight));
     bool italic = lf.lfItalic != 0;
     std::lock_guard<std::mutex> hold(CacheLock());
-    static std::map<std::string, FontFace*> faces;
+    // Never destroyed: faces outlive every font handle, up to the exit.
+    static auto& faces = *new std::map<std::string, FontFace*>;
     std::string key = family + "|" + std::to_string(lf.lfHeight) + "|" + std::to_string(weight) + "|" +
                       (italic ? "i" : "r");
     auto it = faces.find(key);
     if (it != faces.end()) return it->second;
-    FcInit();
+    InitFontconfig();
     Match match = MatchFont(family, weight, italic);
     FontFace* face = CreateFace(match, lf, weight, italic);
     if (!face && family != kDefaultFamily) {
@@ -198,6 +219,11 @@ const Glyph& GlyphFor(FontFace* f, uint32_t codePoint) {
     return g;
 }
 
+FontFace* FaceOfFont(Font* font) {
+    if (!font->face) font->face = FontFaceFor(font->logFont);
+    return font->face;
+}
+
 const char* FontFaceFamily(FontFace* f) {
     FT_Face face = static_cast<FT_Face>(f->ftFace);
     return face && face->family_name ? face->family_name : "";
@@ -207,7 +233,6 @@ extern "C" HFONT CreateFontIndirectW(const LOGFONTW* logFont) {
     if (!logFont) return nullptr;
     auto* font = new Font;
     font->logFont = *logFont;
-    font->face = FontFaceFor(*logFont);
     RegisterGdiObject(font);
     return reinterpret_cast<HFONT>(font);
 }

@@ -43,6 +43,10 @@ struct FontFace {
 // The shared face for a font description; never null (the default face
 // stands in for anything that cannot be had).
 FontFace* FontFaceFor(const LOGFONTW& logFont);
+// The face of a font object, matched on first use (so that contexts which
+// never draw text never start fontconfig).
+struct Font;
+FontFace* FaceOfFont(Font* font);
 // The glyph of a code point, rendered on first use.
 const Glyph& GlyphFor(FontFace* face, uint32_t codePoint);
 // The family name of the file behind a face (for tests and diagnostics).

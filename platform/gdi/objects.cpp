@@ -10,7 +10,6 @@
 #include "device/commctrl.h"
 #include "device/kernel.h"
 #include "gdi/dc.h"
-#include "gdi/fonts.h"
 
 namespace {
 std::mutex& LiveLock() {
@@ -18,7 +17,7 @@ std::mutex& LiveLock() {
     return lock;
 }
 std::unordered_set<const void*>& Live() {
-    static std::unordered_set<const void*> live;
+    static auto& live = *new std::unordered_set<const void*>;  // lives to the very exit
     return live;
 }
 
@@ -58,7 +57,6 @@ GdiObject* MakeStock(int index) {
         lf.lfCharSet = DEFAULT_CHARSET;
         auto* f = new Font;
         f->logFont = lf;
-        f->face = FontFaceFor(lf);
         object = f;
         break;
     }

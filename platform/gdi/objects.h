@@ -48,7 +48,7 @@ struct FontFace;
 struct Font : GdiObject {
     Font() : GdiObject(GdiKind::Font) {}
     LOGFONTW logFont{};
-    FontFace* face = nullptr;  // shared, owned by the font cache
+    FontFace* face = nullptr;  // shared, owned by the font cache; matched on first use
 };
 
 // Straight (not premultiplied) alpha: 0xAARRGGBB.

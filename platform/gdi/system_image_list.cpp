@@ -22,7 +22,7 @@ struct SystemList {
 };
 
 SystemList& State() {
-    static SystemList state;
+    static auto& state = *new SystemList;  // for the whole process
     return state;
 }
 

@@ -20,8 +20,7 @@ uint32_t CodePointAt(const WCHAR* text, int count, int i, int* units) {
 }  // namespace
 
 FontFace* FaceOf(const DeviceContext& dc) {
-    if (dc.font && dc.font->face) return dc.font->face;
-    return static_cast<Font*>(GetStockObject(SYSTEM_FONT))->face;
+    return FaceOfFont(dc.font ? dc.font : static_cast<Font*>(GetStockObject(SYSTEM_FONT)));
 }
 
 int MeasureRun(FontFace* face, const WCHAR* text, int count, int* partial) {
