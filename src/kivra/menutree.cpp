@@ -5,21 +5,13 @@
 // after the folder's own entries are sorted, so that their parent pointers
 // point at the entries' final places.
 #include "menutree.h"
+#include "menuscan.h"
 
 #include <stdlib.h>  // qsort, from the device's C runtime
 
 #include "launcher_ids.h"
 
 namespace {
-
-// The folders on the way from the scan's start to the folder being
-// scanned: a folder shortcut that leads back to one of them would start a
-// cycle, so it is shown as an ordinary item instead.
-struct ScanChain {
-    LPCWSTR path;
-    const ScanChain* up;
-    int depth;
-};
 
 // Deeper than this the scan does not go: the folder is shown empty. Every
 // cycle is cut by the chain long before; this only bounds the stack.
@@ -58,24 +50,6 @@ BOOL IsOnChain(LPCWSTR path, const ScanChain* chain) {
     return FALSE;
 }
 
-// The display name (and with SHGFI_SYSICONINDEX the icon) of an entry. A
-// file the shell cannot describe keeps its own name and gets the generic
-// icon of its type, judged from its name and attributes alone.
-void DescribeEntry(LPCWSTR entryPath, const WIN32_FIND_DATAW& found, UINT flags, SHFILEINFO* info) {
-    info->szDisplayName[0] = 0;
-    info->iIcon = -1;
-    if (SHGetFileInfo(entryPath, 0, info, sizeof(SHFILEINFO), flags) && info->szDisplayName[0]) {
-        info->szDisplayName[MAX_PATH - 1] = 0;
-        return;
-    }
-    lstrcpynW(info->szDisplayName, found.cFileName, MAX_PATH);
-    if (flags & SHGFI_SYSICONINDEX) {
-        info->iIcon = -1;
-        SHGetFileInfo(found.cFileName, found.dwFileAttributes, info, sizeof(SHFILEINFO),
-                      SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
-    }
-}
-
 LPWSTR CopyToPool(LPWSTR* cursor, LPCWSTR text) {
     LPWSTR start = *cursor;
     lstrcpyW(start, text);
@@ -92,47 +66,94 @@ MenuListing* ScanFolder(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL fo
     ScanChain chain = {path, up, up ? up->depth + 1 : 0};
     if (chain.depth > kMaxScanDepth) return NewEmptyListing();
 
+    FolderMeasure room = MeasureMenuFolder(path);
+    MenuListing* listing = (MenuListing*)LocalAlloc(LPTR, MenuListingSize(room.count, room.poolChars));
+    if (!listing) return nullptr;
+    DWORD count = FillMenuListing(listing, room, path, counter, parent, followShortcuts, &chain);
+
+    qsort(listing->entries, count, sizeof(MenuEntry), CompareMenuEntries);
+
+    WCHAR entryPath[MAX_PATH];
+    WCHAR target[MAX_PATH];
+    for (DWORD i = 0; i < count; ++i) {
+        MenuEntry* entry = &listing->entries[i];
+        if (!(entry->flags & MEF_FOLDER)) continue;
+        JoinPath(entryPath, path, entry->fileName);  // it fitted when the entry was filled
+        LPCWSTR childPath = entryPath;
+        BOOL childFollows = TRUE;
+        if (followShortcuts && ReadShortcutTarget(entryPath, target, MAX_PATH)) {
+            childPath = target;
+            childFollows = FALSE;
+        }
+        // The shortcut may have been changed since it was read for its entry.
+        if (childPath == target && IsOnChain(target, &chain)) {
+            entry->children = NewEmptyListing();
+        } else {
+            entry->children = ScanFolder(childPath, counter, entry, childFollows, &chain);
+        }
+    }
+    return listing;
+}
+
+}  // namespace
+
+// The display name (and with SHGFI_SYSICONINDEX the icon) of an entry. A
+// file the shell cannot describe keeps its own name and gets the generic
+// icon of its type, judged from its name and attributes alone.
+void DescribeMenuEntry(LPCWSTR entryPath, const WIN32_FIND_DATAW& found, UINT flags, SHFILEINFO* info) {
+    info->szDisplayName[0] = 0;
+    info->iIcon = -1;
+    if (SHGetFileInfo(entryPath, 0, info, sizeof(SHFILEINFO), flags) && info->szDisplayName[0]) {
+        info->szDisplayName[MAX_PATH - 1] = 0;
+        return;
+    }
+    lstrcpynW(info->szDisplayName, found.cFileName, MAX_PATH);
+    if (flags & SHGFI_SYSICONINDEX) {
+        info->iIcon = -1;
+        SHGetFileInfo(found.cFileName, found.dwFileAttributes, info, sizeof(SHFILEINFO),
+                      SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+    }
+}
+
+FolderMeasure MeasureMenuFolder(LPCWSTR path) {
+    FolderMeasure room = {0, 0};
+    WCHAR entryPath[MAX_PATH];
+    WIN32_FIND_DATAW found;
+    SHFILEINFO info;
+    HANDLE find = OpenFolder(path, entryPath, &found);
+    if (find == INVALID_HANDLE_VALUE) return room;
+    do {
+        if (!IsTaken(found) || !JoinPath(entryPath, path, found.cFileName)) continue;
+        DescribeMenuEntry(entryPath, found, SHGFI_DISPLAYNAME, &info);
+        ++room.count;
+        room.poolChars += lstrlenW(found.cFileName) + lstrlenW(info.szDisplayName) + 2;
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    return room;
+}
+
+DWORD FillMenuListing(MenuListing* listing, FolderMeasure room, LPCWSTR path, DWORD& counter, MenuEntry* parent,
+                      BOOL followShortcuts, const ScanChain* chain) {
     WCHAR entryPath[MAX_PATH];
     WCHAR target[MAX_PATH];
     WIN32_FIND_DATAW found;
     SHFILEINFO info;
-
-    // First pass: count the entries and measure their names.
-    DWORD counted = 0;
-    size_t poolChars = 0;
+    DWORD filled = 0;
+    LPWSTR pool = (LPWSTR)&listing->entries[room.count];
+    LPWSTR poolEnd = pool + room.poolChars;
     HANDLE find = OpenFolder(path, entryPath, &found);
     if (find != INVALID_HANDLE_VALUE) {
         do {
-            if (!IsTaken(found) || !JoinPath(entryPath, path, found.cFileName)) continue;
-            DescribeEntry(entryPath, found, SHGFI_DISPLAYNAME, &info);
-            ++counted;
-            poolChars += lstrlenW(found.cFileName) + lstrlenW(info.szDisplayName) + 2;
-        } while (FindNextFileW(find, &found));
-        FindClose(find);
-    }
-
-    MenuListing* listing = (MenuListing*)LocalAlloc(LPTR, MenuListingSize(counted, poolChars));
-    if (!listing) return nullptr;
-
-    // Second pass: fill. Should the folder have changed since the first
-    // pass, an entry that finds no room left (more entries, longer names)
-    // is left out, and only the entries filled are counted.
-    DWORD filled = 0;
-    LPWSTR pool = (LPWSTR)&listing->entries[counted];
-    LPWSTR poolEnd = pool + poolChars;
-    find = OpenFolder(path, entryPath, &found);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            if (filled == counted) break;
+            if (filled == room.count) break;
             if (!IsTaken(found) || !JoinPath(entryPath, path, found.cFileName)) continue;
             DWORD attributes = found.dwFileAttributes;
             DWORD flags = 0;
             if (followShortcuts && ReadShortcutTarget(entryPath, target, MAX_PATH)) {
                 attributes = GetFileAttributesW(target);
-                if (IsFolder(attributes) && IsOnChain(target, &chain)) attributes = FILE_ATTRIBUTE_NORMAL;
+                if (IsFolder(attributes) && IsOnChain(target, chain)) attributes = FILE_ATTRIBUTE_NORMAL;
                 if (IsFolder(attributes)) flags = MEF_FOLDERSHORTCUT;
             }
-            DescribeEntry(entryPath, found, SHGFI_SYSICONINDEX | SHGFI_DISPLAYNAME | SHGFI_SMALLICON, &info);
+            DescribeMenuEntry(entryPath, found, SHGFI_SYSICONINDEX | SHGFI_DISPLAYNAME | SHGFI_SMALLICON, &info);
             size_t needed = lstrlenW(found.cFileName) + lstrlenW(info.szDisplayName) + 2;
             if (needed > size_t(poolEnd - pool)) continue;
 
@@ -152,30 +173,8 @@ MenuListing* ScanFolder(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL fo
         FindClose(find);
     }
     listing->count = filled;
-
-    qsort(listing->entries, filled, sizeof(MenuEntry), CompareMenuEntries);
-
-    for (DWORD i = 0; i < filled; ++i) {
-        MenuEntry* entry = &listing->entries[i];
-        if (!(entry->flags & MEF_FOLDER)) continue;
-        JoinPath(entryPath, path, entry->fileName);  // fitted in the second pass
-        LPCWSTR childPath = entryPath;
-        BOOL childFollows = TRUE;
-        if (followShortcuts && ReadShortcutTarget(entryPath, target, MAX_PATH)) {
-            childPath = target;
-            childFollows = FALSE;
-        }
-        // The shortcut may have been changed since it was read above.
-        if (childPath == target && IsOnChain(target, &chain)) {
-            entry->children = NewEmptyListing();
-        } else {
-            entry->children = ScanFolder(childPath, counter, entry, childFollows, &chain);
-        }
-    }
-    return listing;
+    return filled;
 }
-
-}  // namespace
 
 size_t MenuListingSize(DWORD count, size_t poolChars) {
     return offsetof(MenuListing, entries) + count * sizeof(MenuEntry) + poolChars * sizeof(WCHAR);

@@ -1,0 +1,35 @@
+// The two passes of the folder scan, apart from ScanMenuFolder so that a
+// folder that changes between them can be tested.
+#pragma once
+
+#include "menutree.h"
+
+// The folders on the way from the scan's start to the folder being
+// scanned: a folder shortcut that leads back to one of them would start a
+// cycle, so it is shown as an ordinary item instead.
+struct ScanChain {
+    LPCWSTR path;
+    const ScanChain* up;
+    int depth;
+};
+
+// What the first pass counted: the entries taken and the characters of
+// their file and display names with a terminator each.
+struct FolderMeasure {
+    DWORD count;
+    size_t poolChars;
+};
+
+FolderMeasure MeasureMenuFolder(LPCWSTR path);
+// The second pass, into a block made for `room`: fills the entries as the
+// folder is now, but never more than room.count of them and never more
+// pool than room.poolChars (an entry that finds no room is left out).
+// Sets and returns the listing's count. `chain` holds the folder itself.
+DWORD FillMenuListing(MenuListing* listing, FolderMeasure room, LPCWSTR path, DWORD& counter, MenuEntry* parent,
+                      BOOL followShortcuts, const ScanChain* chain);
+
+// The display name (and with SHGFI_SYSICONINDEX in `flags` the small icon)
+// of the entry `found` at `entryPath`. A file the shell cannot describe
+// keeps its own name and gets the generic icon of its type, judged from its
+// name and attributes alone.
+void DescribeMenuEntry(LPCWSTR entryPath, const WIN32_FIND_DATAW& found, UINT flags, SHFILEINFO* info);
