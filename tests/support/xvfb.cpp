@@ -16,7 +16,7 @@ long long NowMs() {
     return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
 }
 
-void Stop(pid_t pid) {
+void StopProcess(pid_t pid) {
     if (pid <= 0) return;
     kill(pid, SIGTERM);
     for (int i = 0; i < 200; ++i) {
@@ -61,7 +61,12 @@ bool PrivateXvfb::Start(int width, int height) {
     return true;
 }
 
-PrivateXvfb::~PrivateXvfb() { Stop(pid_); }
+PrivateXvfb::~PrivateXvfb() { Stop(); }
+
+void PrivateXvfb::Stop() {
+    StopProcess(pid_);
+    pid_ = 0;
+}
 
 bool BackgroundProgram::Start(const std::vector<std::string>& argv) {
     pid_ = fork();
@@ -88,7 +93,7 @@ int BackgroundProgram::Wait(int timeoutMs) {
     return -1;
 }
 
-BackgroundProgram::~BackgroundProgram() { Stop(pid_); }
+BackgroundProgram::~BackgroundProgram() { StopProcess(pid_); }
 
 bool WaitUntil(int timeoutMs, bool (*condition)(void*), void* context) {
     const long long deadline = NowMs() + timeoutMs;

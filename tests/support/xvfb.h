@@ -13,6 +13,8 @@ public:
     // Starts the server with a 24-bit screen of the given size and sets DISPLAY.
     bool Start(int width = 240, int height = 320);
     ~PrivateXvfb();
+    // Ends the server now (a lost connection for every client).
+    void Stop();
     const std::string& Display() const { return display_; }
 
 private:

@@ -1,0 +1,125 @@
+// Two device processes on one screen: finding each other, posting messages,
+// a child window in another process's window, hotkeys held for the device.
+#include <memory>
+#include <string>
+
+#include "screen_fixture.h"
+
+TEST_F(ScreenTest, TwoProcessesFindEachOtherByClassAndPost) {
+    BackgroundProgram peer;
+    ASSERT_TRUE(peer.Start({Bin("screen_peer"), "echo", "Peer"}));
+    HWND hwnd = nullptr;
+    ASSERT_TRUE(WaitFor(5000, [&] { return (hwnd = FindWindowW(u"peer", nullptr)) != nullptr; }));
+    WCHAR cls[16];
+    EXPECT_EQ(GetClassNameW(hwnd, cls, 16), 4);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    EXPECT_EQ(pid, DWORD(peer.Pid()));
+    EXPECT_FALSE(DestroyWindow(hwnd));  // not this process's window
+
+    ASSERT_TRUE(PostMessageW(hwnd, WM_USER + 5, 7, -3));
+    Report report;
+    ASSERT_TRUE(WaitForReport(WM_USER + 6, &report));
+    EXPECT_EQ(report.wParam, WPARAM(7));
+    EXPECT_EQ(report.lParam, LPARAM(-3));
+
+    // devctl posts by class name too.
+    int code;
+    Devctl({"post", "Peer", "1040", "1", "2"}, &code);
+    EXPECT_EQ(code, 0);
+    ASSERT_TRUE(WaitForReport(1041, &report));
+    EXPECT_EQ(report.lParam, LPARAM(2));
+    Devctl({"post", "Nobody", "1040"}, &code);
+    EXPECT_EQ(code, 2);
+
+    PostMessageW(hwnd, WM_USER + 100, 0, 0);  // ends the peer's loop
+    EXPECT_EQ(peer.Wait(5000), 0);
+    EXPECT_FALSE(IsWindow(hwnd));
+}
+
+TEST_F(ScreenTest, ChildInAnotherProcessTaskbarReceivesTap) {
+    HWND taskbar = StartShell();
+    ASSERT_NE(taskbar, nullptr);
+    BackgroundProgram peer;
+    ASSERT_TRUE(peer.Start({Bin("screen_peer"), "child", "HHTaskBar"}));
+    HWND button = nullptr;
+    ASSERT_TRUE(WaitFor(5000, [&] { return (button = GetWindow(taskbar, GW_CHILD)) != nullptr; }));
+    EXPECT_EQ(GetParent(button), taskbar);
+    WCHAR cls[32];
+    GetClassNameW(button, cls, 32);
+    EXPECT_EQ(std::u16string(cls), u"PeerButton");
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(button) != FALSE; }));
+
+    int code;
+    Devctl({"tap", "12", "7"}, &code);
+    ASSERT_EQ(code, 0);
+    Report report;
+    ASSERT_TRUE(WaitForReport(WM_USER + 10, &report));
+    EXPECT_EQ(GET_X_LPARAM(report.lParam), 12);
+    EXPECT_EQ(GET_Y_LPARAM(report.lParam), 7);
+
+    // A tap elsewhere on the taskbar is not the child's.
+    Reports().clear();
+    Devctl({"tap", "100", "7"});
+    EXPECT_FALSE(WaitForReport(WM_USER + 10, nullptr, 300));
+}
+
+TEST_F(ScreenTest, HotKeyIsHeldForTheWholeDeviceAndButtonsReachIt) {
+    HWND shellTaskbar = StartShell();
+    ASSERT_NE(shellTaskbar, nullptr);
+    auto peer = std::make_unique<BackgroundProgram>();
+    ASSERT_TRUE(peer->Start({Bin("screen_peer"), "hotkey", "0xC1"}));
+    Report report;
+    ASSERT_TRUE(WaitForReport(WM_USER + 20, &report));
+    ASSERT_EQ(report.wParam, WPARAM(TRUE));
+
+    EXPECT_FALSE(RegisterHotKey(home_, 1, MOD_WIN, VK_APP1));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_HOTKEY_ALREADY_REGISTERED));
+
+    // devctl button 1 and the key F1 on the shell both press the button.
+    int code;
+    EXPECT_EQ(Devctl({"button", "1"}, &code), "hotkey\n");
+    ASSERT_TRUE(WaitForReport(WM_USER + 21, &report));
+    EXPECT_EQ(report.wParam, WPARAM(77));
+    EXPECT_EQ(report.lParam, MAKELPARAM(MOD_WIN, VK_APP1));
+    Reports().clear();
+    ASSERT_EQ(RunProgram({"/usr/bin/xdotool", "key", "F1"}), 0);
+    ASSERT_TRUE(WaitForReport(WM_USER + 21, &report));
+    EXPECT_EQ(report.wParam, WPARAM(77));
+
+    // The registration of a process that has ended no longer holds the key.
+    peer.reset();
+    EXPECT_TRUE(RegisterHotKey(home_, 1, MOD_WIN, VK_APP1));
+}
+
+TEST_F(ScreenTest, UnheldButtonStartsItsAssignedProgramAndAssignmentIsAnnounced) {
+    ASSERT_NE(StartShell(), nullptr);
+    BackgroundProgram peer;
+    ASSERT_TRUE(peer.Start({Bin("screen_peer"), "hotkey", "0xC3"}));
+    ASSERT_TRUE(WaitForReport(WM_USER + 20));
+
+    MakeHostDir("Windows");
+    ASSERT_EQ(RunProgram({"/bin/cp", Bin("screen_peer"), HostPath("Windows/peer.exe")}), 0);
+    int code;
+    Devctl({"assign", "2", "\\Windows\\peer.exe"}, &code);
+    ASSERT_EQ(code, 0);
+    Report report;
+    ASSERT_TRUE(WaitForReport(WM_USER + 22, &report));  // the peer heard of it
+    EXPECT_EQ(report.wParam, WPARAM(SPI_APPBUTTONCHANGE));
+
+    EXPECT_EQ(Devctl({"button", "2"}, &code), "started\n");
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(WaitForReport(WM_USER + 30));  // the program started and reported
+
+    Devctl({"button", "4"}, &code);
+    EXPECT_EQ(code, 2);  // no program, no hotkey
+}
+
+TEST_F(ScreenTest, LostConnectionEndsTheProgramWithAMessage) {
+    BackgroundProgram peer;
+    ASSERT_TRUE(peer.Start({Bin("screen_peer"), "echo", "Peer"}));
+    ASSERT_TRUE(WaitFor(5000, [&] { return FindWindowW(u"Peer", nullptr) != nullptr; }));
+    // This process does not touch X after the stop; only the peer is watched.
+    xvfb_.Stop();
+    EXPECT_EQ(peer.Wait(5000), 1);
+}

@@ -1,0 +1,69 @@
+#include "screen_fixture.h"
+
+#include <algorithm>
+
+std::vector<Report>& ScreenTest::Reports() {
+    static std::vector<Report> reports;
+    return reports;
+}
+
+namespace {
+
+LRESULT CALLBACK HomeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message >= WM_USER) {
+        struct Access : ScreenTest {
+            static std::vector<Report>& Get() { return Reports(); }
+        };
+        Access::Get().push_back({message, wParam, lParam});
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+void ScreenTest::SetUp() {
+    DeviceTest::SetUp();
+    ASSERT_TRUE(xvfb_.Start());
+    setenv("DEVICE_DIR", DeviceDir().c_str(), 1);  // for the programs started
+    Reports().clear();
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = HomeProc;
+    wc.lpszClassName = u"Home";
+    ASSERT_NE(RegisterClassW(&wc), 0);
+    home_ = CreateWindowExW(0, u"Home", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(home_, nullptr);
+}
+
+void ScreenTest::Pump() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+bool ScreenTest::WaitForReport(UINT message, Report* report, int timeoutMs) {
+    auto find = [&] {
+        return std::find_if(Reports().begin(), Reports().end(), [&](const Report& r) { return r.message == message; });
+    };
+    if (!PumpUntil([&] { return find() != Reports().end(); }, timeoutMs)) return false;
+    if (report) *report = *find();
+    return true;
+}
+
+HWND ScreenTest::StartShell() {
+    if (!shell_.Start({Bin("devshell"), "--root", "--no-startup"})) return nullptr;
+    HWND taskbar = nullptr;
+    WaitFor(10000, [&] { return (taskbar = FindWindowW(u"HHTaskBar", u"")) != nullptr; });
+    return taskbar;
+}
+
+std::string ScreenTest::Devctl(const std::vector<std::string>& args, int* exitCode) {
+    std::vector<std::string> argv = {Bin("devctl")};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::string output;
+    int code = RunProgram(argv, &output);
+    if (exitCode) *exitCode = code;
+    return output;
+}

@@ -1,0 +1,41 @@
+// Screen tests: a private X server, the test's own window "Home" that the
+// peer programs report to, and the programs of the build.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "device.h"
+#include "device_fixture.h"
+#include "xvfb.h"
+
+struct Report {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+class ScreenTest : public DeviceTest {
+protected:
+    void SetUp() override;
+    static std::string Bin(const std::string& name) { return std::string(ORBILO_BINARY_DIR) + "/bin/" + name; }
+    // Runs the loop until Home has received the message (or the time is up).
+    bool WaitForReport(UINT message, Report* report = nullptr, int timeoutMs = 5000);
+    // Runs the loop until the condition holds.
+    template <typename F>
+    bool PumpUntil(F condition, int timeoutMs = 5000) {
+        return WaitFor(timeoutMs, [&] {
+            Pump();
+            return condition();
+        });
+    }
+    void Pump();
+    // Starts devshell on the whole screen and waits for its taskbar.
+    HWND StartShell();
+    std::string Devctl(const std::vector<std::string>& args, int* exitCode = nullptr);
+
+    PrivateXvfb xvfb_;
+    HWND home_ = nullptr;
+    BackgroundProgram shell_;
+    static std::vector<Report>& Reports();
+};
