@@ -1,0 +1,86 @@
+#include "menu_fixture.h"
+
+#include "menus/tracking_state.h"
+
+std::vector<UINT> MenuTest::commands;
+std::vector<DrawnItem> MenuTest::drawn;
+int MenuTest::measured = 0;
+std::function<void(const DRAWITEMSTRUCT*)> MenuTest::onDraw;
+
+namespace {
+std::function<void()> pendingAction;
+UINT_PTR pendingTimer = 0;
+}  // namespace
+
+void MenuTest::SetUp() {
+    DeviceTest::SetUp();
+    ASSERT_TRUE(xvfb_.Start());
+    commands.clear();
+    drawn.clear();
+    measured = 0;
+    onDraw = nullptr;
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = OwnerProc;
+    wc.lpszClassName = u"MenuOwner";
+    ASSERT_NE(RegisterClassW(&wc), 0);
+    owner_ = CreateWindowExW(0, u"MenuOwner", u"owner", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr, nullptr,
+                             nullptr, nullptr);
+    ASSERT_NE(owner_, nullptr);
+}
+
+void MenuTest::TearDown() {
+    if (pendingTimer) KillTimer(nullptr, pendingTimer);
+    pendingTimer = 0;
+    pendingAction = nullptr;
+    onDraw = nullptr;
+    DeviceTest::TearDown();
+}
+
+void MenuTest::Soon(std::function<void()> action, UINT delayMs) {
+    pendingAction = std::move(action);
+    pendingTimer = SetTimer(nullptr, 0, delayMs, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        pendingTimer = 0;
+        auto action = std::move(pendingAction);
+        pendingAction = nullptr;
+        if (action) action();
+    });
+}
+
+std::vector<HWND> MenuTest::PopupWindows() {
+    std::vector<HWND> found;
+    if (Tracking* tracking = CurrentTracking()) {
+        for (const PopupLevel& level : tracking->levels) found.push_back(level.window);
+    }
+    return found;
+}
+
+void MenuTest::Drain() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+LRESULT CALLBACK MenuTest::OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        commands.push_back(LOWORD(wParam));
+        return 0;
+    case WM_MEASUREITEM: {
+        auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        ++measured;
+        item->itemWidth = 100;
+        item->itemHeight = 20;
+        return TRUE;
+    }
+    case WM_DRAWITEM: {
+        auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        drawn.push_back({item->itemID, item->itemState, item->itemData, GetBkColor(item->hDC), GetTextColor(item->hDC)});
+        if (onDraw) onDraw(item);
+        return TRUE;
+    }
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
