@@ -10,11 +10,24 @@ namespace {
 
 struct OpenKey {
     sqlite3_int64 id;
+    bool cached;  // opened from the cache, not yet checked
+    sqlite3_int64 from;
+    std::u16string path;
 };
 
 std::unordered_set<OpenKey*>& LiveKeys() {
     static std::unordered_set<OpenKey*> keys;
     return keys;
+}
+
+OpenKey* LiveKey(HKEY key) {
+    auto* open = reinterpret_cast<OpenKey*>(key);
+    return open && LiveKeys().count(open) ? open : nullptr;
+}
+
+HKEY Register(OpenKey* open) {
+    LiveKeys().insert(open);
+    return reinterpret_cast<HKEY>(open);
 }
 
 }  // namespace
@@ -25,21 +38,34 @@ sqlite3_int64 KeyIdOf(HKEY key) {
     if (key == HKEY_CLASSES_ROOT) return kClassesRootId;
     if (key == HKEY_CURRENT_USER) return kCurrentUserId;
     if (key == HKEY_LOCAL_MACHINE) return kLocalMachineId;
-    auto* open = reinterpret_cast<OpenKey*>(key);
-    if (!open || !LiveKeys().count(open)) return 0;
-    return open->id;
+    OpenKey* open = LiveKey(key);
+    return open ? open->id : 0;
 }
 
-HKEY NewKeyHandle(sqlite3_int64 id) {
-    auto* open = new OpenKey{id};
-    LiveKeys().insert(open);
-    return reinterpret_cast<HKEY>(open);
+HKEY NewKeyHandle(sqlite3_int64 id) { return Register(new OpenKey{id, false, 0, u""}); }
+
+HKEY NewCachedKeyHandle(sqlite3_int64 id, sqlite3_int64 from, const WCHAR* path) {
+    return Register(new OpenKey{id, true, from, path ? path : u""});
+}
+
+bool TakeCachedOrigin(HKEY key, sqlite3_int64* from, std::u16string* path) {
+    OpenKey* open = LiveKey(key);
+    if (!open || !open->cached) return false;
+    open->cached = false;
+    *from = open->from;
+    *path = std::move(open->path);
+    return true;
+}
+
+void MoveKeyHandle(HKEY key, sqlite3_int64 id) {
+    if (OpenKey* open = LiveKey(key)) open->id = id;
 }
 
 bool CloseKeyHandle(HKEY key) {
     if (key == HKEY_CLASSES_ROOT || key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE) return true;
-    auto* open = reinterpret_cast<OpenKey*>(key);
-    if (!LiveKeys().erase(open)) return false;
+    OpenKey* open = LiveKey(key);
+    if (!open) return false;
+    LiveKeys().erase(open);
     delete open;
     return true;
 }

@@ -13,12 +13,19 @@ LSTATUS RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM, PHKEY result) {
     sqlite3_int64 from = 0, id = 0;
     LONG status = StartKeyCall(key, &from);
     if (status != ERROR_SUCCESS) return status;
+    if (FindCachedKey(from, subKey, &id)) {
+        *result = NewCachedKeyHandle(id, from, subKey);
+        return ERROR_SUCCESS;
+    }
     Transaction read(false);
     if (read.status() != ERROR_SUCCESS) return read.status();
+    status = CheckHandleAlive(key, &from);
+    if (status != ERROR_SUCCESS) return status;
     status = FindKey(from, subKey, &id);
     if (status != ERROR_SUCCESS) return status;
     status = read.Commit();
     if (status != ERROR_SUCCESS) return status;
+    RememberKey(from, subKey, id);
     *result = NewKeyHandle(id);
     return ERROR_SUCCESS;
 }
@@ -32,14 +39,15 @@ LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, 
     if (status != ERROR_SUCCESS) return status;
     Transaction write(true);
     if (write.status() != ERROR_SUCCESS) return write.status();
-    status = CheckKeyAlive(current);
+    status = CheckHandleAlive(key, &current);
     if (status != ERROR_SUCCESS) return status;
+    const sqlite3_int64 from = current;
     bool created = false;
     for (const std::u16string& name : SplitKeyPath(subKey)) {
         std::u16string fold = FoldName(name);
         Statement find(kFindKey);
         find.Bind(1, current);
-        find.Bind(2, fold);
+        find.BindFold(2, fold);
         int rc = find.Step();
         if (rc == SQLITE_ROW) {
             current = sqlite3_column_int64(find.get(), 0);
@@ -49,7 +57,7 @@ LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, 
         Statement insert(kInsertKey);
         insert.Bind(1, current);
         insert.Bind(2, name);
-        insert.Bind(3, fold);
+        insert.BindFold(3, fold);
         rc = insert.Step();
         if (rc != SQLITE_DONE) return RegistryStatus(rc);
         current = sqlite3_last_insert_rowid(sqlite3_db_handle(insert.get()));
@@ -57,6 +65,7 @@ LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, 
     }
     status = write.Commit();
     if (status != ERROR_SUCCESS) return status;
+    RememberKey(from, subKey, current);
     if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
     *result = NewKeyHandle(current);
     return ERROR_SUCCESS;
@@ -72,6 +81,8 @@ LSTATUS RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
     if (status != ERROR_SUCCESS) return status;
     Transaction write(true);
     if (write.status() != ERROR_SUCCESS) return write.status();
+    status = CheckHandleAlive(key, &from);
+    if (status != ERROR_SUCCESS) return status;
     status = FindKey(from, subKey, &id);
     if (status != ERROR_SUCCESS) return status;
     if (IsRootId(id)) return ERROR_ACCESS_DENIED;
@@ -79,6 +90,7 @@ LSTATUS RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
     remove.Bind(1, id);
     int rc = remove.Step();
     if (rc != SQLITE_DONE) return RegistryStatus(rc);
+    ForgetCachedKeys();
     return write.Commit();
 }
 
@@ -93,8 +105,11 @@ LSTATUS RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDW
     nth.Bind(2, sqlite3_int64(index));
     int rc = nth.Step();
     if (rc == SQLITE_DONE) {
-        status = CheckKeyAlive(id);
-        return status != ERROR_SUCCESS ? status : ERROR_NO_MORE_ITEMS;
+        sqlite3_int64 before = id;
+        status = CheckHandleAlive(key, &id);
+        if (status != ERROR_SUCCESS) return status;
+        return id != before ? RegEnumKeyExW(key, index, name, nameSize, nullptr, keyClass, classSize, lastWrite)
+                            : ERROR_NO_MORE_ITEMS;
     }
     if (rc != SQLITE_ROW) return RegistryStatus(rc);
     if (keyClass && classSize && *classSize) keyClass[0] = 0;

@@ -7,6 +7,15 @@
 #include <unicode/ustring.h>
 
 std::u16string FoldName(const std::u16string& name) {
+    // Most names are ASCII: fold those without ICU.
+    bool ascii = true;
+    for (char16_t c : name) ascii = ascii && c < 0x80;
+    if (ascii) {
+        std::u16string folded(name);
+        for (char16_t& c : folded)
+            if (c >= u'A' && c <= u'Z') c = char16_t(c + 32);
+        return folded;
+    }
     std::u16string folded(name.size() + 8, u'\0');
     UErrorCode error = U_ZERO_ERROR;
     int32_t length = u_strFoldCase(folded.data(), int32_t(folded.size()), name.data(), int32_t(name.size()),

@@ -8,6 +8,7 @@
 // ERROR_REGISTRY_CORRUPT until a person deals with it.
 #include "registry/store.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include "kernel/device_root.h"
@@ -43,23 +44,23 @@ const char kSchema[] =
     " id INTEGER PRIMARY KEY AUTOINCREMENT,"
     " parent INTEGER REFERENCES registry_key(id) ON DELETE CASCADE,"
     " name TEXT NOT NULL,"
-    " fold TEXT NOT NULL,"
+    " fold BLOB NOT NULL,"
     " UNIQUE(parent, fold));"
     "CREATE TABLE registry_value ("
     " key INTEGER NOT NULL REFERENCES registry_key(id) ON DELETE CASCADE,"
     " name TEXT NOT NULL,"
-    " fold TEXT NOT NULL,"
+    " fold BLOB NOT NULL,"
     " type INTEGER NOT NULL,"
     " data BLOB NOT NULL,"
     " PRIMARY KEY(key, fold)) WITHOUT ROWID;"
     "INSERT INTO registry_key(id, parent, name, fold) VALUES"
-    " (1, NULL, 'HKEY_CLASSES_ROOT', 'hkey_classes_root'),"
-    " (2, NULL, 'HKEY_CURRENT_USER', 'hkey_current_user'),"
-    " (3, NULL, 'HKEY_LOCAL_MACHINE', 'hkey_local_machine');";
+    " (1, NULL, 'HKEY_CLASSES_ROOT', X''),"
+    " (2, NULL, 'HKEY_CURRENT_USER', X''),"
+    " (3, NULL, 'HKEY_LOCAL_MACHINE', X'');";
 
 struct Connection {
     sqlite3* db = nullptr;
-    pid_t pid = 0;
+    bool inherited = false;  // made by the parent of this process (fork)
     bool broken = false;  // damage seen: drop the connection at the next call
     sqlite3_stmt* statements[kStatementCount] = {};
 };
@@ -80,10 +81,10 @@ void Disconnect() {
 // A child made by fork must not use its parent's connection: it is
 // abandoned (closing it would disturb the parent's locks) and opened anew.
 void ForgetInheritedConnection() {
-    if (g_connection.db && g_connection.pid != getpid()) {
-        g_connection = Connection{};
-    }
+    if (g_connection.inherited) g_connection = Connection{};
 }
+
+void MarkInherited() { g_connection.inherited = g_connection.db != nullptr; }
 
 LONG StatusFor(int code) {
     switch (code & 0xFF) {
@@ -170,9 +171,18 @@ int CheckDatabase(sqlite3* db, bool* damaged) {
 }
 
 LONG Open() {
+    static bool configured = false;
+    if (!configured) {
+        configured = true;
+        // No allocation statistics: they cost a mutex on every allocation.
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        pthread_atfork(nullptr, nullptr, MarkInherited);
+    }
     std::string path = RegistryDatabasePath();
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // One thread per connection: no mutex needed.
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
     if (rc != SQLITE_OK) {
         LONG status = Fail(db, rc, "cannot open " + path);
         sqlite3_close_v2(db);
@@ -206,7 +216,7 @@ LONG Open() {
     sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
     g_connection.db = db;
-    g_connection.pid = getpid();
+    g_connection.inherited = false;
     return ERROR_SUCCESS;
 }
 
@@ -262,6 +272,9 @@ Statement::Statement(StatementId id) : stmt_(nullptr), code_(SQLITE_OK) {
         }
     }
     stmt_ = slot;
+    // A caller may run the same statement again while an earlier use of it
+    // is still in scope (a retried call): start it afresh.
+    if (stmt_) sqlite3_reset(stmt_);
 }
 
 Statement::~Statement() {
@@ -274,6 +287,10 @@ void Statement::Bind(int index, sqlite3_int64 value) {
 
 void Statement::Bind(int index, const std::u16string& text) {
     if (stmt_) sqlite3_bind_text16(stmt_, index, text.data(), int(text.size() * 2), SQLITE_TRANSIENT);
+}
+
+void Statement::BindFold(int index, const std::u16string& fold) {
+    if (stmt_) sqlite3_bind_blob(stmt_, index, fold.data(), int(fold.size() * 2), SQLITE_TRANSIENT);
 }
 
 void Statement::BindBlob(int index, const void* data, DWORD size) {

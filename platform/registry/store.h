@@ -38,6 +38,8 @@ public:
 
     void Bind(int index, sqlite3_int64 value);
     void Bind(int index, const std::u16string& text);
+    // Folded names are compared as bytes: no conversion of text on lookup.
+    void BindFold(int index, const std::u16string& fold);
     void BindBlob(int index, const void* data, DWORD size);
     // SQLITE_ROW, SQLITE_DONE or an error code (already noted for the tools).
     int Step();

@@ -24,10 +24,14 @@ LONG CopyData(sqlite3_stmt* row, int column, LPBYTE data, LPDWORD dataSize) {
     return ERROR_SUCCESS;
 }
 
-// Nothing found in a key: the key may have been deleted meanwhile.
-LONG Missing(sqlite3_int64 key, LONG status) {
-    LONG alive = CheckKeyAlive(key);
-    return alive != ERROR_SUCCESS ? alive : status;
+// Nothing found in a key: the key may have been deleted meanwhile. True when
+// the handle moved to a key made anew at its path and the call should run
+// again; otherwise *status is what the call returns.
+bool RetryAfterMiss(HKEY key, sqlite3_int64 id, LONG* status) {
+    sqlite3_int64 now = id;
+    LONG alive = CheckHandleAlive(key, &now);
+    if (alive != ERROR_SUCCESS) *status = alive;
+    return alive == ERROR_SUCCESS && now != id;
 }
 
 }  // namespace
@@ -41,9 +45,13 @@ LSTATUS RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD, LPDWORD type, LPB
     if (status != ERROR_SUCCESS) return status;
     Statement find(kFindValue);
     find.Bind(1, id);
-    find.Bind(2, FoldName(valueName));
+    find.BindFold(2, FoldName(valueName));
     int rc = find.Step();
-    if (rc == SQLITE_DONE) return Missing(id, ERROR_FILE_NOT_FOUND);
+    if (rc == SQLITE_DONE) {
+        status = ERROR_FILE_NOT_FOUND;
+        return RetryAfterMiss(key, id, &status) ? RegQueryValueExW(key, valueName, nullptr, type, data, dataSize)
+                                                : status;
+    }
     if (rc != SQLITE_ROW) return RegistryStatus(rc);
     if (type) *type = DWORD(sqlite3_column_int64(find.get(), 0));
     return CopyData(find.get(), 1, data, dataSize);
@@ -56,13 +64,13 @@ LSTATUS RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYT
     if (status != ERROR_SUCCESS) return status;
     Transaction write(true);
     if (write.status() != ERROR_SUCCESS) return write.status();
-    status = CheckKeyAlive(id);
+    status = CheckHandleAlive(key, &id);
     if (status != ERROR_SUCCESS) return status;
     std::u16string name(valueName ? valueName : u"");
     Statement upsert(kUpsertValue);
     upsert.Bind(1, id);
     upsert.Bind(2, name);
-    upsert.Bind(3, FoldName(name));
+    upsert.BindFold(3, FoldName(name));
     upsert.Bind(4, sqlite3_int64(type));
     upsert.BindBlob(5, data, dataSize);
     int rc = upsert.Step();
@@ -78,10 +86,15 @@ LSTATUS RegDeleteValueW(HKEY key, LPCWSTR valueName) {
     if (write.status() != ERROR_SUCCESS) return write.status();
     Statement remove(kDeleteValue);
     remove.Bind(1, id);
-    remove.Bind(2, FoldName(valueName));
+    remove.BindFold(2, FoldName(valueName));
     int rc = remove.Step();
     if (rc != SQLITE_DONE) return RegistryStatus(rc);
-    if (sqlite3_changes(sqlite3_db_handle(remove.get())) == 0) return Missing(id, ERROR_FILE_NOT_FOUND);
+    if (sqlite3_changes(sqlite3_db_handle(remove.get())) == 0) {
+        status = ERROR_FILE_NOT_FOUND;
+        if (!RetryAfterMiss(key, id, &status)) return status;
+        write.Commit();
+        return RegDeleteValueW(key, valueName);
+    }
     return write.Commit();
 }
 
@@ -95,7 +108,12 @@ LSTATUS RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDW
     nth.Bind(1, id);
     nth.Bind(2, sqlite3_int64(index));
     int rc = nth.Step();
-    if (rc == SQLITE_DONE) return Missing(id, ERROR_NO_MORE_ITEMS);
+    if (rc == SQLITE_DONE) {
+        status = ERROR_NO_MORE_ITEMS;
+        return RetryAfterMiss(key, id, &status)
+                   ? RegEnumValueW(key, index, name, nameSize, nullptr, type, data, dataSize)
+                   : status;
+    }
     if (rc != SQLITE_ROW) return RegistryStatus(rc);
     if (type) *type = DWORD(sqlite3_column_int64(nth.get(), 1));
     LONG nameStatus = CopyNameOut(sqlite3_column_text16(nth.get(), 0), sqlite3_column_bytes16(nth.get(), 0), name,

@@ -80,9 +80,75 @@ int RewriteBigValue(int) {
     return ::testing::AssertionSuccess();
 }
 
+int RunInChild(int (*body)(int), int arg) {
+    pid_t pid = fork();
+    if (pid == 0) _exit(body(arg));
+    return WaitExit(pid);
+}
+
+// Deletes the key "Cached"; with `remake` set, makes it anew holding v = 2.
+int DeleteCachedKey(int remake) {
+    if (RegDeleteKeyW(HKEY_CURRENT_USER, u"Cached") != 0) return 1;
+    if (!remake) return 0;
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, u"cached", 0, nullptr, 0, 0, nullptr, &key, nullptr) != 0) return 2;
+    DWORD two = 2;
+    LONG status = RegSetValueExW(key, u"v", 0, REG_DWORD, reinterpret_cast<BYTE*>(&two), 4);
+    RegCloseKey(key);
+    return status == 0 ? 0 : 3;
+}
+
+LONG ReadCached(DWORD* value) {
+    HKEY key = nullptr;
+    LONG status = RegOpenKeyExW(HKEY_CURRENT_USER, u"Cached", 0, KEY_READ, &key);
+    if (status != 0) return status;
+    DWORD size = 4;
+    status = RegQueryValueExW(key, u"v", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
+    RegCloseKey(key);
+    return status;
+}
+
 }  // namespace
 
 using RegistryProcesses = DeviceTest;
+
+// This process has opened the key before, so it knows the key's id; another
+// process then deletes the key, or deletes it and makes it anew.
+TEST_F(RegistryProcesses, AKeyThatAnotherProcessDeletedIsNotReadFromMemory) {
+    for (int remake : {1, 0}) {
+        SCOPED_TRACE(remake ? "deleted and made anew" : "deleted");
+        HKEY key = CreateKey(HKEY_CURRENT_USER, u"Cached");
+        ASSERT_EQ(SetBytes(key, u"v", REG_DWORD, {1, 0, 0, 0}), ERROR_SUCCESS);
+        RegCloseKey(key);
+        DWORD value = 0;
+        ASSERT_EQ(ReadCached(&value), ERROR_SUCCESS);
+        ASSERT_EQ(value, 1u);
+
+        ASSERT_EQ(RunInChild(DeleteCachedKey, remake), 0);
+        value = 0;
+        if (remake) {
+            EXPECT_EQ(ReadCached(&value), ERROR_SUCCESS);
+            EXPECT_EQ(value, 2u);
+            // Writes through a handle opened the same way land in the new key.
+            HKEY again = nullptr;
+            ASSERT_EQ(RunInChild(DeleteCachedKey, 1), 0);
+            ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Cached", 0, 0, &again), ERROR_SUCCESS);
+            EXPECT_EQ(SetBytes(again, u"w", REG_DWORD, {3, 0, 0, 0}), ERROR_SUCCESS);
+            RegCloseKey(again);
+            HKEY fresh = nullptr;
+            SwitchDevice(DeviceDir());  // nothing remembered
+            ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Cached", 0, 0, &fresh), ERROR_SUCCESS);
+            DWORD type;
+            Bytes data;
+            EXPECT_EQ(GetBytes(fresh, u"w", &type, &data), ERROR_SUCCESS);
+            RegCloseKey(fresh);
+        } else {
+            EXPECT_NE(ReadCached(&value), ERROR_SUCCESS);
+            HKEY gone = nullptr;
+            EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Cached\\Sub", 0, 0, &gone), ERROR_FILE_NOT_FOUND);
+        }
+    }
+}
 
 TEST_F(RegistryProcesses, TwoWritersOfOneKeyLoseNoWrite) {
     RegCloseKey(CreateKey(HKEY_CURRENT_USER, u"Shared"));
