@@ -24,9 +24,13 @@ LRESULT CALLBACK HomeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 void ScreenTest::SetUp() {
     DeviceTest::SetUp();
-    ASSERT_TRUE(xvfb_.Start());
+    ASSERT_TRUE(xvfb_.Start(ScreenWidth(), ScreenHeight()));
     setenv("DEVICE_DIR", DeviceDir().c_str(), 1);  // for the programs started
     Reports().clear();
+    if (FramedShellFirst()) {
+        ASSERT_TRUE(shell_.Start({Bin("devshell"), "--no-startup"}));
+        ASSERT_TRUE(WaitFor(10000, [&] { return Devctl({"windows"}).find("HHTaskBar") != std::string::npos; }));
+    }
     WNDCLASSW wc = {};
     wc.lpfnWndProc = HomeProc;
     wc.lpszClassName = u"Home";

@@ -18,6 +18,12 @@ struct Report {
 class ScreenTest : public DeviceTest {
 protected:
     void SetUp() override;
+    // The X screen's size; larger than the device where the shell's frame must fit.
+    virtual int ScreenWidth() const { return 240; }
+    virtual int ScreenHeight() const { return 320; }
+    // Starts devshell in its own frame before this process opens the screen,
+    // so that this process's windows go into the shell's display.
+    virtual bool FramedShellFirst() const { return false; }
     static std::string Bin(const std::string& name) { return std::string(ORBILO_BINARY_DIR) + "/bin/" + name; }
     // Runs the loop until Home has received the message (or the time is up).
     bool WaitForReport(UINT message, Report* report = nullptr, int timeoutMs = 5000);
