@@ -45,6 +45,17 @@ std::u16string Lowered(std::u16string s) {
 
 bool SameName(const std::u16string& a, const std::u16string& b) { return Lowered(a) == Lowered(b); }
 
+// A library name as the search takes it: "/" read as "\", and ".dll" added
+// when the file name has no extension.
+std::u16string LibraryName(const WCHAR* given) {
+    std::u16string name = given;
+    for (auto& c : name)
+        if (c == u'/') c = u'\\';
+    size_t slash = name.rfind(u'\\');
+    if (name.find(u'.', slash == std::u16string::npos ? 0 : slash) == std::u16string::npos) name += u".dll";
+    return name;
+}
+
 std::u16string FilePart(const std::u16string& path) {
     size_t slash = path.find_last_of(u"\\/");
     return slash == std::u16string::npos ? path : path.substr(slash + 1);
@@ -165,9 +176,8 @@ extern "C" {
 HMODULE GetModuleHandleW(LPCWSTR moduleName) {
     std::lock_guard<std::recursive_mutex> hold(g_lock);
     if (!moduleName) return AsHandle(&Program());
-    std::u16string name = moduleName;
+    std::u16string name = LibraryName(moduleName);
     bool byPath = name.find(u'\\') != std::u16string::npos;
-    if (FilePart(name).find(u'.') == std::u16string::npos) name += u".dll";
     for (Module* m : g_libraries) {
         const std::u16string& known = m->kind == ModuleKind::Builtin ? m->builtinName : m->path;
         if (byPath ? SameName(m->path, name) : SameName(FilePart(known), name)) return AsHandle(m);
@@ -200,8 +210,7 @@ HMODULE LoadLibraryW(LPCWSTR fileName) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    std::u16string name = fileName;
-    if (FilePart(name).find(u'.') == std::u16string::npos) name += u".dll";
+    std::u16string name = LibraryName(fileName);
     bool bare = name.find(u'\\') == std::u16string::npos;
 
     if (bare && IsBuiltinLibrary(name) && !IsLibraryDisabled(name)) {

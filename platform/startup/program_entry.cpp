@@ -3,7 +3,10 @@
 // program was given, and returns WinMain's result as the exit code. The
 // program itself never sees the host's argument vector, and the standard
 // streams are left as they were inherited.
+#include <errno.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -38,11 +41,26 @@ std::u16string CommandLine(int argc, char** argv) {
     return FromUtf8(joined);
 }
 
+// Standard streams that are open are left exactly as inherited. One that is
+// closed gets /dev/null, so that no file the platform opens later (the
+// registry, a library) can take its number and receive a stray write.
+void KeepStandardStreamsValid() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (opened != -1 && opened != fd) {
+            dup2(opened, fd);
+            close(opened);
+        }
+    }
+}
+
 constexpr int kShowNormal = 1;
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    KeepStandardStreamsValid();
     const unsigned char* begin = orbilo_program_resources;
     const unsigned char* end = orbilo_program_resources_end;
     if (begin && end > begin) SetProgramResources(begin, size_t(end - begin));

@@ -50,6 +50,8 @@ TEST_F(Libraries, NameWithABackslashIsTakenAsGiven) {
     HMODULE library = LoadLibraryW(u"\\Extras\\kivra.dll");
     ASSERT_NE(library, nullptr);
     EXPECT_EQ(StringOf(library, 110), "Hilfe");
+    EXPECT_EQ(LoadLibraryW(u"/extras/KIVRA.DLL"), library);  // either separator, any letter case
+    FreeLibrary(library);
     FreeLibrary(library);
     SetLastError(0);
     EXPECT_EQ(LoadLibraryW(u"\\Elsewhere\\kivra.dll"), nullptr);
