@@ -117,23 +117,26 @@ Module* FindBuiltin(const std::u16string& name) {
     return nullptr;
 }
 
-bool ReadWholeFile(const std::string& hostPath, std::vector<uint8_t>* bytes) {
+// The file's bytes, or the error that kept them: ERROR_ACCESS_DENIED for a
+// file that cannot be read, ERROR_BAD_FORMAT for one too large to be a library.
+DWORD ReadWholeFile(const std::string& hostPath, std::vector<uint8_t>* bytes) {
     std::ifstream in(hostPath, std::ios::binary);
-    if (!in) return false;
+    if (!in) return ERROR_ACCESS_DENIED;
     in.seekg(0, std::ios::end);
     std::streamoff size = in.tellg();
-    if (size < 0 || size_t(size) > kMaxLibraryFile) return false;
+    if (size < 0) return ERROR_READ_FAULT;
+    if (size_t(size) > kMaxLibraryFile) return ERROR_BAD_FORMAT;
     in.seekg(0);
     bytes->resize(size_t(size));
-    return bool(in.read(reinterpret_cast<char*>(bytes->data()), size));
+    return in.read(reinterpret_cast<char*>(bytes->data()), size) ? 0 : ERROR_READ_FAULT;
 }
 
 // Opens a library file as what it is: a PE image or a host shared object.
 // Anything else, or a damaged file, gives null and ERROR_BAD_FORMAT.
 std::unique_ptr<Module> OpenLibraryFile(const std::u16string& devicePath, const std::string& hostPath) {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(hostPath, &bytes)) {
-        SetLastError(ERROR_BAD_FORMAT);
+    if (DWORD error = ReadWholeFile(hostPath, &bytes)) {
+        SetLastError(error);
         return nullptr;
     }
     auto module = std::make_unique<Module>(Module{ModuleKind::ResourceLibrary, devicePath, hostPath, {}, 1, {}, nullptr});

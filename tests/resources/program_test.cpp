@@ -2,6 +2,7 @@
 // platform's entry) run as a process of its own.
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "device_fixture.h"
 #include "resource_test_support.h"
@@ -59,6 +60,12 @@ TEST_F(Program, SampleLibraryIsAStandardPeDll) {
     ASSERT_EQ(RunProgram({"/usr/bin/file", "-b", SAMPLE_LIBRARY}, &out), 0);
     EXPECT_NE(out.find("PE32+"), std::string::npos) << out;
     EXPECT_NE(out.find("(DLL)"), std::string::npos) << out;
+    // The mingw-w64 resource tool reads its resources back as a script.
+    const char* windres = "/usr/bin/x86_64-w64-mingw32-windres";
+    if (access(windres, X_OK) != 0) GTEST_SKIP() << "no " << windres;
+    ASSERT_EQ(RunProgram({windres, "-i", SAMPLE_LIBRARY, "-O", "rc"}, &out), 0);
+    EXPECT_NE(out.find("CAPTION \"Allgemein\""), std::string::npos) << out;
+    EXPECT_NE(out.find("115, \"Beenden\""), std::string::npos) << out;
 }
 
 }  // namespace
