@@ -1,6 +1,7 @@
 // BMP decoding (see bmp_decode.h). stb_image reads the formats; the checks
 // in front of it make sure it is only handed complete, sane files, because
-// it fills missing bytes with zeros instead of failing.
+// it fills missing bytes with zeros instead of failing. stb_image has no
+// run-length decoding, so RLE8 and RLE4 pixels are expanded here first.
 #include "gdi/bmp_decode.h"
 
 #include <string.h>
@@ -53,7 +54,61 @@ bool Decode(const uint8_t* file, size_t size, bool checkAlpha, size_t pixelOffse
 }
 }  // namespace
 
-bool DibLayout(const uint8_t* bytes, size_t size, size_t* headerBytes, size_t* pixelBytes) {
+namespace {
+// Expands run-length coded pixels (RLE8 or RLE4) into plain bottom-up rows.
+// Runs are clipped at the right edge; data that ends inside a run, or an
+// escape that needs bytes which are not there, is damage.
+bool ExpandRle(const uint8_t* data, size_t size, int bpp, int width, int height, std::vector<uint8_t>* rows) {
+    size_t rowBytes = ((size_t(width) * bpp + 31) / 32) * 4;
+    rows->assign(rowBytes * size_t(height), 0);
+    auto put = [&](int x, int y, int index) {
+        if (x < 0 || x >= width || y < 0 || y >= height) return;
+        uint8_t* row = rows->data() + size_t(y) * rowBytes;
+        if (bpp == 8) row[x] = uint8_t(index);
+        else row[x / 2] = uint8_t(x % 2 ? (row[x / 2] & 0xF0) | (index & 0x0F) : (row[x / 2] & 0x0F) | (index << 4));
+    };
+    int x = 0, y = 0;
+    size_t at = 0;
+    while (at + 2 <= size && y < height) {
+        uint8_t count = data[at], value = data[at + 1];
+        at += 2;
+        if (count > 0) {
+            for (int i = 0; i < count; ++i) put(x + i, y, bpp == 8 ? value : (i % 2 ? value & 0x0F : value >> 4));
+            x += count;
+            continue;
+        }
+        if (value == 0) {  // end of line
+            x = 0;
+            ++y;
+        } else if (value == 1) {  // end of bitmap
+            return true;
+        } else if (value == 2) {  // delta
+            if (at + 2 > size) return false;
+            x += data[at];
+            y += data[at + 1];
+            at += 2;
+        } else {  // a literal run of `value` pixels, padded to 16 bits
+            size_t bytes = bpp == 8 ? value : (size_t(value) + 1) / 2;
+            if (at + bytes > size) return false;
+            for (int i = 0; i < value; ++i)
+                put(x + i, y, bpp == 8 ? data[at + size_t(i)] : (i % 2 ? data[at + size_t(i) / 2] & 0x0F : data[at + size_t(i) / 2] >> 4));
+            x += value;
+            at += (bytes + 1) & ~size_t(1);
+        }
+    }
+    return y >= height;  // every row ended, with or without the end mark
+}
+
+struct DibInfo {
+    size_t header = 0;  // info header, masks and palette
+    size_t pixels = 0;  // bytes of uncompressed rows
+    uint32_t bpp = 0;
+    uint32_t compression = 0;
+    int width = 0;
+    int height = 0;
+};
+
+bool ReadDibInfo(const uint8_t* bytes, size_t size, DibInfo* info) {
     ByteReader r{bytes, size};
     if (!r.Has(0, 4)) return false;
     uint32_t headerSize = r.U32(0);
@@ -79,11 +134,12 @@ bool DibLayout(const uint8_t* bytes, size_t size, size_t* headerBytes, size_t* p
     if (width <= 0 || width > kMaxSide || height == 0 || height > kMaxSide || height < -kMaxSide || planes != 1)
         return false;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return false;
-    // Run-length compressed files are refused: the decoder cannot check them.
     size_t masks = 0;
     if (compression == 3) {  // BI_BITFIELDS
         if (bpp != 16 && bpp != 32) return false;
         if (headerSize == 40) masks = 12;
+    } else if (compression == 1 || compression == 2) {  // RLE8, RLE4: bottom-up only
+        if (bpp != (compression == 1 ? 8u : 4u) || height < 0) return false;
     } else if (compression != 0) {
         return false;
     }
@@ -96,40 +152,62 @@ bool DibLayout(const uint8_t* bytes, size_t size, size_t* headerBytes, size_t* p
     } else {
         return false;
     }
-    size_t header = headerSize + masks + palette * paletteEntry;
+    info->header = headerSize + masks + palette * paletteEntry;
+    info->bpp = bpp;
+    info->compression = compression;
+    info->width = int(width);
+    info->height = int(height);
     size_t rowBytes = ((size_t(width) * bpp + 31) / 32) * 4;
-    size_t rows = size_t(height < 0 ? -height : height);
-    *headerBytes = header;
-    *pixelBytes = rowBytes * rows;
-    return header <= size;
+    info->pixels = rowBytes * size_t(height < 0 ? -height : height);
+    return info->header <= size;
 }
 
-bool DecodeDib(const uint8_t* bytes, size_t size, DecodedImage* out) {
-    size_t header, pixels;
-    if (!DibLayout(bytes, size, &header, &pixels) || pixels > size - header) return false;
+// Decodes a DIB whose header and palette are `bytes` and whose pixels are at `pixels`.
+bool DecodeParts(const uint8_t* bytes, const DibInfo& info, const uint8_t* pixels, size_t available,
+                 DecodedImage* out) {
+    std::vector<uint8_t> expanded;
+    if (info.compression == 1 || info.compression == 2) {
+        if (!ExpandRle(pixels, available, int(info.bpp), info.width, info.height, &expanded)) return false;
+        pixels = expanded.data();
+        available = expanded.size();
+    }
+    if (info.pixels > available) return false;
     // A file header in front, so the decoder finds the pixels where they are.
-    std::vector<uint8_t> file(14 + header + pixels);
-    uint32_t offBits = uint32_t(14 + header);
+    std::vector<uint8_t> file(14 + info.header + info.pixels);
+    uint32_t offBits = uint32_t(14 + info.header);
     uint32_t fileSize = uint32_t(file.size());
     file[0] = 'B';
     file[1] = 'M';
     memcpy(&file[2], &fileSize, 4);
     memcpy(&file[10], &offBits, 4);
-    memcpy(&file[14], bytes, header + pixels);
-    uint32_t bpp = ByteReader{bytes, size}.U32(0) == kCoreHeader ? ByteReader{bytes, size}.U16(10)
-                                                                   : ByteReader{bytes, size}.U16(14);
-    return Decode(file.data(), file.size(), bpp == 32, 14 + header, pixels, out);
+    memcpy(&file[14], bytes, info.header);
+    memcpy(&file[14 + info.header], pixels, info.pixels);
+    if (info.compression == 1 || info.compression == 2) memset(&file[14 + 16], 0, 8);  // now plain rows
+    return Decode(file.data(), file.size(), info.bpp == 32, 14 + info.header, info.pixels, out);
+}
+}  // namespace
+
+bool DibLayout(const uint8_t* bytes, size_t size, size_t* headerBytes, size_t* pixelBytes) {
+    DibInfo info;
+    if (!ReadDibInfo(bytes, size, &info)) return false;
+    *headerBytes = info.header;
+    *pixelBytes = info.pixels;
+    return true;
+}
+
+bool DecodeDib(const uint8_t* bytes, size_t size, DecodedImage* out) {
+    DibInfo info;
+    if (!ReadDibInfo(bytes, size, &info)) return false;
+    return DecodeParts(bytes, info, bytes + info.header, size - info.header, out);
 }
 
 bool DecodeBmpFile(const uint8_t* bytes, size_t size, DecodedImage* out) {
     ByteReader r{bytes, size};
     if (!r.Has(0, 14) || bytes[0] != 'B' || bytes[1] != 'M') return false;
-    size_t header, pixels;
-    if (!DibLayout(bytes + 14, size - 14, &header, &pixels)) return false;
+    DibInfo info;
+    if (!ReadDibInfo(bytes + 14, size - 14, &info)) return false;
     // The pixels start where the file header says (at least after the palette).
     size_t offBits = r.U32(10);
-    if (offBits < 14 + header || offBits > size || pixels > size - offBits) return false;
-    ByteReader info{bytes + 14, size - 14};
-    uint32_t bpp = info.U32(0) == kCoreHeader ? info.U16(10) : info.U16(14);
-    return Decode(bytes, size, bpp == 32, offBits, pixels, out);
+    if (offBits < 14 + info.header || offBits > size) return false;
+    return DecodeParts(bytes + 14, info, bytes + offBits, size - offBits, out);
 }

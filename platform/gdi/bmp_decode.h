@@ -1,6 +1,7 @@
 // Windows BMP images decoded into straight-alpha 0xAARRGGBB pixels, top row
 // first. The headers are checked here (sizes, depths, that the palette and
 // the pixel rows lie inside the bytes); stb_image decodes what passes.
+// Depths 1, 4, 8, 16, 24 and 32; bitfields; RLE8 and RLE4 (expanded here).
 #pragma once
 
 #include <stddef.h>

@@ -72,6 +72,21 @@ TEST_F(BmpFiles, EveryDepthAndRowOrderDecodesToTheRightPixels) {
     }
 }
 
+TEST_F(BmpFiles, RunLengthCodedFilesDecodeAndTruncatedOnesDoNot) {
+    for (int bpp : {8, 4}) {
+        SCOPED_TRACE(bpp);
+        std::string bmp = MakeRleBmp(bpp, kW, kH, kPixels);
+        WriteHostFile("rle.bmp", bmp);
+        HBITMAP bitmap = SHLoadDIBitmap(u"\\rle.bmp");
+        ExpectPixels(bitmap, kPixels);
+        DeleteObject(bitmap);
+        DecodedImage image;
+        // Cut anywhere before the last row is ended: refused.
+        for (size_t n = 0; n + 2 < bmp.size(); ++n)
+            EXPECT_FALSE(DecodeBmpFile(reinterpret_cast<const uint8_t*>(bmp.data()), n, &image)) << n;
+    }
+}
+
 TEST_F(BmpFiles, MissingAndNonBmpFilesGiveNone) {
     EXPECT_EQ(SHLoadDIBitmap(u"\\absent.bmp"), nullptr);
     EXPECT_EQ(SHLoadDIBitmap(nullptr), nullptr);
@@ -109,7 +124,7 @@ TEST(BmpDecode, BadHeadersAreRefused) {
         {22, 100000, 4, "huge height"},
         {26, 2, 2, "two planes"},
         {28, 7, 2, "7 bits per pixel"},
-        {30, 1, 4, "run-length compression"},
+        {30, 2, 4, "RLE4 in an 8-bit file"},
         {30, 9, 4, "unknown compression"},
         {10, 0xFFFFFF00u, 4, "pixels beyond the end"},
         {14, 8, 4, "short info header"},
@@ -125,8 +140,11 @@ TEST(BmpDecode, BadHeadersAreRefused) {
 
 TEST(BmpDecode, RandomDamageNeverCrashes) {
     std::mt19937 random(1234);
-    for (int bpp : {4, 8, 16, 32}) {
-        const std::string bmp = MakeBmp(bpp, bpp == 16, 7, 5, std::vector<COLORREF>(35, RGB(1, 2, 3)));
+    std::vector<COLORREF> stripes(35);
+    for (size_t i = 0; i < stripes.size(); ++i) stripes[i] = RGB(i % 3 * 100, i % 5 * 50, 7);
+    for (int variant = 0; variant < 6; ++variant) {
+        const std::string bmp = variant < 4 ? MakeBmp(4 << variant, variant == 2, 7, 5, stripes)
+                                            : MakeRleBmp(variant == 4 ? 8 : 4, 7, 5, stripes);
         for (int round = 0; round < 400; ++round) {
             std::string damaged = bmp;
             int flips = 1 + int(random() % 6);

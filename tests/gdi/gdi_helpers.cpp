@@ -111,6 +111,53 @@ std::string MakeBmp(int bpp, bool topDown, int w, int h, const std::vector<COLOR
     return s;
 }
 
+std::string MakeRleBmp(int bpp, int w, int h, const std::vector<COLORREF>& pixels) {
+    std::vector<COLORREF> palette;
+    for (COLORREF c : pixels)
+        if (std::find(palette.begin(), palette.end(), c) == palette.end()) palette.push_back(c);
+    auto index = [&](int x, int y) {
+        return int(std::find(palette.begin(), palette.end(), pixels[size_t(y) * w + x]) - palette.begin());
+    };
+    std::string data;
+    for (int y = h - 1; y >= 0; --y) {
+        int x = 0;
+        if (bpp == 8 && y == 0 && w >= 3) {
+            data += std::string("\0\3", 2);
+            for (int i = 0; i < 3; ++i) data += char(index(i, y));
+            data += '\0';  // padding to 16 bits
+            x = 3;
+        }
+        while (x < w) {
+            int run = 1;
+            while (x + run < w && index(x + run, y) == index(x, y)) ++run;
+            data += char(run);
+            data += char(bpp == 8 ? index(x, y) : index(x, y) << 4 | index(x, y));
+            x += run;
+        }
+        data += std::string("\0\0", 2);  // end of line
+    }
+    data += std::string("\0\1", 2);  // end of bitmap
+    size_t offBits = 14 + 40 + palette.size() * 4;
+    std::string s;
+    s += "BM";
+    Put32(s, uint32_t(offBits + data.size()));
+    Put32(s, 0);
+    Put32(s, uint32_t(offBits));
+    Put32(s, 40);
+    Put32(s, uint32_t(w));
+    Put32(s, uint32_t(h));
+    Put16(s, 1);
+    Put16(s, uint16_t(bpp));
+    Put32(s, bpp == 8 ? 1 : 2);
+    Put32(s, uint32_t(data.size()));
+    Put32(s, 2835);
+    Put32(s, 2835);
+    Put32(s, uint32_t(palette.size()));
+    Put32(s, 0);
+    for (COLORREF c : palette) Put32(s, uint32_t(GetBValue(c)) | uint32_t(GetGValue(c)) << 8 | uint32_t(GetRValue(c)) << 16);
+    return s + data;
+}
+
 std::string MakeIconImage(int size, const std::vector<uint32_t>& argb) {
     std::string s;
     Put32(s, 40);

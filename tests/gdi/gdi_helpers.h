@@ -32,6 +32,9 @@ RECT InkBox(const Canvas& canvas, COLORREF background);
 // bitfields; 24 and 32 are direct.
 std::string MakeBmp(int bitCount, bool topDown, int width, int height, const std::vector<COLORREF>& pixels,
                     bool bitfields565 = false);
+// A run-length coded BMP (RLE8 for 8 bits, RLE4 for 4): runs of equal
+// pixels, and for RLE8 the first row's first three pixels as a literal run.
+std::string MakeRleBmp(int bitCount, int width, int height, const std::vector<COLORREF>& pixels);
 // A 32-bit icon image (header, BGRA rows bottom-up, AND mask) of straight-alpha pixels 0xAARRGGBB.
 std::string MakeIconImage(int size, const std::vector<uint32_t>& argb);
 
