@@ -1,0 +1,2 @@
+# menutree prints the tree that the launcher's own scan builds.
+target_link_libraries(menutree PRIVATE kivra_core)

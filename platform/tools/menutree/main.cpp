@@ -1,0 +1,73 @@
+// menutree: prints the menu tree that the launcher's scan builds for the
+// device's menu folder (the one its settings name) or for a device folder
+// given on the command line. One line per entry, in menu order, indented
+// two blanks per level, with tab-separated columns:
+//   identifier ("-" for a folder, "none" past the last one WM_COMMAND carries)
+//   flags ("-", "F" for a folder, "FS" for a folder shortcut)
+//   display name
+//   file name
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+
+#include "appstate.h"
+#include "device.h"
+#include "device_option.h"
+#include "kernel/text.h"
+#include "menutree.h"
+#include "shellhelpers.h"
+
+namespace {
+
+void PrintListing(const MenuListing* listing, int depth) {
+    std::string indent(size_t(depth) * 2, ' ');
+    if (!listing) {
+        printf("%s(no listing: out of memory)\n", indent.c_str());
+        return;
+    }
+    for (DWORD i = 0; i < listing->count; ++i) {
+        const MenuEntry& entry = listing->entries[i];
+        std::string id = (entry.flags & MEF_FOLDER) ? "-"
+                         : entry.commandId == IDM_NONE ? "none"
+                                                       : std::to_string(entry.commandId);
+        const char* flags = (entry.flags & MEF_FOLDERSHORTCUT) ? "FS" : (entry.flags & MEF_FOLDER) ? "F" : "-";
+        printf("%s%s\t%s\t%s\t%s\n", indent.c_str(), id.c_str(), flags, ToUtf8(entry.displayName).c_str(),
+               ToUtf8(entry.fileName).c_str());
+        if (entry.flags & MEF_FOLDER) PrintListing(entry.children, depth + 1);
+    }
+}
+
+// The menu folder as the launcher finds it: the settings' folder, else the
+// shell's Programs folder.
+std::u16string DeviceMenuFolder() {
+    WCHAR programs[MAX_PATH];
+    g_app.defaultMenuFolder =
+        GetSpecialFolderPath(nullptr, CSIDL_PROGRAMS, programs) ? DuplicateStringOr(programs, EmptyString) : EmptyString;
+    ReadSettings();
+    std::u16string folder = g_app.menuFolder ? g_app.menuFolder : u"";
+    FreeSettings();
+    FreeAppString(&g_app.defaultMenuFolder);
+    return folder;
+}
+
+int Usage() {
+    fprintf(stderr, "usage: menutree [--device DIR] [FOLDER]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!ApplyDeviceOption(argc, argv) || argc > 2) return Usage();
+    if (argc == 2 && (!strcmp(argv[1], "--help") || !strcmp(argv[1], "-h"))) {
+        Usage();
+        return 0;
+    }
+    std::u16string folder = argc == 2 ? FromUtf8(argv[1]) : DeviceMenuFolder();
+    DWORD counter = IDM_FIRSTITEM;
+    MenuListing* tree = ScanMenuFolder(folder.c_str(), counter, nullptr, TRUE);
+    PrintListing(tree, 0);
+    FreeMenuListing(tree);
+    return tree ? 0 : 1;
+}
