@@ -1,0 +1,14 @@
+# The launcher's tests: its own resources embedded (the strings and the
+# default start-button picture), the launcher program itself for the screen
+# tests, and the WIS Bar fixture program.
+orbilo_add_resources(test_launcher ${CMAKE_SOURCE_DIR}/res/kivra.rc)
+
+add_executable(wisbar_fixture ${CMAKE_SOURCE_DIR}/tests/wisbar_fixture/wisbar.cc)
+target_link_libraries(wisbar_fixture PRIVATE device_startup orbilo_common device)
+set_target_properties(wisbar_fixture PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
+
+add_dependencies(test_launcher kivra wisbar_fixture devshell)
+target_compile_definitions(test_launcher PRIVATE
+  KIVRA_PROGRAM="$<TARGET_FILE:kivra>"
+  WISBAR_PROGRAM="$<TARGET_FILE:wisbar_fixture>"
+  DEVSHELL_PROGRAM="$<TARGET_FILE:devshell>")

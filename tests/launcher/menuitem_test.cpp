@@ -1,0 +1,96 @@
+// Measuring and drawing of the owner-drawn items with the real menu font.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "launcher_fixture.h"
+#include "menufont.h"
+#include "menuitem.h"
+#include "menutree.h"
+
+namespace {
+
+SIZE MeasureText(LPCWSTR text) {
+    HDC dc = GetDC(g_app.hwndMain);
+    HGDIOBJ previous = SelectObject(dc, g_app.hMenuFont);
+    SIZE size = {0, 0};
+    GetTextExtentPoint32W(dc, text, lstrlenW(text), &size);
+    SelectObject(dc, previous);
+    ReleaseDC(g_app.hwndMain, dc);
+    return size;
+}
+
+MenuEntry MakeEntry(LPWSTR name, DWORD flags) {
+    MenuEntry entry = {};
+    entry.flags = flags;
+    entry.displayName = name;
+    entry.fileName = name;
+    entry.iconIndex = 0;
+    return entry;
+}
+
+}  // namespace
+
+TEST_F(LauncherTest, ItemSizeIsIconPlusTextPlusMarginsAndFoldersHaveRoomForTheArrow) {
+    CreateMenuFont();
+    WCHAR name[] = u"Notes";
+    SIZE text = MeasureText(name);
+    ASSERT_GT(text.cx, 0);
+    struct Case {
+        DWORD flags;
+        int cxIcon, cyIcon;
+        UINT width, height;
+    } cases[] = {
+        {0, 16, 16, UINT(16 + text.cx + 6), UINT((text.cy > 16 ? text.cy : 16) + 2)},
+        {MEF_FOLDER, 16, 16, UINT(16 + text.cx + 6 + 8), UINT((text.cy > 16 ? text.cy : 16) + 2)},
+        {0, 16, 40, UINT(16 + text.cx + 6), 42u},  // a tall icon decides the height
+    };
+    for (const Case& c : cases) {
+        g_app.cxIcon = c.cxIcon;
+        g_app.cyIcon = c.cyIcon;
+        MenuEntry entry = MakeEntry(name, c.flags);
+        MEASUREITEMSTRUCT measure = {ODT_MENU, 0, 1, 0, 0, (ULONG_PTR)&entry};
+        EXPECT_TRUE(MeasureMenuItem(g_app.hwndMain, &measure));
+        EXPECT_EQ(measure.itemWidth, c.width);
+        EXPECT_EQ(measure.itemHeight, c.height);
+    }
+    DeleteMenuFont();
+}
+
+TEST_F(LauncherTest, DrawingFillsWithTheContextsColourAndPutsTheTextRightOfTheIcon) {
+    CreateMenuFont();
+    WCHAR name[] = u"Notes";
+    MenuEntry entry = MakeEntry(name, 0);
+    HDC screen = GetDC(g_app.hwndMain);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 120, 20);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    const COLORREF background = RGB(10, 36, 106), textColor = RGB(255, 255, 255);  // a selected item
+    SetBkColor(dc, background);
+    SetTextColor(dc, textColor);
+    SetBkMode(dc, TRANSPARENT);
+    DRAWITEMSTRUCT draw = {ODT_MENU, 0, 1, ODA_DRAWENTIRE, ODS_SELECTED, nullptr, dc, {0, 0, 120, 20}, (ULONG_PTR)&entry};
+    EXPECT_TRUE(DrawMenuItem(&draw));
+    EXPECT_EQ(GetPixel(dc, 0, 0), background);
+    EXPECT_EQ(GetPixel(dc, 119, 19), background);
+    EXPECT_EQ(GetPixel(dc, 1, 10), background);  // left of the icon at x = 3
+    int textPixels = 0, textLeft = 120;
+    for (int x = 0; x < 120; ++x) {
+        for (int y = 0; y < 20; ++y) {
+            // The text, anti-aliased, in near-white right of the icon.
+            COLORREF c = GetPixel(dc, x, y);
+            bool bright = GetRValue(c) > 0xB0 && GetGValue(c) > 0xB0 && GetBValue(c) > 0xB0;
+            if (x >= 3 + g_app.cxIcon && bright) {
+                ++textPixels;
+                if (x < textLeft) textLeft = x;
+            }
+        }
+    }
+    EXPECT_GT(textPixels, 10);
+    EXPECT_GE(textLeft, g_app.cxIcon + 6);
+    SelectObject(dc, previous);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(g_app.hwndMain, screen);
+    DeleteMenuFont();
+}
