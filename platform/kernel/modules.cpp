@@ -6,15 +6,17 @@
 #include "kernel/modules.h"
 
 #include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "device/registry.h"
@@ -31,7 +33,7 @@ std::recursive_mutex g_lock;
 std::set<Module*> g_libraries;
 
 Module& Program() {
-    static Module program{ModuleKind::Program, {}, {}, {}, 1, {}, nullptr};
+    static Module program;
     return program;
 }
 bool g_programPathKnown = false;
@@ -88,9 +90,28 @@ bool IsLibraryDisabled(const std::u16string& name) {
     return status == 0 && type == REG_DWORD && value != 0;
 }
 
-bool IsRegularFile(const std::string& hostPath) {
+// A library file opened below the device root (never through a link that
+// leads outside it), with the identity of the file it is.
+struct LibraryFile {
+    int fd = -1;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string hostPath;
+    ~LibraryFile() {
+        if (fd >= 0) close(fd);
+    }
+};
+
+bool OpenLibraryFile(const std::u16string& devicePath, LibraryFile* file) {
+    DeviceLocation location;
+    if (LocateDevicePath(devicePath.c_str(), &location) != 0 || !location.exists) return false;
+    file->fd = OpenBelowDeviceRoot(location.relative, O_RDONLY | O_CLOEXEC);
     struct stat st;
-    return stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (file->fd < 0 || fstat(file->fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    file->device = st.st_dev;
+    file->inode = st.st_ino;
+    file->hostPath = location.host;
+    return true;
 }
 
 // The device paths to try for a name, in search order.
@@ -105,9 +126,9 @@ std::vector<std::u16string> Candidates(const std::u16string& name) {
     return paths;
 }
 
-Module* FindLoaded(const std::string& hostPath) {
+Module* FindLoaded(const LibraryFile& file) {
     for (Module* m : g_libraries)
-        if (m->hostPath == hostPath) return m;
+        if (m->kind != ModuleKind::Builtin && m->device == file.device && m->inode == file.inode) return m;
     return nullptr;
 }
 
@@ -117,35 +138,52 @@ Module* FindBuiltin(const std::u16string& name) {
     return nullptr;
 }
 
-// The file's bytes, or the error that kept them: ERROR_ACCESS_DENIED for a
-// file that cannot be read, ERROR_BAD_FORMAT for one too large to be a library.
-DWORD ReadWholeFile(const std::string& hostPath, std::vector<uint8_t>* bytes) {
-    std::ifstream in(hostPath, std::ios::binary);
-    if (!in) return ERROR_ACCESS_DENIED;
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    if (size < 0) return ERROR_READ_FAULT;
-    if (size_t(size) > kMaxLibraryFile) return ERROR_BAD_FORMAT;
-    in.seekg(0);
-    bytes->resize(size_t(size));
-    return in.read(reinterpret_cast<char*>(bytes->data()), size) ? 0 : ERROR_READ_FAULT;
+// The file's bytes, or the error that kept them.
+DWORD ReadWholeFile(int fd, std::vector<uint8_t>* bytes) {
+    struct stat st;
+    if (fstat(fd, &st) != 0) return ERROR_READ_FAULT;
+    if (size_t(st.st_size) > kMaxLibraryFile) return ERROR_BAD_FORMAT;
+    bytes->resize(size_t(st.st_size));
+    size_t done = 0;
+    while (done < bytes->size()) {
+        ssize_t n = pread(fd, bytes->data() + done, bytes->size() - done, off_t(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    bytes->resize(done);  // a file cut while it was read is judged as it was read
+    return 0;
 }
 
-// Opens a library file as what it is: a PE image or a host shared object.
-// Anything else, or a damaged file, gives null and ERROR_BAD_FORMAT.
-std::unique_ptr<Module> OpenLibraryFile(const std::u16string& devicePath, const std::string& hostPath) {
+// Makes a module of a library file as what it is: a PE image or a host
+// shared object. Anything else, or a damaged file, gives null and
+// ERROR_BAD_FORMAT.
+std::unique_ptr<Module> LoadLibraryFile(const std::u16string& devicePath, LibraryFile& file) {
     std::vector<uint8_t> bytes;
-    if (DWORD error = ReadWholeFile(hostPath, &bytes)) {
+    if (DWORD error = ReadWholeFile(file.fd, &bytes)) {
         SetLastError(error);
         return nullptr;
     }
-    auto module = std::make_unique<Module>(Module{ModuleKind::ResourceLibrary, devicePath, hostPath, {}, 1, {}, nullptr});
+    auto module = std::make_unique<Module>();
+    module->kind = ModuleKind::ResourceLibrary;
+    module->path = devicePath;
+    module->hostPath = file.hostPath;
+    module->device = file.device;
+    module->inode = file.inode;
     if (bytes.size() >= 2 && bytes[0] == 'M' && bytes[1] == 'Z') {
         if (ParsePeImage(bytes.data(), bytes.size(), &module->resources)) return module;
     } else if (IsLoadableSharedObject(bytes.data(), bytes.size())) {
+        // Loaded through the descriptor that was checked, not by name again.
+        // The loader knows the object by that descriptor's name, so the
+        // descriptor stays open (and its number taken) while it is loaded.
         module->kind = ModuleKind::HostLibrary;
-        module->hostHandle = dlopen(hostPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (module->hostHandle) return module;
+        std::string self = "/proc/self/fd/" + std::to_string(file.fd);
+        module->hostHandle = dlopen(self.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (module->hostHandle) {
+            module->hostFd = file.fd;
+            file.fd = -1;
+            return module;
+        }
     }
     SetLastError(ERROR_BAD_FORMAT);
     return nullptr;
@@ -221,22 +259,25 @@ HMODULE LoadLibraryW(LPCWSTR fileName) {
             ++loaded->references;
             return AsHandle(loaded);
         }
-        auto* m = new Module{ModuleKind::Builtin, u"\\Windows\\" + Lowered(name), {}, name, 1, {}, nullptr};
+        auto* m = new Module;
+        m->kind = ModuleKind::Builtin;
+        m->path = u"\\Windows\\" + Lowered(name);
+        m->builtinName = name;
         g_libraries.insert(m);
         return AsHandle(m);
     }
 
     for (const std::u16string& candidate : Candidates(name)) {
-        std::string hostPath;
-        if (!ResolveDevicePath(candidate.c_str(), &hostPath) || !IsRegularFile(hostPath)) continue;
-        if (Module* loaded = FindLoaded(hostPath)) {
+        LibraryFile file;
+        if (!OpenLibraryFile(candidate, &file)) continue;
+        if (Module* loaded = FindLoaded(file)) {
             ++loaded->references;
             return AsHandle(loaded);
         }
         // The module is known by the file's own spelling of its name.
         std::u16string spelled;
         std::unique_ptr<Module> opened =
-            OpenLibraryFile(DevicePathFromHost(hostPath, &spelled) ? spelled : candidate, hostPath);
+            LoadLibraryFile(DevicePathFromHost(file.hostPath, &spelled) ? spelled : candidate, file);
         if (!opened) return nullptr;  // found but unusable: the search ends here
         Module* m = opened.release();
         g_libraries.insert(m);
@@ -257,6 +298,7 @@ BOOL FreeLibrary(HMODULE module) {
     if (--m->references > 0) return TRUE;
     g_libraries.erase(m);
     if (m->hostHandle) dlclose(m->hostHandle);
+    if (m->hostFd >= 0) close(m->hostFd);
     delete m;
     return TRUE;
 }

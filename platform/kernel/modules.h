@@ -4,6 +4,7 @@
 #pragma once
 
 #include <stddef.h>
+#include <sys/types.h>
 
 #include <string>
 
@@ -13,13 +14,18 @@
 enum class ModuleKind { Program, Builtin, ResourceLibrary, HostLibrary };
 
 struct Module {
-    ModuleKind kind;
-    std::u16string path;      // device path (a program outside the device: its host path)
-    std::string hostPath;     // for libraries found as files
+    ModuleKind kind = ModuleKind::Program;
+    std::u16string path;  // device path (a program outside the device: its host path)
     std::u16string builtinName;
+    // A library found as a file: where it lies, and which file it is, so that
+    // another name for the same file gives the same module.
+    std::string hostPath;
+    dev_t device = 0;
+    ino_t inode = 0;
     long references = 1;
     ResourceDirectory resources;
     void* hostHandle = nullptr;  // dlopen handle of a host library
+    int hostFd = -1;             // its file, held open while it is loaded
 };
 
 // The module behind a handle (null: the program), or null when the handle is

@@ -10,13 +10,17 @@ orbilo_add_satellite(test_resources_oddlib ${CMAKE_CURRENT_BINARY_DIR}/oddlib.dl
 
 add_library(test_resources_codelib SHARED ${resdir}/libs/codelib.c)
 set_target_properties(test_resources_codelib PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+add_library(test_resources_codelib2 SHARED ${resdir}/libs/codelib.c)
+target_compile_definitions(test_resources_codelib2 PRIVATE PROBE_NAME="second")
+set_target_properties(test_resources_codelib2 PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 
 add_executable(test_resources_probe ${resdir}/probe/probe.cpp)
 target_link_libraries(test_resources_probe PRIVATE device_startup device)
 target_include_directories(test_resources_probe PRIVATE ${CMAKE_SOURCE_DIR}/platform)
 orbilo_add_resources(test_resources_probe ${CMAKE_SOURCE_DIR}/res/kivra.rc)
 
-add_dependencies(test_resources kivra_dll test_resources_oddlib test_resources_codelib test_resources_probe
+add_dependencies(test_resources kivra_dll test_resources_oddlib test_resources_codelib test_resources_codelib2
+                 test_resources_probe
                  test_resources_kivra_res)
 target_link_libraries(test_resources PRIVATE ${CMAKE_DL_LIBS})
 target_compile_definitions(test_resources PRIVATE
@@ -24,4 +28,5 @@ target_compile_definitions(test_resources PRIVATE
   SAMPLE_LIBRARY="${CMAKE_BINARY_DIR}/bin/kivra.dll"
   ODD_LIBRARY="${CMAKE_CURRENT_BINARY_DIR}/oddlib.dll"
   CODE_LIBRARY="$<TARGET_FILE:test_resources_codelib>"
+  SECOND_CODE_LIBRARY="$<TARGET_FILE:test_resources_codelib2>"
   PROBE_PROGRAM="$<TARGET_FILE:test_resources_probe>")

@@ -1,5 +1,7 @@
 // LoadLibraryW and its companions: the search for a bare name, reference
 // counts, the three kinds of library, and files that are no library at all.
+#include <unistd.h>
+
 #include <random>
 
 #include "device_fixture.h"
@@ -58,6 +60,14 @@ TEST_F(Libraries, NameWithABackslashIsTakenAsGiven) {
     EXPECT_EQ(GetLastError(), DWORD(ERROR_MOD_NOT_FOUND));
 }
 
+TEST_F(Libraries, LinkThatLeadsOutsideTheDeviceIsNotFollowed) {
+    MakeHostDir("Windows");
+    ASSERT_EQ(symlink(SAMPLE_LIBRARY, HostPath("Windows/kivra.dll").c_str()), 0);
+    SetLastError(0);
+    EXPECT_EQ(LoadLibraryW(u"kivra.dll"), nullptr);
+    EXPECT_NE(GetLastError(), 0u);
+}
+
 TEST_F(Libraries, MissingLibraryFailsWithModNotFound) {
     SetLastError(0);
     EXPECT_EQ(LoadLibraryW(u"kivra.dll"), nullptr);
@@ -110,6 +120,31 @@ TEST_F(Libraries, CodeLibraryExportsAreFoundByName) {
     EXPECT_EQ(GetProcAddressW(library, MAKEINTRESOURCEW(1)), nullptr);
     EXPECT_EQ(FindResourceW(library, MAKEINTRESOURCEW(1), RT_STRING), nullptr);
     EXPECT_TRUE(FreeLibrary(library));
+}
+
+TEST_F(Libraries, TwoCodeLibrariesStayApart) {
+    Install("Windows/first.dll", CODE_LIBRARY);
+    Install("Windows/second.dll", SECOND_CODE_LIBRARY);
+    Install("Windows/same.dll", CODE_LIBRARY);
+    using NameProc = const char* (*)();
+    auto nameOf = [](HMODULE library) {
+        auto proc = reinterpret_cast<NameProc>(reinterpret_cast<void (*)()>(GetProcAddressW(library, u"ProbeName")));
+        return proc ? std::string(proc()) : std::string("<none>");
+    };
+    HMODULE first = LoadLibraryW(u"first.dll");
+    HMODULE second = LoadLibraryW(u"second.dll");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(nameOf(first), "codelib");
+    EXPECT_EQ(nameOf(second), "second");
+    FreeLibrary(first);
+    HMODULE again = LoadLibraryW(u"same.dll");  // a copy of the first, loaded afresh
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(nameOf(again), "codelib");
+    EXPECT_EQ(nameOf(second), "second");
+    FreeLibrary(again);
+    FreeLibrary(second);
 }
 
 intptr_t ProbeBuiltin() { return 7; }
