@@ -101,6 +101,10 @@ Match MatchFont(const std::string& family, int weight, bool italic) {
     return match;
 }
 
+// Heights beyond 2048 pixels are taken as 2048 (and INT_MIN is not negated).
+constexpr LONG kMaxHeight = 2048;
+LONG ClampHeight(LONG height) { return height < -kMaxHeight ? -kMaxHeight : (height > kMaxHeight ? kMaxHeight : height); }
+
 int RoundDiv(long long value, long long divisor) { return int((value + divisor / 2) / divisor); }
 
 // GDI's metrics: ascent and descent from the Windows metrics of the OS/2
@@ -140,9 +144,9 @@ FontFace* CreateFace(const Match& match, const LOGFONTW& lf, int weight, bool it
     f->italic = italic;
     f->emboldenGlyphs = weight >= FW_SEMIBOLD && match.weight < FC_WEIGHT_DEMIBOLD;
     f->slantGlyphs = italic && match.slant == FC_SLANT_ROMAN;
-    f->em = lf.lfHeight < 0 ? -lf.lfHeight : 12;
-    if (f->em > 2048) f->em = 2048;
-    SetMetrics(f, face, lf.lfHeight > 0 ? (lf.lfHeight > 2048 ? 2048 : lf.lfHeight) : 0);
+    LONG height = ClampHeight(lf.lfHeight);
+    f->em = height < 0 ? -height : 12;
+    SetMetrics(f, face, height > 0 ? height : 0);
     return f;
 }
 
@@ -195,7 +199,8 @@ FontFace* FontFaceFor(const LOGFONTW& lf) {
         // No font file at all: an empty face that measures and draws nothing
         // beats a crash; its metrics still follow the height asked.
         face = new FontFace;
-        face->em = lf.lfHeight < 0 ? -lf.lfHeight : (lf.lfHeight > 0 ? lf.lfHeight : 12);
+        LONG height = ClampHeight(lf.lfHeight);
+        face->em = height < 0 ? -height : (height > 0 ? height : 12);
         face->ascent = face->em * 4 / 5;
         face->descent = face->em - face->ascent;
     }

@@ -275,3 +275,28 @@ TEST(TextOut, OpaqueFillsTheCellTransparentDoesNot) {
     EXPECT_TRUE(pure);
     EXPECT_TRUE(blended);
 }
+
+TEST(Fonts, OddLogFontsStillGiveAUsableFont) {
+    Canvas canvas(10, 10);
+    LOGFONTW cases[4]{};
+    cases[0].lfHeight = INT32_MIN;
+    cases[1].lfHeight = 1000000;
+    cases[2].lfHeight = -12;
+    cases[2].lfWeight = -5;
+    cases[3].lfHeight = -12;
+    for (WCHAR& c : cases[3].lfFaceName) c = u'Q';  // no terminator in the face name
+    for (const LOGFONTW& lf : cases) {
+        HFONT font = CreateFontIndirectW(&lf);
+        ASSERT_NE(font, nullptr);
+        HGDIOBJ old = SelectObject(canvas.dc, font);
+        TEXTMETRICW tm{};
+        ASSERT_TRUE(GetTextMetricsW(canvas.dc, &tm));
+        EXPECT_GT(tm.tmHeight, 0);
+        EXPECT_LE(tm.tmHeight, 4096);
+        SIZE size{};
+        EXPECT_TRUE(GetTextExtentPoint32W(canvas.dc, u"ok", 2, &size));
+        SelectObject(canvas.dc, old);
+        DeleteObject(font);
+    }
+    EXPECT_EQ(CreateFontIndirectW(nullptr), nullptr);
+}
