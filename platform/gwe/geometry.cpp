@@ -28,6 +28,23 @@ WindowRecord* OwnWindow(HWND hwnd) {
 
 }  // namespace
 
+void RaiseWindow(WindowRecord* w) {
+    if (!(w->exStyle & WS_EX_TOPMOST)) {
+        // The siblings come top first: the last topmost one is the lowest.
+        XId lowestTopmost = 0;
+        for (HWND sibling : DeviceChildren(DrvParent(w->id))) {
+            WindowInfo info;
+            if (ToXId(sibling) != w->id && ReadWindowInfo(sibling, &info) && (info.exStyle & WS_EX_TOPMOST))
+                lowestTopmost = ToXId(sibling);
+        }
+        if (lowestTopmost) {
+            DrvPlaceBelow(w->id, lowestTopmost);
+            return;
+        }
+    }
+    DrvRaise(w->id);
+}
+
 extern "C" BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
     WindowRecord* w = OwnWindow(hwnd);
     if (!w) return FALSE;
@@ -51,13 +68,13 @@ extern "C" BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int widt
     if (!(flags & SWP_NOZORDER)) {
         if (insertAfter == HWND_TOPMOST) {
             w->exStyle |= WS_EX_TOPMOST;
-            DrvRaise(w->id);
+            RaiseWindow(w);
         } else if (insertAfter == HWND_NOTOPMOST) {
             w->exStyle &= ~WS_EX_TOPMOST;
         } else if (insertAfter == HWND_BOTTOM) {
             DrvLower(w->id);
         } else if (insertAfter == HWND_TOP) {
-            DrvRaise(w->id);
+            RaiseWindow(w);
         }
         PublishWindowInfo(w);
     }
@@ -83,7 +100,7 @@ extern "C" BOOL ShowWindow(HWND hwnd, int command) {
     if (!LocalWindow(hwnd)) return was;
     DrvShow(w->id, show);
     if (show) {
-        if (w->exStyle & WS_EX_TOPMOST) DrvRaise(w->id);
+        if (w->exStyle & WS_EX_TOPMOST) RaiseWindow(w);
         InvalidateRect(hwnd, nullptr, TRUE);
     } else if (GetFocus() == hwnd) {
         SetFocus(nullptr);

@@ -146,8 +146,8 @@ extern "C" BOOL SetForegroundWindow(HWND hwnd) {
     if (!IsWindow(hwnd)) return FALSE;
     while (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) hwnd = GetParent(hwnd);
     DrvSetNumbers(DrvScreenWindow(), "_DEVICE_FOREGROUND", {ToXId(hwnd)});
-    if (LocalWindow(hwnd)) {
-        DrvRaise(ToXId(hwnd));
+    if (WindowRecord* w = LocalWindow(hwnd)) {
+        RaiseWindow(w);
         if (!In().focus || !IsChild(hwnd, In().focus)) SetFocus(hwnd);
     }
     DrvFlush();

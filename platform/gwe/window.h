@@ -73,6 +73,10 @@ bool IsDeviceWindow(HWND hwnd);
 // The device windows among the X children, top of the stacking order first.
 std::vector<HWND> DeviceChildren(XId parent);
 
+// To the top of its siblings, but under the topmost ones (of any process)
+// unless it is topmost itself.
+void RaiseWindow(WindowRecord* record);
+
 // Sends to a window of this process: calls its procedure.
 LRESULT CallWindow(WindowRecord* record, UINT message, WPARAM wParam, LPARAM lParam);
 

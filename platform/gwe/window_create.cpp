@@ -90,7 +90,7 @@ extern "C" HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR window
     AddLocalWindow(w);
     PublishWindowText(w);
     PublishWindowInfo(w);
-    if (exStyle & WS_EX_TOPMOST) DrvRaise(w->id);
+    RaiseWindow(w);  // a new window goes on top, but under the topmost ones
 
     HWND hwnd = ToHwnd(w->id);
     CREATESTRUCTW cs = {param, instance, menu, parent, height, width, y, x, LONG(style), windowName, className,

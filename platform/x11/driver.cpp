@@ -142,6 +142,13 @@ void DrvShow(XId window, bool show) {
 void DrvRaise(XId window) { XRaiseWindow(g_drv.dpy, window); }
 void DrvLower(XId window) { XLowerWindow(g_drv.dpy, window); }
 
+void DrvPlaceBelow(XId window, XId sibling) {
+    XWindowChanges changes = {};
+    changes.sibling = sibling;
+    changes.stack_mode = Below;
+    XConfigureWindow(g_drv.dpy, window, CWSibling | CWStackMode, &changes);
+}
+
 void DrvSetInputFocus(XId window) {
     XWindowAttributes attrs;
     if (XGetWindowAttributes(g_drv.dpy, window, &attrs) && attrs.map_state == IsViewable)

@@ -30,6 +30,8 @@ void DrvMoveResize(XId window, int x, int y, int width, int height);
 void DrvShow(XId window, bool show);
 void DrvRaise(XId window);
 void DrvLower(XId window);
+// Puts the window right under a sibling in the stacking order.
+void DrvPlaceBelow(XId window, XId sibling);
 void DrvSetInputFocus(XId window);
 bool DrvWindowExists(XId window);
 // Children of a window, bottom of the stacking order first.

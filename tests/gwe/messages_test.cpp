@@ -184,11 +184,14 @@ TEST_F(WindowTest, PostToAGoneWindowFails) {
 
 TEST_F(WindowTest, IdleLoopSleepsInPoll) {
     Make(u"w");
+    // The first paint and any late expose of the new window come first.
+    Drain();
+    Sleep(100);
     Drain();
     const long before = GweWakeups();
     MSG msg;
     SetTimer(nullptr, 0, 200, nullptr);
-    ASSERT_TRUE(GetMessageW(&msg, nullptr, 0, 0));
+    while (GetMessageW(&msg, nullptr, 0, 0) && msg.message != WM_TIMER) DispatchMessageW(&msg);
     EXPECT_EQ(msg.message, UINT(WM_TIMER));
     // One wait for the timer, not a spin: a handful of wake-ups at most.
     EXPECT_LE(GweWakeups() - before, 3);

@@ -215,3 +215,17 @@ TEST_F(WindowTest, ForegroundAndFocus) {
     DestroyWindow(b);
     EXPECT_EQ(GetFocus(), nullptr);
 }
+
+TEST_F(WindowTest, TopmostWindowsStayAboveOthers) {
+    HWND bar = CreateWindowExW(WS_EX_TOPMOST, kRecordingClass, u"bar", WS_POPUP | WS_VISIBLE, 0, 0, 240, 26, nullptr,
+                               nullptr, nullptr, nullptr);
+    HWND later = Make(u"later");
+    EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), bar);
+    EXPECT_EQ(GetWindow(bar, GW_HWNDNEXT), later);
+    SetForegroundWindow(later);
+    SetWindowPos(later, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), bar);
+    // A window made topmost goes over it.
+    SetWindowPos(later, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), later);
+}
