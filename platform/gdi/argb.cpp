@@ -37,7 +37,8 @@ std::vector<uint32_t> ScaleArgb(const uint32_t* argb, int width, int height, int
 }
 
 void BlendArgb(DeviceContext& dc, int x, int y, const uint32_t* argb, int width, int height) {
-    RECT target{x + dc.origin.x, y + dc.origin.y, x + dc.origin.x + width, y + dc.origin.y + height};
+    int left = AddClamped(x, dc.origin.x), top = AddClamped(y, dc.origin.y);
+    RECT target{left, top, left + width, top + height};
     RECT r = Intersect(target, EffectiveClip(dc));
     for (int sy = r.top; sy < r.bottom; ++sy) {
         uint32_t* row = SurfaceRow(dc.surface, sy);

@@ -1,6 +1,7 @@
 // Copies between device contexts: BitBlt with the common raster operations,
-// nearest-pixel StretchBlt, and the colour-keyed TransparentImage. Both
-// rectangles are clipped, at every edge, to their context's clip and surface.
+// nearest-pixel StretchBlt, and the colour-keyed TransparentImage. The
+// destination is clipped at every edge to its context's clip and surface,
+// the source to its surface.
 #include <vector>
 
 #include "gdi/dc.h"
@@ -25,10 +26,10 @@ inline uint32_t Apply(DWORD rop, uint32_t dst, uint32_t src, uint32_t pattern) {
 // A normalised span: start and extent with a positive extent, and whether
 // the caller's extent was negative.
 struct Span {
-    int start, extent;
+    int64_t start, extent;
     bool flipped;
 };
-Span Normalise(int start, int extent) {
+Span Normalise(int64_t start, int64_t extent) {
     if (extent < 0) return Span{start + extent, -extent, true};
     return Span{start, extent, false};
 }
@@ -38,11 +39,14 @@ Span Normalise(int start, int extent) {
 template <class Keep>
 bool Copy(DeviceContext& dst, int x, int y, int w, int h, DeviceContext* src, Surface srcSurface, RECT srcClip,
           int sx, int sy, int sw, int sh, DWORD rop, Keep keep) {
-    Span dx = Normalise(x + dst.origin.x, w), dy = Normalise(y + dst.origin.y, h);
+    Span dx = Normalise(int64_t(x) + dst.origin.x, w), dy = Normalise(int64_t(y) + dst.origin.y, h);
     Span ssx = Normalise(sx, sw), ssy = Normalise(sy, sh);
     if (dx.extent == 0 || dy.extent == 0) return true;
     bool mirrorX = dx.flipped != ssx.flipped, mirrorY = dy.flipped != ssy.flipped;
-    RECT target = Intersect(RECT{dx.start, dy.start, dx.start + dx.extent, dy.start + dy.extent}, EffectiveClip(dst));
+    RECT clip = EffectiveClip(dst);
+    auto within = [](int64_t v, LONG lo, LONG hi) { return LONG(v < lo ? lo : (v > hi ? hi : v)); };
+    RECT target{within(dx.start, clip.left, clip.right), within(dy.start, clip.top, clip.bottom),
+                within(dx.start + dx.extent, clip.left, clip.right), within(dy.start + dy.extent, clip.top, clip.bottom)};
     if (IsEmpty(target)) return true;
     uint32_t pattern = 0;
     COLORREF brushColor;
@@ -62,19 +66,19 @@ bool Copy(DeviceContext& dst, int x, int y, int w, int h, DeviceContext* src, Su
     }
     bool sameSize = ssx.extent == dx.extent && ssy.extent == dy.extent;
     for (int ty = target.top; ty < target.bottom; ++ty) {
-        int oy = ty - dy.start;
+        int64_t oy = ty - dy.start;
         if (mirrorY) oy = dy.extent - 1 - oy;
-        int srcY = ssy.start + (sameSize ? oy : int(int64_t(oy) * ssy.extent / dy.extent));
+        int64_t srcY = ssy.start + (sameSize ? oy : oy * ssy.extent / dy.extent);
         if (src) srcY += src->origin.y;
         if (src && (srcY < srcClip.top || srcY >= srcClip.bottom)) continue;
         uint32_t* out = SurfaceRow(dst.surface, ty);
-        const uint32_t* in = src ? SurfaceRow(from, srcY) : nullptr;
+        const uint32_t* in = src ? SurfaceRow(from, int(srcY)) : nullptr;
         for (int tx = target.left; tx < target.right; ++tx) {
-            int ox = tx - dx.start;
+            int64_t ox = tx - dx.start;
             if (mirrorX) ox = dx.extent - 1 - ox;
             uint32_t value = 0;
             if (src) {
-                int srcX = ssx.start + (sameSize ? ox : int(int64_t(ox) * ssx.extent / dx.extent)) + src->origin.x;
+                int64_t srcX = ssx.start + (sameSize ? ox : ox * ssx.extent / dx.extent) + src->origin.x;
                 if (srcX < srcClip.left || srcX >= srcClip.right) continue;
                 value = in[srcX] & 0xFFFFFF;
                 if (!keep(value)) continue;
@@ -93,7 +97,10 @@ BOOL Blit(HDC dest, int x, int y, int w, int h, HDC source, int sx, int sy, int 
         return Copy(*dst, x, y, w, h, nullptr, Surface{}, RECT{}, 0, 0, w, h, rop, keep);
     DeviceContext* src = DCFromHandle(source);
     if (!src) return FALSE;
-    return Copy(*dst, x, y, w, h, src, src->surface, EffectiveClip(*src), sx, sy, sw, sh, rop, keep);
+    // The source is limited by its surface, not by its context's clip: a
+    // window that paints only an update area can still be read whole.
+    RECT bounds{0, 0, src->surface.width, src->surface.height};
+    return Copy(*dst, x, y, w, h, src, src->surface, bounds, sx, sy, sw, sh, rop, keep);
 }
 
 bool KeepAll(uint32_t) { return true; }

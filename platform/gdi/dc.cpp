@@ -53,7 +53,8 @@ RECT EffectiveClip(const DeviceContext& dc) {
 }
 
 RECT ToSurface(const DeviceContext& dc, const RECT& r) {
-    return RECT{r.left + dc.origin.x, r.top + dc.origin.y, r.right + dc.origin.x, r.bottom + dc.origin.y};
+    return RECT{AddClamped(r.left, dc.origin.x), AddClamped(r.top, dc.origin.y), AddClamped(r.right, dc.origin.x),
+                AddClamped(r.bottom, dc.origin.y)};
 }
 
 HDC GdiCreateSurfaceDC(const Surface& surface, POINT origin, const RECT& clip) {

@@ -92,7 +92,10 @@ extern "C" int DrawTextW(HDC handle, LPCWSTR text, int count, LPRECT rect, UINT 
     }
     std::vector<int> underlined;
     std::u16string shown = format & DT_NOPREFIX ? source : StripPrefixes(source, &underlined);
-    int width = rect->right - rect->left;
+    // Work in a copy held within +-2^28, so the arithmetic below cannot overflow.
+    auto held = [](LONG v) { return v < -(1 << 28) ? LONG(-(1 << 28)) : (v > (1 << 28) ? LONG(1 << 28) : v); };
+    RECT box{held(rect->left), held(rect->top), held(rect->right), held(rect->bottom)};
+    int width = box.right - box.left;
 
     std::vector<Line> lines;
     std::vector<int> starts;  // offset of each line in `shown`
@@ -133,31 +136,31 @@ extern "C" int DrawTextW(HDC handle, LPCWSTR text, int count, LPRECT rect, UINT 
     if (format & DT_CALCRECT) {
         int widest = 0;
         for (const Line& line : lines) widest = line.width > widest ? line.width : widest;
-        rect->right = rect->left + widest;
-        rect->bottom = rect->top + total;
+        rect->right = box.left + widest;
+        rect->bottom = box.top + total;
         return total;
     }
 
-    int y = rect->top;
+    int y = box.top;
     if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER) y = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
-        else if (format & DT_BOTTOM) y = rect->bottom - lineHeight;
+        if (format & DT_VCENTER) y = box.top + (box.bottom - box.top - lineHeight) / 2;
+        else if (format & DT_BOTTOM) y = box.bottom - lineHeight;
     }
-    RECT clip = format & DT_NOCLIP ? EffectiveClip(*dc) : ToSurface(*dc, *rect);
+    RECT clip = format & DT_NOCLIP ? EffectiveClip(*dc) : ToSurface(*dc, box);
     bool underlineAll = dc->font && dc->font->logFont.lfUnderline;
     bool strike = dc->font && dc->font->logFont.lfStrikeOut;
     for (size_t i = 0; i < lines.size(); ++i) {
         const Line& line = lines[i];
-        int x = rect->left;
-        if (format & DT_CENTER) x = rect->left + (width - line.width) / 2;
-        else if (format & DT_RIGHT) x = rect->right - line.width;
+        int x = box.left;
+        if (format & DT_CENTER) x = box.left + (width - line.width) / 2;
+        else if (format & DT_RIGHT) x = box.right - line.width;
         int ly = y + int(i) * lineHeight;
-        int sx = x + dc->origin.x, sy = ly + dc->origin.y;
+        int sx = AddClamped(x, dc->origin.x), sy = AddClamped(ly, dc->origin.y);
         if (dc->bkMode == OPAQUE)
             FillSurfaceRect(*dc, Intersect(RECT{sx, sy, sx + line.width, sy + lineHeight}, clip),
                             PixelFromColor(dc->bkColor));
         DrawRun(*dc, face, sx, sy, line.text.data(), int(line.text.size()), clip, underlineAll, strike, line.underline);
     }
-    if (format & DT_SINGLELINE && format & (DT_VCENTER | DT_BOTTOM)) return y - rect->top + total;
+    if (format & DT_SINGLELINE && format & (DT_VCENTER | DT_BOTTOM)) return y - box.top + total;
     return total;
 }

@@ -1,6 +1,7 @@
 // Brushes and pens, filled rectangles, lines and single pixels.
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <utility>
 
 #include "device/kernel.h"
@@ -21,10 +22,40 @@ void PlotSurface(DeviceContext& dc, int x, int y, uint32_t pixel) {
     if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom) SurfaceRow(dc.surface, y)[x] = pixel;
 }
 
+// Cuts a very long line down to the part near the surface (Liang-Barsky), so
+// that a far-away end point cannot make the walk below take forever.
+bool ClipLongLine(const DeviceContext& dc, int* x0, int* y0, int* x1, int* y1) {
+    constexpr int64_t kLong = 1 << 15;
+    if (std::llabs(int64_t(*x1) - *x0) < kLong && std::llabs(int64_t(*y1) - *y0) < kLong) return true;
+    double lo = 0, hi = 1;
+    double dx = double(*x1) - *x0, dy = double(*y1) - *y0;
+    double left = -dc.origin.x - 64.0, top = -dc.origin.y - 64.0;
+    double right = left + dc.surface.width + 128.0, bottom = top + dc.surface.height + 128.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {*x0 - left, right - *x0, *y0 - top, bottom - *y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        double t = q[i] / p[i];
+        if (p[i] < 0) lo = t > lo ? t : lo;
+        else hi = t < hi ? t : hi;
+    }
+    if (lo > hi) return false;
+    double sx = *x0, sy = *y0;
+    *x0 = int(sx + lo * dx);
+    *y0 = int(sy + lo * dy);
+    *x1 = int(sx + hi * dx);
+    *y1 = int(sy + hi * dy);
+    return true;
+}
+
 // Bresenham from (x0, y0) to (x1, y1), logical coordinates, end point left out.
 void DrawLine(DeviceContext& dc, int x0, int y0, int x1, int y1) {
     Pen* pen = dc.pen;
     if (!pen || pen->style == PS_NULL) return;
+    if (!ClipLongLine(dc, &x0, &y0, &x1, &y1)) return;
     uint32_t pixel = PixelFromColor(pen->color);
     int width = pen->width < 1 ? 1 : pen->width;
     int dx = abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
@@ -36,7 +67,8 @@ void DrawLine(DeviceContext& dc, int x0, int y0, int x1, int y1) {
         if (on) {
             for (int oy = 0; oy < width; ++oy)
                 for (int ox = 0; ox < width; ++ox)
-                    PlotSurface(dc, x0 + dc.origin.x + ox - width / 2, y0 + dc.origin.y + oy - width / 2, pixel);
+                    PlotSurface(dc, AddClamped(x0, dc.origin.x + ox - width / 2), AddClamped(y0, dc.origin.y + oy - width / 2),
+                                pixel);
         }
         ++step;
         int e2 = 2 * err;
@@ -62,7 +94,7 @@ extern "C" HBRUSH CreateSolidBrush(COLORREF color) {
 extern "C" HPEN CreatePen(int style, int width, COLORREF color) {
     auto* p = new Pen;
     p->style = style == PS_DASH || style == PS_NULL ? style : PS_SOLID;
-    p->width = width < 1 ? 1 : width;
+    p->width = width < 1 ? 1 : (width > 64 ? 64 : width);  // wider pens are not needed on a handheld
     p->color = color & 0xFFFFFF;
     RegisterGdiObject(p);
     return reinterpret_cast<HPEN>(p);
@@ -119,7 +151,7 @@ extern "C" BOOL LineTo(HDC handle, int x, int y) {
 extern "C" COLORREF GetPixel(HDC handle, int x, int y) {
     DeviceContext* dc = DCFromHandle(handle);
     if (!dc) return CLR_INVALID;
-    int sx = x + dc->origin.x, sy = y + dc->origin.y;
+    int sx = AddClamped(x, dc->origin.x), sy = AddClamped(y, dc->origin.y);
     RECT clip = EffectiveClip(*dc);
     if (sx < clip.left || sx >= clip.right || sy < clip.top || sy >= clip.bottom) return CLR_INVALID;
     return ColorFromPixel(SurfaceRow(dc->surface, sy)[sx]);
@@ -128,7 +160,7 @@ extern "C" COLORREF GetPixel(HDC handle, int x, int y) {
 extern "C" COLORREF SetPixel(HDC handle, int x, int y, COLORREF color) {
     DeviceContext* dc = DCFromHandle(handle);
     if (!dc) return CLR_INVALID;
-    int sx = x + dc->origin.x, sy = y + dc->origin.y;
+    int sx = AddClamped(x, dc->origin.x), sy = AddClamped(y, dc->origin.y);
     RECT clip = EffectiveClip(*dc);
     if (sx < clip.left || sx >= clip.right || sy < clip.top || sy >= clip.bottom) return CLR_INVALID;
     SurfaceRow(dc->surface, sy)[sx] = PixelFromColor(color);

@@ -18,6 +18,12 @@ inline uint32_t PixelFromColor(COLORREF c) {
 inline COLORREF ColorFromPixel(uint32_t p) {
     return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
 }
+// a + b held within +-2^30, so that coordinates near the integer limits
+// cannot overflow when moved by an origin.
+inline int AddClamped(int64_t a, int64_t b) {
+    int64_t v = a + b;
+    return int(v < -(int64_t(1) << 30) ? -(int64_t(1) << 30) : (v > (int64_t(1) << 30) ? (int64_t(1) << 30) : v));
+}
 inline RECT Intersect(const RECT& a, const RECT& b) {
     RECT r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
            a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};

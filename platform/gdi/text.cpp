@@ -132,7 +132,7 @@ extern "C" BOOL ExtTextOutW(HDC handle, int x, int y, UINT options, const RECT* 
     RECT clip = EffectiveClip(*dc);
     if (rect && (options & ETO_OPAQUE)) FillSurfaceRect(*dc, ToSurface(*dc, *rect), PixelFromColor(dc->bkColor));
     if (rect && (options & ETO_CLIPPED)) clip = Intersect(clip, ToSurface(*dc, *rect));
-    int sx = x + dc->origin.x, sy = y + dc->origin.y;
+    int sx = AddClamped(x, dc->origin.x), sy = AddClamped(y, dc->origin.y);
     int n = int(count);
     bool underline = dc->font && dc->font->logFont.lfUnderline;
     bool strike = dc->font && dc->font->logFont.lfStrikeOut;

@@ -117,3 +117,31 @@ TEST(TransparentImage, LeavesTheKeyColourOutAndClips) {
     EXPECT_TRUE(TransparentBlt(dest3.dc, 0, 0, 4, 2, picture.dc, 0, 0, 4, 2, corner));
     EXPECT_EQ(InkBox(dest3, kWhite).right, 3);
 }
+
+TEST(Extremes, CoordinatesNearTheIntegerLimitsAreClippedSafely) {
+    Canvas dest(8, 8, kWhite);
+    Canvas source(4, 4, kRed);
+    const int big = INT32_MAX, small = INT32_MIN;
+    RECT r{small, small, big, big};
+    EXPECT_TRUE(FillRect(dest.dc, &r, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))));
+    EXPECT_EQ(dest.At(7, 7), RGB(0, 0, 0));
+    dest.Fill(kWhite);
+    for (int x : {small, small + 1, -5, big - 1, big})
+        for (int w : {small, -3, 3, big}) {
+            BitBlt(dest.dc, x, x, w, w, source.dc, x, x / 2, SRCCOPY);
+            StretchBlt(dest.dc, 0, 0, 8, 8, source.dc, x, x, w, w, SRCCOPY);
+            TransparentImage(dest.dc, x, 0, w, 4, source.dc, 0, 0, 4, 4, kWhite);
+        }
+    EXPECT_TRUE(BitBlt(dest.dc, 0, 0, 4, 4, source.dc, 0, 0, SRCCOPY));
+    EXPECT_EQ(dest.At(3, 3), kRed);
+    SetPixel(dest.dc, big, small, kBlue);
+    TextOutW(dest.dc, big, big, u"x", 1);
+    RECT t{small, small, big, big};
+    DrawTextW(dest.dc, u"text", -1, &t, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    HPEN fat = CreatePen(PS_SOLID, big, kBlue);
+    HGDIOBJ old = SelectObject(dest.dc, fat);
+    MoveToEx(dest.dc, small, small, nullptr);
+    LineTo(dest.dc, big, big);
+    SelectObject(dest.dc, old);
+    DeleteObject(fat);
+}

@@ -190,6 +190,10 @@ TEST(Lines, RectangleOutlineAndFillAndLineEndpoint) {
     EXPECT_EQ(canvas.At(0, 8), RGB(255, 0, 0));
     EXPECT_EQ(canvas.At(4, 8), RGB(255, 0, 0));
     EXPECT_EQ(canvas.At(5, 8), RGB(255, 255, 255));  // the end point is not drawn
+    // A line to a far-away point is drawn where it crosses the surface, at once.
+    MoveToEx(canvas.dc, 0, 9, nullptr);
+    EXPECT_TRUE(LineTo(canvas.dc, 2000000000, 9));
+    EXPECT_EQ(canvas.At(9, 9), RGB(255, 0, 0));
     SelectObject(canvas.dc, oldPen);
     SelectObject(canvas.dc, oldBrush);
     DeleteObject(pen);
