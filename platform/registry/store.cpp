@@ -9,7 +9,6 @@
 #include "registry/store.h"
 
 #include <pthread.h>
-#include <unistd.h>
 
 #include "kernel/device_root.h"
 #include "registry/registry_health.h"
@@ -60,7 +59,6 @@ const char kSchema[] =
 
 struct Connection {
     sqlite3* db = nullptr;
-    bool inherited = false;  // made by the parent of this process (fork)
     bool broken = false;  // damage seen: drop the connection at the next call
     sqlite3_stmt* statements[kStatementCount] = {};
 };
@@ -78,13 +76,7 @@ void Disconnect() {
     g_connection.broken = false;
 }
 
-// A child made by fork must not use its parent's connection: it is
-// abandoned (closing it would disturb the parent's locks) and opened anew.
-void ForgetInheritedConnection() {
-    if (g_connection.inherited) g_connection = Connection{};
-}
 
-void MarkInherited() { g_connection.inherited = g_connection.db != nullptr; }
 
 LONG StatusFor(int code) {
     switch (code & 0xFF) {
@@ -176,7 +168,10 @@ LONG Open() {
         configured = true;
         // No allocation statistics: they cost a mutex on every allocation.
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-        pthread_atfork(nullptr, nullptr, MarkInherited);
+        // An SQLite connection must not cross fork: SQLite's record of the
+        // locks this process holds would be wrong in the child. The parent
+        // closes it and opens it again at its next call.
+        pthread_atfork(Disconnect, nullptr, nullptr);
     }
     std::string path = RegistryDatabasePath();
     sqlite3* db = nullptr;
@@ -216,18 +211,13 @@ LONG Open() {
     sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
     g_connection.db = db;
-    g_connection.inherited = false;
     return ERROR_SUCCESS;
 }
 
-// Closed at exit, so the last process leaves no WAL file behind; a child
-// made by fork leaves its parent's connection alone.
+// Closed at exit, so the last process leaves no WAL file behind.
 struct ConnectionLifetime {
     ConnectionLifetime() { RegisterDeviceResetHook(Disconnect); }
-    ~ConnectionLifetime() {
-        ForgetInheritedConnection();
-        Disconnect();
-    }
+    ~ConnectionLifetime() { Disconnect(); }
 } g_lifetime;
 
 }  // namespace
@@ -237,7 +227,6 @@ std::string RegistryDatabasePath() { return DeviceRoot() + "/registry.db"; }
 std::string RegistryFailureText() { return g_failure; }
 
 LONG RegistryConnect() {
-    ForgetInheritedConnection();
     if (g_connection.broken) Disconnect();
     if (g_connection.db) {
         g_failure.clear();

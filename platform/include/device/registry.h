@@ -34,6 +34,12 @@ extern "C" {
 #define REG_CREATED_NEW_KEY 1
 #define REG_OPENED_EXISTING_KEY 2
 
+// Status codes: 0; ERROR_FILE_NOT_FOUND for a missing key or value;
+// ERROR_MORE_DATA when the data does not fit (*dataSize becomes the size
+// needed; a null data pointer asks for the size alone); ERROR_KEY_DELETED
+// through a handle whose key was deleted; ERROR_BADDB or
+// ERROR_REGISTRY_CORRUPT (and others of 1009 to 1015) when the device's
+// registry file cannot be used. Names match without regard to letter case.
 typedef LONG LSTATUS;
 typedef DWORD REGSAM;
 
@@ -46,8 +52,11 @@ LSTATUS RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDWORD 
 LSTATUS RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD reserved, DWORD type, const BYTE* data,
                        DWORD dataSize);
 LSTATUS RegDeleteValueW(HKEY key, LPCWSTR valueName);
+// Deletes the key with every key and value below it; a root is never deleted.
 LSTATUS RegDeleteKeyW(HKEY key, LPCWSTR subKey);
-// Enumeration: names are copied with their terminator; *nameSize is in characters.
+// Enumeration: names are copied with their terminator; *nameSize is in
+// characters and becomes the name's length, or with ERROR_MORE_DATA the
+// characters needed, terminator included. ERROR_NO_MORE_ITEMS past the end.
 LSTATUS RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD reserved,
                       LPWSTR keyClass, LPDWORD classSize, FILETIME* lastWrite);
 LSTATUS RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD reserved,
