@@ -53,7 +53,7 @@ GdiObject* MakeStock(int index) {
     case DEFAULT_GUI_FONT: {
         LOGFONTW lf{};
         lf.lfHeight = -12;
-        lf.lfWeight = index == SYSTEM_FONT ? FW_BOLD : FW_NORMAL;
+        lf.lfWeight = FW_NORMAL;  // the device's system font is a plain 12-pixel face
         lf.lfCharSet = DEFAULT_CHARSET;
         auto* f = new Font;
         f->logFont = lf;

@@ -82,9 +82,19 @@ TEST(Icons, TheLaunchersOwnResources) {
     HINSTANCE self = GetModuleHandleW(nullptr);
     HICON icon = static_cast<HICON>(LoadImageW(self, MAKEINTRESOURCEW(101), IMAGE_ICON, 16, 16, 0));
     ASSERT_NE(icon, nullptr);
-    Canvas c(16, 16, RGB(0, 255, 0));
-    DrawIconEx(c.dc, 0, 0, icon, 16, 16, 0, nullptr, DI_NORMAL);
-    EXPECT_NE(InkBox(c, RGB(0, 255, 0)).right, 0);
+    // Its AND mask: where it is set, each background shows through.
+    Canvas onGreen(16, 16, RGB(0, 255, 0)), onBlue(16, 16, RGB(0, 0, 255));
+    DrawIconEx(onGreen.dc, 0, 0, icon, 16, 16, 0, nullptr, DI_NORMAL);
+    DrawIconEx(onBlue.dc, 0, 0, icon, 16, 16, 0, nullptr, DI_NORMAL);
+    int seeThrough = 0, opaque = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            if (onGreen.At(x, y) == RGB(0, 255, 0) && onBlue.At(x, y) == RGB(0, 0, 255)) ++seeThrough;
+            else if (onGreen.At(x, y) == onBlue.At(x, y)) ++opaque;
+        }
+    EXPECT_GT(seeThrough, 16);
+    EXPECT_GT(opaque, 16);
+    EXPECT_EQ(seeThrough + opaque, 256);
     DestroyIcon(icon);
     HBITMAP button = LoadBitmapW(self, MAKEINTRESOURCEW(102));
     ASSERT_NE(button, nullptr);
