@@ -348,3 +348,7 @@ void DrvUngrabPointer() { XUngrabPointer(g_drv.dpy, CurrentTime); }
 void DrvFlush() {
     if (g_drv.dpy) XFlush(g_drv.dpy);
 }
+
+void DrvSync() {
+    if (g_drv.dpy) XSync(g_drv.dpy, False);
+}

@@ -97,6 +97,8 @@ struct DrvEvent {
 // The next event that has already arrived, without waiting.
 bool DrvNextEvent(DrvEvent* event);
 void DrvFlush();
+// Waits until the server has carried out every request so far.
+void DrvSync();
 
 // The device shell's own screen: a frame on the desktop holding the display
 // (and, when asked, a strip of four hardware buttons under it), or the root
