@@ -88,16 +88,23 @@ TEST_F(RegistryDamage, CallsFailAndTheFileIsLeftAsItWas) {
     RegCloseKey(key);
 }
 
+// A sound SQLite file that is not marked as a device registry: the mark (the
+// application id at offset 68 of the header) cleared, as in any plain SQLite
+// database with tables, or set by another program.
 TEST_F(RegistryDamage, ASqliteDatabaseOfSomethingElseIsNotTakenOver) {
     const std::string db = DeviceDir() + "/registry.db";
-    DeviceRoot();
-    ASSERT_EQ(RunProgram({"/usr/bin/sqlite3", db, "CREATE TABLE notes(text); INSERT INTO notes VALUES('mine');"}), 0);
-    std::string before = ReadFile(db);
-    HKEY key = nullptr;
-    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software", 0, nullptr, 0, 0, nullptr, &key, nullptr),
-              ERROR_BADDB);
-    EXPECT_NE(RegistryFailureText().find("not a device registry"), std::string::npos);
-    EXPECT_EQ(ReadFile(db), before);
+    std::string good = MakeRegistryFile(DeviceDir());
+    for (const char* mark : {"\0\0\0\0", "ABCD"}) {
+        std::string other = good;
+        other.replace(68, 4, mark, 4);
+        WriteFile(db, other);
+        SwitchDevice(DeviceDir());
+        HKEY key = nullptr;
+        EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software", 0, nullptr, 0, 0, nullptr, &key, nullptr),
+                  ERROR_BADDB);
+        EXPECT_NE(RegistryFailureText().find("not a device registry"), std::string::npos);
+        EXPECT_TRUE(ReadFile(db) == other) << "the other database was changed";
+    }
 }
 
 TEST_F(RegistryDamage, AnEmptyFileBecomesARegistry) {
