@@ -150,8 +150,48 @@ FontFace* CreateFace(const Match& match, const LOGFONTW& lf, int weight, bool it
     return f;
 }
 
+// A face of another font that has the character, at the same size, for
+// names in scripts the chosen face does not cover; null when none has it.
+FT_Face FallbackFace(FontFace* f, uint32_t codePoint) {
+    FcPattern* pattern = FcPatternCreate();
+    FcCharSet* chars = FcCharSetCreate();
+    FcCharSetAddChar(chars, codePoint);
+    FcPatternAddCharSet(pattern, FC_CHARSET, chars);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcCharSetDestroy(chars);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match) return nullptr;
+    FcChar8* file = nullptr;
+    FcCharSet* has = nullptr;
+    int index = 0;
+    std::string path;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+        FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, codePoint)) {
+        path = reinterpret_cast<const char*>(file);
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    }
+    FcPatternDestroy(match);
+    if (path.empty()) return nullptr;
+    std::string key = path + "#" + std::to_string(index);
+    auto it = f->fallbacks.find(key);
+    if (it != f->fallbacks.end()) return static_cast<FT_Face>(it->second);
+    FT_Face face = nullptr;
+    if (FT_New_Face(Library(), path.c_str(), index, &face) != 0) face = nullptr;
+    if (face) FT_Set_Pixel_Sizes(face, 0, FT_UInt(f->em));
+    f->fallbacks[key] = face;
+    return face;
+}
+
 void Render(FontFace* f, uint32_t codePoint, Glyph* g) {
     FT_Face face = static_cast<FT_Face>(f->ftFace);
+    if (codePoint >= 0x80 && FT_Get_Char_Index(face, codePoint) == 0) {
+        FT_Face other = FallbackFace(f, codePoint);
+        if (other) face = other;
+    }
     if (FT_Load_Char(face, codePoint, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0) return;
     FT_GlyphSlot slot = face->glyph;
     if (f->emboldenGlyphs) FT_GlyphSlot_Embolden(slot);

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -38,6 +39,8 @@ struct FontFace {
     Glyph ascii[128];
     bool asciiLoaded[128] = {};
     std::unordered_map<uint32_t, Glyph> others;
+    // Faces that supply characters this one lacks, by file: FT_Face each.
+    std::unordered_map<std::string, void*> fallbacks;
 };
 
 // The shared face for a font description; never null (the default face

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "device.h"
+#include "device_fixture.h"
 #include "gdi/fonts.h"
 #include "gdi/objects.h"
 #include "gdi_helpers.h"
@@ -299,4 +300,17 @@ TEST(Fonts, OddLogFontsStillGiveAUsableFont) {
         DeleteObject(font);
     }
     EXPECT_EQ(CreateFontIndirectW(nullptr), nullptr);
+}
+
+TEST(Fonts, CharactersTheFaceLacksComeFromAnotherFont) {
+    // DejaVu Sans has no CJK ideographs; a fallback font on the host draws them.
+    std::string fonts;
+    RunProgram({"fc-list", ":charset=65e5 672c", "file"}, &fonts);
+    if (fonts.empty()) GTEST_SKIP() << "no font on this host has CJK ideographs";
+    TextCanvas c(100, 30, MakeFont(-12));
+    SIZE size = Extent(c.dc, u"\u65e5\u672c");
+    EXPECT_GT(size.cx, 12);
+    TextOutW(c.dc, 2, 2, u"\u65e5\u672c", 2);
+    RECT ink = InkBox(c, RGB(255, 255, 255));
+    EXPECT_GT(ink.right - ink.left, 12);
 }
