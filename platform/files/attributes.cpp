@@ -1,9 +1,6 @@
 // GetFileAttributesW and the attributes shared with the folder search.
 #include "files/attributes.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "device/kernel.h"
 #include "files/paths.h"
 
@@ -30,13 +27,5 @@ extern "C" DWORD GetFileAttributesW(LPCWSTR path) {
         SetLastError(location.parentExists ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
         return INVALID_FILE_ATTRIBUTES;
     }
-    int fd = OpenBelowDeviceRoot(location.relative, O_PATH);
-    struct stat st;
-    if (fd < 0 || fstat(fd, &st) != 0) {
-        SetLastError(ErrorFromErrno(errno, location.parentExists));
-        if (fd >= 0) close(fd);
-        return INVALID_FILE_ATTRIBUTES;
-    }
-    close(fd);
-    return AttributesFromStat(st, location.leaf);
+    return AttributesFromStat(location.status, location.leaf);
 }

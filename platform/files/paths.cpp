@@ -48,11 +48,13 @@ int RootFd() {
 std::string JoinHost(const std::string& a, const std::string& b) { return a.empty() ? b : a + "/" + b; }
 
 // 0 when the path below fs/ exists inside the device, else the errno.
-int Probe(const std::string& relative) {
+int Probe(const std::string& relative, struct stat* status = nullptr) {
     int fd = OpenBelowDeviceRoot(relative, O_PATH);
     if (fd < 0) return errno;
+    int error = 0;
+    if (status && fstat(fd, status) != 0) error = errno;
     close(fd);
-    return 0;
+    return error;
 }
 
 // The host name in folder `relative` that matches `wanted` without regard
@@ -134,7 +136,7 @@ DWORD LocateDevicePath(const WCHAR* devicePath, DeviceLocation* location) {
     // Most paths come spelt as the host spells them: one probe settles them.
     std::string relative;
     for (auto& name : hostNames) relative = JoinHost(relative, name);
-    int error = Probe(relative);
+    int error = Probe(relative, &location->status);
     if (error == EXDEV || error == ELOOP) return ERROR_ACCESS_DENIED;
     if (error == 0) {
         location->exists = true;
@@ -157,7 +159,7 @@ DWORD LocateDevicePath(const WCHAR* devicePath, DeviceLocation* location) {
             if (error != 0) break;
             relative = candidate;
         }
-        location->exists = i == names.size();
+        location->exists = i == names.size() && Probe(relative, &location->status) == 0;
         location->parentExists = i + 1 >= names.size() && error != ENOTDIR;
         for (; i < names.size(); ++i) relative = JoinHost(relative, hostNames[i]);
     }

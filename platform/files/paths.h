@@ -9,6 +9,8 @@
 // inside the device: one that leads outside is treated as not there.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "device/types.h"
@@ -26,6 +28,7 @@ struct DeviceLocation {
     std::string leaf;      // host name of the last component ("" for the root)
     bool exists = false;        // the whole path exists inside the device
     bool parentExists = false;  // the folder that holds (or would hold) it exists
+    struct stat status {};      // of what it names (links followed), when it exists
 };
 // 0, or the platform's error for a path that is not usable at all:
 // ERROR_INVALID_NAME (no device path), ERROR_FILENAME_EXCED_RANGE (260

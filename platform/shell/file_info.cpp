@@ -6,6 +6,7 @@
 #include "device/files.h"
 #include "device/kernel.h"
 #include "device/shell.h"
+#include "files/attributes.h"
 #include "files/host_names.h"
 #include "files/paths.h"
 #include "gdi/system_image_list.h"
@@ -66,9 +67,9 @@ extern "C" DWORD_PTR SHGetFileInfo(LPCWSTR path, DWORD fileAttributes, SHFILEINF
     if (fromAttributes) {
         leaf = FileNamePart(devicePath);
     } else {
-        attributes = GetFileAttributesW(path);
         DeviceLocation location;
-        if (attributes == INVALID_FILE_ATTRIBUTES || LocateDevicePath(path, &location) != 0) return 0;
+        if (LocateDevicePath(path, &location) != 0 || !location.exists) return 0;
+        attributes = AttributesFromStat(location.status, location.leaf);
         leaf = DeviceNameFromHost(location.leaf);  // as the host spells it
     }
     if (info) {
