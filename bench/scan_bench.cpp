@@ -3,7 +3,9 @@
 // host tree: a plain walk that makes only the system calls the scan cannot
 // avoid (two directory passes per folder scanned, one status per entry, one
 // read per shortcut, one status per shortcut target). Each shortcut's target
-// folder is scanned too, so the floor walks it twice as well.
+// folder is scanned too, so the floor walks it twice as well. The single
+// platform calls that the scan makes per entry are timed over all entries
+// alongside, to show where its time goes.
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
@@ -129,7 +131,55 @@ void BM_ScanMenuFolder(benchmark::State& state) {
     }
 }
 
+// The device paths of every entry of the menu's folders, for the single
+// platform calls below: where the scan's time goes.
+const std::vector<std::u16string>& EntryPaths() {
+    static std::vector<std::u16string> paths = [] {
+        BenchDevice& device = Device();
+        std::vector<std::u16string> all;
+        for (const std::string& folder : device.treeFolders) {
+            for (const std::string& name : ReadFolder(folder)) {
+                std::string devicePath = folder.substr(device.fs.size()) + "/" + name;
+                std::u16string wide;
+                for (char c : devicePath) wide += c == '/' ? u'\\' : char16_t((unsigned char)c);
+                all.push_back(wide);
+            }
+        }
+        return all;
+    }();
+    return paths;
+}
+
+void BM_GetFileAttributes(benchmark::State& state) {
+    const auto& paths = EntryPaths();
+    for (auto _ : state) {
+        for (const auto& path : paths) benchmark::DoNotOptimize(GetFileAttributesW(path.c_str()));
+    }
+}
+
+void BM_ShellDisplayName(benchmark::State& state) {
+    const auto& paths = EntryPaths();
+    SHFILEINFO info;
+    for (auto _ : state) {
+        for (const auto& path : paths)
+            benchmark::DoNotOptimize(SHGetFileInfo(path.c_str(), 0, &info, sizeof info, SHGFI_DISPLAYNAME));
+    }
+}
+
+void BM_ShellDisplayNameAndIcon(benchmark::State& state) {
+    const auto& paths = EntryPaths();
+    SHFILEINFO info;
+    for (auto _ : state) {
+        for (const auto& path : paths)
+            benchmark::DoNotOptimize(SHGetFileInfo(path.c_str(), 0, &info, sizeof info,
+                                                   SHGFI_SYSICONINDEX | SHGFI_DISPLAYNAME | SHGFI_SMALLICON));
+    }
+}
+
 BENCHMARK(BM_FloorWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetFileAttributes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShellDisplayName)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShellDisplayNameAndIcon)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanMenuFolder)->Unit(benchmark::kMillisecond);
 
 }  // namespace
