@@ -87,4 +87,18 @@ TEST_F(Satellite, DefaultStartButtonPictureComesFromTheOwnModule) {
     ReleaseResourceModule();
 }
 
+TEST_F(Satellite, SheetIconLoadsFromTheLibraryAndFromTheOwnModule) {
+    UseSettingsResources();
+    for (bool withLibrary : {false, true}) {
+        SCOPED_TRACE(withLibrary);
+        if (withLibrary) Install(SAMPLE_LIBRARY);
+        BindResourceModule();
+        EXPECT_EQ(g_app.hResources != g_app.hInstance, withLibrary);
+        HANDLE icon = LoadImageW(g_app.hResources, MAKEINTRESOURCEW(101), IMAGE_ICON, 16, 16, 0);
+        EXPECT_NE(icon, nullptr);
+        if (icon) DestroyIcon(static_cast<HICON>(icon));
+        ReleaseResourceModule();
+    }
+}
+
 }  // namespace
