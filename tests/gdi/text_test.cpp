@@ -305,7 +305,7 @@ TEST(Fonts, OddLogFontsStillGiveAUsableFont) {
 TEST(Fonts, CharactersTheFaceLacksComeFromAnotherFont) {
     // DejaVu Sans has no CJK ideographs; a fallback font on the host draws them.
     std::string fonts;
-    RunProgram({"fc-list", ":charset=65e5 672c", "file"}, &fonts);
+    RunProgram({"/usr/bin/fc-list", ":charset=65e5 672c", "file"}, &fonts);
     if (fonts.empty()) GTEST_SKIP() << "no font on this host has CJK ideographs";
     TextCanvas c(100, 30, MakeFont(-12));
     SIZE size = Extent(c.dc, u"\u65e5\u672c");
