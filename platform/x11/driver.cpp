@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -314,13 +315,50 @@ bool DrvSendMessage(XId window, uint32_t message, uint32_t wParam, uint32_t lPar
     return true;
 }
 
+namespace {
+
+// The XTEST extension moves the real pointer, so a tap takes the server's
+// path: grabs, captures and the window under the stylus. Its library is
+// loaded when first needed; without it the press is sent as an event.
+struct XTest {
+    int (*motion)(Display*, int, int, int, unsigned long) = nullptr;
+    int (*button)(Display*, unsigned, Bool, unsigned long) = nullptr;
+};
+
+const XTest& LoadXTest() {
+    static XTest xtest;
+    static bool loaded = false;
+    if (!loaded) {
+        loaded = true;
+        if (void* library = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL)) {
+            xtest.motion = reinterpret_cast<int (*)(Display*, int, int, int, unsigned long)>(
+                dlsym(library, "XTestFakeMotionEvent"));
+            xtest.button = reinterpret_cast<int (*)(Display*, unsigned, Bool, unsigned long)>(
+                dlsym(library, "XTestFakeButtonEvent"));
+        }
+        int opcode, event, error;
+        if (!XQueryExtension(g_drv.dpy, "XTEST", &opcode, &event, &error)) xtest = XTest();
+    }
+    return xtest;
+}
+
+}  // namespace
+
 bool DrvSendTap(int x, int y, bool press) {
     const int s = g_drv.scale;
-    Window target = DrvWindowAt(x, y);
-    int wx = 0, wy = 0, rx = 0, ry = 0;
+    int rx = 0, ry = 0;
     Window child;
-    XTranslateCoordinates(g_drv.dpy, g_drv.screen, target, x * s, y * s, &wx, &wy, &child);
     XTranslateCoordinates(g_drv.dpy, g_drv.screen, g_drv.root, x * s, y * s, &rx, &ry, &child);
+    const XTest& xtest = LoadXTest();
+    if (xtest.motion && xtest.button) {
+        xtest.motion(g_drv.dpy, DefaultScreen(g_drv.dpy), rx, ry, CurrentTime);
+        xtest.button(g_drv.dpy, Button1, press ? True : False, CurrentTime);
+        XSync(g_drv.dpy, False);
+        return true;
+    }
+    Window target = DrvWindowAt(x, y);
+    int wx = 0, wy = 0;
+    XTranslateCoordinates(g_drv.dpy, g_drv.screen, target, x * s, y * s, &wx, &wy, &child);
     XEvent event = {};
     event.xbutton.type = press ? ButtonPress : ButtonRelease;
     event.xbutton.window = target;

@@ -123,3 +123,32 @@ TEST_F(ScreenTest, LostConnectionEndsTheProgramWithAMessage) {
     xvfb_.Stop();
     EXPECT_EQ(peer.Wait(5000), 1);
 }
+
+TEST_F(ScreenTest, CaptureTakesTapsOnAnotherProcessWindow) {
+    HWND taskbar = StartShell();
+    ASSERT_NE(taskbar, nullptr);
+    WNDCLASSW wc = {};
+    static int downs;
+    static LPARAM where;
+    downs = 0;
+    wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m == WM_LBUTTONDOWN) {
+            ++downs;
+            where = l;
+        }
+        return DefWindowProcW(h, m, w, l);
+    };
+    wc.lpszClassName = u"Popup";
+    ASSERT_NE(RegisterClassW(&wc), 0);
+    HWND popup = CreateWindowExW(WS_EX_TOPMOST, u"Popup", u"", WS_POPUP | WS_VISIBLE, 0, 100, 50, 50, nullptr,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_NE(popup, nullptr);
+    UpdateWindow(popup);
+    Pump();
+    SetCapture(popup);
+    Devctl({"tap", "120", "10"});  // on the shell's taskbar
+    ASSERT_TRUE(PumpUntil([&] { return downs > 0; }));
+    EXPECT_EQ(GET_X_LPARAM(where), 120);
+    EXPECT_EQ(GET_Y_LPARAM(where), 10 - 100);  // above the popup: a tap outside it
+    ReleaseCapture();
+}
