@@ -76,8 +76,6 @@ void Disconnect() {
     g_connection.broken = false;
 }
 
-
-
 LONG StatusFor(int code) {
     switch (code & 0xFF) {
     case SQLITE_OK:
