@@ -284,7 +284,10 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPAR
         current = nullptr;
         return FALSE;
     }
+    // The stylus and the keys go to the menu while it is up.
+    HWND previousFocus = GetFocus();
     SetCapture(tracking.levels[0].window);
+    SetFocus(tracking.levels[0].window);
 
     while (!tracking.done) {
         MSG msg;
@@ -312,7 +315,9 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPAR
     }
 
     if (IsPopupWindow(tracking, GetCapture())) ReleaseCapture();
+    bool hadFocus = IsPopupWindow(tracking, GetFocus());
     CloseLevelsFrom(tracking, 0);
+    if (hadFocus && previousFocus && IsWindow(previousFocus)) SetFocus(previousFocus);
     current = nullptr;
     if (!tracking.chosen) return (flags & TPM_RETURNCMD) ? 0 : TRUE;
     if (flags & TPM_RETURNCMD) return (BOOL)tracking.command;

@@ -21,6 +21,11 @@ namespace {
 enum { kNothingPending = 0, kRefreshPending = 1, kReloadPending = 2 };
 int pendingWork = kNothingPending;
 
+// Set once WM_CREATE has let the creation go on. A creation that WM_CREATE
+// refused still ends in WM_DESTROY; that must not post the quit, which
+// would close the two error boxes that follow before anyone sees them.
+bool mainWindowCreated = false;
+
 void Reload() {
     FreeSettings();
     ReadSettings();
@@ -153,10 +158,17 @@ void RunSettingsProgram(HWND hwnd) {
 
 LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CREATE:
-        return OnCreateMain(hwnd);
+    case WM_CREATE: {
+        LRESULT result = OnCreateMain(hwnd);
+        mainWindowCreated = result == 0;
+        return result;
+    }
     case WM_DESTROY:
-        OnDestroy();
+        if (mainWindowCreated) {
+            OnDestroy();
+        } else {
+            g_app.hwndMain = nullptr;  // the error boxes that follow have no owner
+        }
         return 0;
     case WM_CLOSE:
         DestroyWindow(hwnd);

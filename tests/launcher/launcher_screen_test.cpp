@@ -1,0 +1,260 @@
+// The real kivra.exe on a private X server with the device shell: start-up
+// and single instance, the menu raised by start, tap and hardware button,
+// commands, reload, the WIS Bar cooperation and the start-up error boxes.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "gwe/buttons.h"
+#include "launcher_fixture.h"
+#include "launcher_ids.h"
+#include "screen_fixture.h"
+
+namespace {
+
+std::u16string TextOf(HWND hwnd) {
+    WCHAR text[512] = {0};
+    GetWindowTextW(hwnd, text, 512);
+    return text;
+}
+
+// The text of the open box "Dialog" with the caption, or empty.
+std::u16string BoxText(HWND box) {
+    HWND label = GetWindow(box, GW_CHILD);
+    return label ? TextOf(label) : u"";
+}
+
+int MenuHeight() {
+    RECT r = {0, 0, 0, 0};
+    GetWindowRect(FindWindowW(u"Menu", nullptr), &r);
+    return r.bottom - r.top;
+}
+
+}  // namespace
+
+TEST_F(KivraScreenTest, AStartWithoutSwitchShowsTheMenuBelowTheTaskbarAndParksTheMainWindow) {
+    ASSERT_NE(StartShell(), nullptr);
+    ASSERT_NE(StartKivra(), nullptr);
+    ASSERT_TRUE(WaitForMenu(true));
+    RECT menu = ScreenRect(OpenMenu());
+    EXPECT_EQ(menu.left, 0);
+    EXPECT_EQ(menu.top, 26);
+    HWND main = MainWindow();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(TextOf(main), u"Orbilo");
+    RECT parked = ScreenRect(main);
+    EXPECT_EQ(parked.left, -30);
+    EXPECT_EQ(parked.top, -30);
+    EXPECT_EQ(parked.right - parked.left, 10);
+    HWND button = StartButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(GetParent(button), taskbar_);
+    RECT r = InTaskbar(button);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.right - r.left, 25);
+    EXPECT_EQ(r.bottom - r.top, 26);
+    EXPECT_TRUE(IsWindowVisible(button));
+    // Escape closes the menu; the main window is hidden again.
+    Key("Escape");
+    EXPECT_TRUE(WaitForMenu(false));
+    EXPECT_TRUE(WaitFor(2000, [&] { return !IsWindowVisible(main); }));
+}
+
+TEST_F(KivraScreenTest, ASilentStartShowsNothingButHasReadTheTree) {
+    ASSERT_NE(StartShell(), nullptr);
+    WriteHostFile("Menu/One", "1");
+    WriteHostFile("Menu/Two", "2");
+    SetRegString(HKEY_CURRENT_USER, SettingsKey, u"Menu Folder", u"\\Menu");
+    ASSERT_NE(StartKivra("/s"), nullptr);
+    ASSERT_TRUE(WaitFor(5000, [] { return StartButton() != nullptr && MainWindow() != nullptr; }));
+    Sleep(300);
+    EXPECT_EQ(OpenMenu(), nullptr);
+    // The folder changes after the start; the tree read at the start shows.
+    WriteHostFile("Menu/Three", "3");
+    WriteHostFile("Menu/Four", "4");
+    Tap(12, 12);
+    ASSERT_TRUE(WaitForMenu(true));
+    int shown = MenuHeight();
+    Key("Escape");
+    ASSERT_TRUE(WaitForMenu(false));
+    // Refresh reads the folder again: two more items.
+    PostMessageW(MainWindow(), WM_COMMAND, IDM_REFRESH, 0);
+    Sleep(300);
+    Tap(12, 12);
+    ASSERT_TRUE(WaitForMenu(true));
+    EXPECT_GT(MenuHeight(), shown);
+    Key("Escape");
+}
+
+TEST_F(KivraScreenTest, ASecondStartRaisesTheMenuOfTheFirstUnlessSilentAndEndsWithZero) {
+    ASSERT_NE(StartShell(), nullptr);
+    BackgroundProgram* first = StartKivra("/s");
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(WaitFor(5000, [] { return MainWindow() != nullptr; }));
+    EXPECT_EQ(RunKivra("/S"), 0);
+    Sleep(300);
+    EXPECT_EQ(OpenMenu(), nullptr);
+    EXPECT_EQ(RunKivra(""), 0);
+    ASSERT_TRUE(WaitForMenu(true));
+    DWORD owner = 0;
+    GetWindowThreadProcessId(OpenMenu(), &owner);
+    EXPECT_EQ(owner, (DWORD)first->Pid());
+}
+
+TEST_F(KivraScreenTest, ATapOnTheStartButtonAndTheHardwareButtonRaiseTheMenuButNeverTwo) {
+    ASSERT_NE(StartShell(), nullptr);
+    SetRegString(HKEY_LOCAL_MACHINE, u"Software\\Device\\Buttons", u"1", u"\\Program Files\\Orbilo\\kivra.exe");
+    ASSERT_NE(StartKivra("/s"), nullptr);
+    ASSERT_TRUE(WaitFor(5000, [] { return StartButton() != nullptr; }));
+    Sleep(200);
+    Tap(12, 12);
+    ASSERT_TRUE(WaitForMenu(true));
+    Tap(200, 300);  // outside: closes without a command
+    ASSERT_TRUE(WaitForMenu(false));
+
+    ASSERT_EQ(PressHardwareButton(1), kButtonToWindow);
+    ASSERT_TRUE(WaitForMenu(true));
+    // A second press while the menu is up opens no second menu: the tracked
+    // one is replaced and its tracking ends.
+    ASSERT_EQ(PressHardwareButton(1), kButtonToWindow);
+    EXPECT_TRUE(WaitForMenu(false));
+    ASSERT_EQ(PressHardwareButton(1), kButtonToWindow);
+    EXPECT_TRUE(WaitForMenu(true));
+}
+
+TEST_F(KivraScreenTest, PickingAnItemStartsIt) {
+    ASSERT_NE(StartShell(), nullptr);
+    std::string output = DeviceDir() + "/started.txt";
+    WriteHostFile("Menu/Writer", "#!/bin/sh\necho started >> '" + output + "'\n");
+    chmod(HostPath("Menu/Writer").c_str(), 0755);
+    SetRegString(HKEY_CURRENT_USER, SettingsKey, u"Menu Folder", u"\\Menu");
+    ASSERT_NE(StartKivra(), nullptr);
+    ASSERT_TRUE(WaitForMenu(true));
+    RECT menu = ScreenRect(OpenMenu());
+    Tap(menu.left + 20, menu.top + 8);  // the first item
+    EXPECT_TRUE(WaitForMenu(false));
+    std::string text;
+    WaitFor(5000, [&] {
+        std::ifstream in(output);
+        std::stringstream s;
+        s << in.rdbuf();
+        text = s.str();
+        return !text.empty();
+    });
+    EXPECT_EQ(text, "started\n");
+}
+
+TEST_F(KivraScreenTest, ExitFromTheFixedSubmenuEndsWithCodeZero) {
+    ASSERT_NE(StartShell(), nullptr);
+    BackgroundProgram* kivra = StartKivra();
+    ASSERT_TRUE(WaitForMenu(true));
+    Key("Up");      // wraps to the last item, "Orbilo"
+    Key("Right");   // its submenu
+    Key("Up");      // wraps to "Exit"
+    Key("Return");
+    EXPECT_EQ(kivra->Wait(10000), 0);
+    EXPECT_EQ(MainWindow(), nullptr);
+    EXPECT_EQ(StartButton(), nullptr);
+}
+
+TEST_F(KivraScreenTest, ReloadParksOrPlacesTheButtonAndCloseIfNoButtonEndsOnlyWithoutIt) {
+    ASSERT_NE(StartShell(), nullptr);
+    BackgroundProgram* kivra = StartKivra("/s");
+    ASSERT_TRUE(WaitFor(5000, [] { return StartButton() != nullptr; }));
+    Sleep(200);
+    PostMessageW(MainWindow(), WMU_CLOSEIFNOBUTTON, 0, 0);
+    EXPECT_EQ(kivra->Wait(500), -1);  // the button is in use: it stays
+
+    SetRegDword(HKEY_CURRENT_USER, SettingsKey, u"Start Button", 0);
+    PostMessageW(MainWindow(), WMU_RELOAD, 0, 0);
+    EXPECT_TRUE(WaitFor(3000, [&] { return InTaskbar(StartButton()).left == -30; }));
+    RECT parked = InTaskbar(StartButton());
+    EXPECT_EQ(parked.top, -30);
+    EXPECT_EQ(parked.right - parked.left, 10);
+
+    SetRegDword(HKEY_CURRENT_USER, SettingsKey, u"Start Button", 1);
+    PostMessageW(MainWindow(), WMU_RELOAD, 0, 0);
+    EXPECT_TRUE(WaitFor(3000, [&] { return InTaskbar(StartButton()).left == 0; }));
+
+    SetRegDword(HKEY_CURRENT_USER, SettingsKey, u"Start Button", 0);
+    PostMessageW(MainWindow(), WMU_RELOAD, 0, 0);
+    Sleep(300);
+    PostMessageW(MainWindow(), WMU_CLOSEIFNOBUTTON, 0, 0);
+    EXPECT_EQ(kivra->Wait(5000), 0);
+}
+
+TEST_F(KivraScreenTest, AReloadWhileTheMenuIsOpenEndsTheTrackingAndThenReloads) {
+    ASSERT_NE(StartShell(), nullptr);
+    WriteHostFile("Menu/One", "1");
+    SetRegString(HKEY_CURRENT_USER, SettingsKey, u"Menu Folder", u"\\Menu");
+    BackgroundProgram* kivra = StartKivra();
+    ASSERT_TRUE(WaitForMenu(true));
+    int before = MenuHeight();
+    WriteHostFile("Menu/Two", "2");
+    PostMessageW(MainWindow(), WMU_RELOAD, 0, 0);
+    EXPECT_TRUE(WaitForMenu(false));
+    PostMessageW(MainWindow(), WMU_SHOWMENU, 0, 0);
+    ASSERT_TRUE(WaitForMenu(true));
+    EXPECT_GT(MenuHeight(), before);  // rescanned once the tracking had ended
+    EXPECT_EQ(kivra->Wait(100), -1);  // and still running
+}
+
+TEST_F(KivraScreenTest, WithWisBarShowingItsLogoTheButtonShowsTheLogoCentredInTheBar) {
+    ASSERT_NE(StartShell(), nullptr);
+    WriteHostFile("wis/logo.bmp", MakeBmp(30, 20, 0x2040C0));
+    WriteHostFile("wis/bg.bmp", MakeBmp(240, 26, 0x20A020));
+    ASSERT_NE(StartWisBar("3 \\wis\\logo.bmp \\wis\\bg.bmp"), nullptr);
+    ASSERT_NE(StartKivra("/s"), nullptr);
+    ASSERT_TRUE(WaitFor(5000, [] { return StartButton() != nullptr; }));
+    EXPECT_TRUE(WaitFor(3000, [&] { return InTaskbar(StartButton()).top == 3; }));
+    RECT r = InTaskbar(StartButton());
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 3);  // (26 - 20) / 2
+    EXPECT_EQ(r.right - r.left, 30);
+    EXPECT_EQ(r.bottom - r.top, 20);
+    EXPECT_EQ(FindWindowW(u"Dialog", u"Orbilo"), nullptr);  // no warning
+}
+
+TEST_F(KivraScreenTest, WithWisBarHidingItsLogoAWarningComesAndTheOwnPictureShows) {
+    ASSERT_NE(StartShell(), nullptr);
+    ASSERT_NE(StartWisBar("0 - -"), nullptr);
+    ASSERT_NE(StartKivra("/s"), nullptr);
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitFor(5000, [&] { return (box = FindWindowW(u"Dialog", u"Orbilo")) != nullptr; }));
+    EXPECT_EQ(BoxText(box),
+              u"WIS Bar Logo should be displayed to raise Orbilo.  Orbilo will use its own Logo instead.");
+    PostMessageW(box, WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_TRUE(WaitFor(3000, [] { return FindWindowW(u"Dialog", u"Orbilo") == nullptr; }));
+    ASSERT_TRUE(WaitFor(3000, [&] { return StartButton() && IsWindowVisible(StartButton()); }));
+    RECT r = InTaskbar(StartButton());
+    EXPECT_EQ(r.top, 0);  // the own picture is 26 high
+    EXPECT_EQ(r.right - r.left, 25);
+    // The warning comes again with every reload.
+    PostMessageW(MainWindow(), WMU_RELOAD, 0, 0);
+    EXPECT_TRUE(WaitFor(5000, [&] { return (box = FindWindowW(u"Dialog", u"Orbilo")) != nullptr; }));
+    if (box) PostMessageW(box, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+TEST_F(KivraScreenTest, WithoutATaskbarTheMainWindowFailsWithExactlyTwoErrorBoxesAndCodeZero) {
+    // No device shell: the start button has no parent, so the main window's
+    // creation is refused.
+    BackgroundProgram* kivra = StartKivra();
+    ASSERT_NE(kivra, nullptr);
+    std::u16string texts[2];
+    for (std::u16string& text : texts) {
+        HWND box = nullptr;
+        ASSERT_TRUE(WaitFor(5000, [&] { return (box = FindWindowW(u"Dialog", u"Orbilo")) != nullptr; }));
+        text = BoxText(box);
+        PostMessageW(box, WM_KEYDOWN, VK_RETURN, 0);
+        ASSERT_TRUE(WaitFor(3000, [&] { return !IsWindow(box); }));
+    }
+    EXPECT_EQ(kivra->Wait(5000), 0);
+    EXPECT_EQ(FindWindowW(u"Dialog", u"Orbilo"), nullptr);
+    EXPECT_EQ(texts[0].rfind(u"Internal ErrorInitialization failed winmain.cpp: ", 0), 0u);
+    EXPECT_EQ(texts[1].rfind(u"Internal ErrorInitialization failed winmain.cpp: ", 0), 0u);
+    EXPECT_NE(texts[0], texts[1]);  // each names its own line
+}

@@ -1,0 +1,44 @@
+// Screen tests of the real launcher: a private X server, the device shell
+// with its taskbar, kivra.exe as a process of its own, and what a person
+// does: taps, key presses, hardware buttons.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "appstate.h"
+#include "device.h"
+#include "device_fixture.h"
+#include "xvfb.h"
+
+class KivraScreenTest : public DeviceTest {
+protected:
+    void SetUp() override;
+
+    // Starts the device shell and waits for its taskbar.
+    HWND StartShell();
+    // Starts kivra.exe with a command line; the returned program ends with the test.
+    BackgroundProgram* StartKivra(const std::string& cmdLine = "");
+    // Runs kivra.exe to its end; its exit code (-1 on timeout).
+    int RunKivra(const std::string& cmdLine, int timeoutMs = 10000);
+    BackgroundProgram* StartWisBar(const std::string& cmdLine);
+
+    // The launcher's windows, found as other programs find them.
+    static HWND MainWindow() { return FindWindowW(u"Orbilo", nullptr); }
+    static HWND StartButton();
+    static HWND OpenMenu() { return FindWindowW(u"Menu", nullptr); }
+    static bool WaitForMenu(bool open, int timeoutMs = 5000);
+    static RECT ScreenRect(HWND hwnd);
+    // A rectangle relative to the taskbar's client area.
+    RECT InTaskbar(HWND hwnd) const;
+
+    // Real input through the X server.
+    static void Tap(int x, int y);
+    static void Key(const std::string& keyName);
+
+    PrivateXvfb xvfb_;
+    BackgroundProgram shell_;
+    std::vector<std::unique_ptr<BackgroundProgram>> programs_;
+    HWND taskbar_ = nullptr;
+};
