@@ -2,7 +2,6 @@
 #include "gwe/buttons.h"
 
 #include "device.h"
-#include "gwe/peers.h"
 #include "gwe/window.h"
 
 namespace {
@@ -10,7 +9,6 @@ namespace {
 const WCHAR kButtonsKey[] = u"Software\\Device\\Buttons";
 
 bool ReadAssignment(int n, std::u16string* program) {
-    if (!RegOpenKeyExW || !RegQueryValueExW || !RegCloseKey) return false;
     HKEY key;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kButtonsKey, 0, 0, &key) != ERROR_SUCCESS) return false;
     WCHAR name[2] = {WCHAR(u'0' + n), 0};
@@ -36,7 +34,6 @@ ButtonOutcome PressHardwareButton(int n) {
     }
     std::u16string program;
     if (!ReadAssignment(n, &program)) return kButtonUnassigned;
-    if (!CreateProcessW) return kButtonFailed;
     PROCESS_INFORMATION info = {};
     if (!CreateProcessW(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &info))
         return kButtonFailed;
@@ -46,7 +43,7 @@ ButtonOutcome PressHardwareButton(int n) {
 }
 
 bool AssignHardwareButton(int n, const std::u16string& program) {
-    if (n < 1 || n > 4 || !RegCreateKeyExW || !RegSetValueExW || !RegDeleteValueW || !RegCloseKey) return false;
+    if (n < 1 || n > 4) return false;
     HKEY key;
     if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kButtonsKey, 0, nullptr, 0, 0, nullptr, &key, nullptr) != ERROR_SUCCESS)
         return false;

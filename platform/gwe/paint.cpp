@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "device.h"
+#include "gdi/surface.h"
 #include "gwe/paint.h"
-#include "gwe/peers.h"
 #include "gwe/window.h"
 
 namespace {
@@ -38,7 +38,7 @@ RECT Union(const RECT& a, const RECT& b) {
 }
 
 HDC SurfaceDC(WindowRecord* w, const RECT& clip) {
-    if (!GdiCreateSurfaceDC || w->pixels.empty()) return nullptr;
+    if (w->pixels.empty()) return nullptr;
     Surface surface = {w->pixels.data(), w->surfaceWidth, w->surfaceHeight, w->surfaceWidth * 4};
     HDC dc = GdiCreateSurfaceDC(surface, POINT{0, 0}, clip);
     if (dc) OpenDCs().push_back({dc, ToHwnd(w->id)});
@@ -58,7 +58,7 @@ bool ForgetDC(HDC dc, HWND* hwnd) {
     if (it == dcs.end()) return false;
     *hwnd = it->hwnd;
     dcs.erase(it);
-    if (DeleteDC) DeleteDC(dc);
+    DeleteDC(dc);
     return true;
 }
 
@@ -80,7 +80,7 @@ bool EraseBackground(HWND hwnd, HDC dc) {
             std::fill_n(w->pixels.begin() + size_t(y) * w->surfaceWidth + area.left, area.right - area.left, pixel);
         return true;
     }
-    return dc && FillRect && FillRect(dc, &r, brush);
+    return dc && FillRect(dc, &r, brush);
 }
 
 extern "C" BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {

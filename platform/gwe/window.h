@@ -42,6 +42,11 @@ struct WindowRecord {
 
 inline HWND ToHwnd(XId id) { return reinterpret_cast<HWND>(uintptr_t(id)); }
 inline XId ToXId(HWND hwnd) { return XId(reinterpret_cast<uintptr_t>(hwnd)); }
+// Window handles are X ids: anything wider, or 0, names no window.
+inline bool IsWindowHandleValue(HWND hwnd) {
+    const uintptr_t value = reinterpret_cast<uintptr_t>(hwnd);
+    return value != 0 && value <= 0xFFFFFFFFu;
+}
 
 // Opens the display on first use; false (last error set) without one.
 bool GweReady();

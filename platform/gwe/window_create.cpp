@@ -143,5 +143,5 @@ extern "C" BOOL DestroyWindow(HWND hwnd) {
 
 extern "C" BOOL IsWindow(HWND hwnd) {
     if (LocalWindow(hwnd)) return TRUE;
-    return hwnd && DrvIsOpen() && DrvWindowExists(ToXId(hwnd)) && IsDeviceWindow(hwnd);
+    return IsWindowHandleValue(hwnd) && DrvIsOpen() && DrvWindowExists(ToXId(hwnd)) && IsDeviceWindow(hwnd);
 }

@@ -38,7 +38,7 @@ bool GweReady() {
 }
 
 WindowRecord* LocalWindow(HWND hwnd) {
-    if (!hwnd) return nullptr;
+    if (!IsWindowHandleValue(hwnd)) return nullptr;
     auto it = Windows().byId.find(ToXId(hwnd));
     return it == Windows().byId.end() ? nullptr : it->second;
 }
@@ -65,7 +65,7 @@ bool ReadWindowInfo(HWND hwnd, WindowInfo* info) {
         info->rect = w->rect;
         return true;
     }
-    if (!hwnd || !GweReady()) return false;
+    if (!IsWindowHandleValue(hwnd) || !GweReady()) return false;
     std::vector<uint32_t> v;
     if (!DrvGetNumbers(ToXId(hwnd), kInfo, &v) || v.size() < 8) return false;
     info->style = v[0];
@@ -83,7 +83,7 @@ bool ReadWindowClass(HWND hwnd, std::u16string* name) {
         return true;
     }
     std::string utf8;
-    if (!hwnd || !GweReady() || !DrvGetText(ToXId(hwnd), kClass, &utf8)) return false;
+    if (!IsWindowHandleValue(hwnd) || !GweReady() || !DrvGetText(ToXId(hwnd), kClass, &utf8)) return false;
     *name = FromUtf8(utf8);
     return true;
 }
@@ -94,7 +94,7 @@ bool ReadWindowText(HWND hwnd, std::u16string* text) {
         return true;
     }
     std::string utf8;
-    if (!hwnd || !GweReady() || !DrvGetText(ToXId(hwnd), kText, &utf8)) return false;
+    if (!IsWindowHandleValue(hwnd) || !GweReady() || !DrvGetText(ToXId(hwnd), kText, &utf8)) return false;
     *text = FromUtf8(utf8);
     return true;
 }

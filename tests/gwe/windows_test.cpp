@@ -229,3 +229,20 @@ TEST_F(WindowTest, TopmostWindowsStayAboveOthers) {
     SetWindowPos(later, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), later);
 }
+
+TEST_F(WindowTest, StrayHandlesNameNoWindow) {
+    int local = 0;
+    HWND stray[] = {nullptr, reinterpret_cast<HWND>(&local), reinterpret_cast<HWND>(uintptr_t(0x12345)),
+                    HWND_BROADCAST};
+    for (HWND hwnd : stray) {
+        EXPECT_FALSE(IsWindow(hwnd));
+        WCHAR text[8] = u"x";
+        EXPECT_EQ(GetWindowTextW(hwnd, text, 8), 0);
+        EXPECT_EQ(text[0], 0);
+        RECT r;
+        EXPECT_FALSE(GetWindowRect(hwnd, &r));
+        EXPECT_FALSE(ShowWindow(hwnd, SW_SHOW));
+        EXPECT_FALSE(DestroyWindow(hwnd));
+    }
+    EXPECT_FALSE(PostMessageW(reinterpret_cast<HWND>(&local), WM_USER, 0, 0));
+}
