@@ -16,11 +16,20 @@ struct InputState {
     HWND focus = nullptr;
     bool stylusDown = false;
     WCHAR keyChars[256] = {};  // the character of each X key code at its last press
+    bool keyDown[256] = {};    // by virtual key
 };
 
 InputState& In() {
     static InputState state;
     return state;
+}
+
+// A disabled window, or one inside a disabled window (the owner of a modal
+// box), gets no stylus and no keys.
+bool TakesInput(HWND hwnd) {
+    for (WindowRecord* w = LocalWindow(hwnd); w; w = LocalWindow(w->parent))
+        if (w->style & WS_DISABLED) return false;
+    return true;
 }
 
 void PointerMessage(const DrvEvent& e, UINT message) {
@@ -31,15 +40,16 @@ void PointerMessage(const DrvEvent& e, UINT message) {
         pt = {e.rootX, e.rootY};
         ScreenToClient(target, &pt);
     }
-    if (!LocalWindow(target)) return;
+    if (!LocalWindow(target) || (!In().capture && !TakesInput(target))) return;
     WPARAM keys = (message == WM_LBUTTONUP || !In().stylusDown) ? 0 : MK_LBUTTON;
     QueueMessage({target, message, keys, MAKELPARAM(pt.x, pt.y), GetTickCount(), {e.rootX, e.rootY}});
 }
 
 void KeyMessage(const DrvEvent& e, UINT message) {
     HWND target = In().focus && LocalWindow(In().focus) ? In().focus : ToHwnd(e.window);
-    if (!LocalWindow(target)) return;
     const int scan = e.x & 0xFF;
+    if (e.vk < 256) In().keyDown[e.vk] = message == WM_KEYDOWN;
+    if (!LocalWindow(target) || !TakesInput(target)) return;
     if (message == WM_KEYDOWN) In().keyChars[scan] = e.ch;
     LPARAM lParam = 1 | (LPARAM(scan) << 16);
     if (message == WM_KEYUP) lParam |= LPARAM(0xC0000000u);
@@ -94,7 +104,8 @@ extern "C" BOOL TranslateMessage(const MSG* msg) {
 
 extern "C" SHORT GetKeyState(int virtualKey) {
     if (virtualKey == VK_LBUTTON) return In().stylusDown ? SHORT(0x8000) : 0;
-    return 0;
+    if (virtualKey < 0 || virtualKey > 255) return 0;
+    return In().keyDown[virtualKey] ? SHORT(0x8000) : 0;
 }
 
 extern "C" SHORT GetAsyncKeyState(int virtualKey) { return GetKeyState(virtualKey); }

@@ -196,3 +196,18 @@ TEST_F(WindowTest, IdleLoopSleepsInPoll) {
     // One wait for the timer, not a spin: a handful of wake-ups at most.
     EXPECT_LE(GweWakeups() - before, 3);
 }
+
+TEST_F(WindowTest, DisabledWindowGetsNoStylus) {
+    HWND owner = Make(u"owner", WS_POPUP | WS_VISIBLE, nullptr, 0, 0, 100, 100);
+    HWND box = Make(u"box", WS_POPUP | WS_VISIBLE, owner, 120, 0, 100, 100);
+    Drain();
+    EXPECT_FALSE(EnableWindow(owner, FALSE));
+    EXPECT_FALSE(IsWindowEnabled(owner));
+    DrvSendTap(10, 10, true);  // on the disabled owner
+    DrvSendTap(10, 10, false);
+    DrvSendTap(130, 10, true);  // on the box
+    MSG msg;
+    while (!Count(box, WM_LBUTTONDOWN) && GetMessageW(&msg, nullptr, 0, 0)) DispatchMessageW(&msg);
+    EXPECT_EQ(Count(owner, WM_LBUTTONDOWN), 0);
+    EXPECT_TRUE(EnableWindow(owner, TRUE));  // it was disabled
+}
