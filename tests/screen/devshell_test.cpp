@@ -33,3 +33,41 @@ TEST_F(ScreenTest, ShellRunsTheStartUpFolder) {
     ASSERT_TRUE(shell_.Start({Bin("devshell"), "--root"}));
     EXPECT_TRUE(WaitForReport(WM_USER + 30, nullptr, 10000));
 }
+
+// Twice the size on the host: every device coordinate doubled in the driver.
+class ScaledShellTest : public ScreenTest {
+protected:
+    int ScreenWidth() const override { return 480; }
+    int ScreenHeight() const override { return 800; }
+    bool FramedShellFirst() const override { return true; }
+    int ShellScale() const override { return 2; }
+};
+
+TEST_F(ScaledShellTest, DeviceCoordinatesStayTheDevicesAtScaleTwo) {
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 240);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 320);
+    HWND taskbar = FindWindowW(u"HHTaskBar", u"");
+    ASSERT_NE(taskbar, nullptr);
+    RECT r;
+    ASSERT_TRUE(GetWindowRect(taskbar, &r));
+    EXPECT_EQ(r.right, 240);
+    EXPECT_EQ(r.bottom, 26);
+    BackgroundProgram peer;
+    ASSERT_TRUE(peer.Start({Bin("screen_peer"), "child", "HHTaskBar"}));
+    HWND button = nullptr;
+    ASSERT_TRUE(WaitFor(5000, [&] { return (button = GetWindow(taskbar, GW_CHILD)) != nullptr; }));
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(button) != FALSE; }));
+    Devctl({"tap", "12", "7"});
+    Report report;
+    ASSERT_TRUE(WaitForReport(WM_USER + 10, &report));
+    EXPECT_EQ(GET_X_LPARAM(report.lParam), 12);
+    EXPECT_EQ(GET_Y_LPARAM(report.lParam), 7);
+
+    MakeHostDir("Temp");
+    int code;
+    Devctl({"screenshot", HostPath("Temp/shot.png")}, &code);
+    EXPECT_EQ(code, 0);
+    std::string identify;
+    RunProgram({"/usr/bin/identify", "-format", "%wx%h", HostPath("Temp/shot.png")}, &identify);
+    EXPECT_EQ(identify, "240x320");
+}

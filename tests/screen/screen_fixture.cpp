@@ -28,7 +28,7 @@ void ScreenTest::SetUp() {
     setenv("DEVICE_DIR", DeviceDir().c_str(), 1);  // for the programs started
     Reports().clear();
     if (FramedShellFirst()) {
-        ASSERT_TRUE(shell_.Start({Bin("devshell"), "--no-startup"}));
+        ASSERT_TRUE(shell_.Start({Bin("devshell"), "--no-startup", "--scale", std::to_string(ShellScale())}));
         ASSERT_TRUE(WaitFor(10000, [&] { return Devctl({"windows"}).find("HHTaskBar") != std::string::npos; }));
     }
     WNDCLASSW wc = {};

@@ -24,6 +24,7 @@ protected:
     // Starts devshell in its own frame before this process opens the screen,
     // so that this process's windows go into the shell's display.
     virtual bool FramedShellFirst() const { return false; }
+    virtual int ShellScale() const { return 1; }
     static std::string Bin(const std::string& name) { return std::string(ORBILO_BINARY_DIR) + "/bin/" + name; }
     // Runs the loop until Home has received the message (or the time is up).
     bool WaitForReport(UINT message, Report* report = nullptr, int timeoutMs = 5000);
