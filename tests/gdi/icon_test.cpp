@@ -57,6 +57,17 @@ TEST(Icons, GroupPicksTheSizeAndKeepsAlpha) {
     EXPECT_TRUE(DrawIconEx(c.dc, 2, 2, icon, 0, 0, 0, nullptr, DI_NORMAL));
     EXPECT_EQ(c.At(2, 2), RGB(255, 0, 0));
     EXPECT_EQ(c.At(12, 2), RGB(0, 255, 0));  // transparent half shows the background
+    // Into an image list of another size: scaled, and the alpha kept.
+    HIMAGELIST list = ImageList_Create(8, 8, ILC_COLOR32 | ILC_MASK, 1, 1);
+    EXPECT_EQ(ImageList_AddIcon(list, icon), 0);
+    EXPECT_EQ(ImageList_AddIcon(list, icon), 1);
+    EXPECT_EQ(ImageList_ReplaceIcon(list, 5, icon), -1);
+    c.Fill(RGB(0, 255, 0));
+    ImageList_Draw(list, 1, c.dc, 0, 0, ILD_TRANSPARENT);
+    EXPECT_EQ(c.At(1, 1), RGB(255, 0, 0));
+    EXPECT_EQ(c.At(6, 1), RGB(0, 255, 0));
+    EXPECT_EQ(c.At(9, 1), RGB(0, 255, 0));
+    ImageList_Destroy(list);
     EXPECT_TRUE(DestroyIcon(icon));
     EXPECT_FALSE(DestroyIcon(icon));
 
