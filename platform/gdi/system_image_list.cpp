@@ -41,14 +41,17 @@ ImageList* TheList() {
     return s.list;
 }
 
-// A plain page with a folded corner, for a theme without any generic icon.
+// A plain grey-edged page with its top right corner cut off, for a host
+// without any generic theme icon.
 std::vector<uint32_t> DrawnGenericIcon() {
     std::vector<uint32_t> argb(kIconSize * kIconSize, 0);
-    for (int y = 1; y < 15; ++y) {
-        for (int x = 3; x < 13; ++x) {
-            bool edge = x == 3 || x == 12 || y == 1 || y == 14 || (x >= 9 && y <= 4 && x - 9 >= y - 1);
-            if (x >= 9 && y <= 4 && x - 9 > y - 1) continue;  // the cut corner
-            argb[y * kIconSize + x] = edge ? 0xFF606060u : 0xFFFFFFFFu;
+    const int left = 3, right = 12, top = 1, bottom = 14, cut = 4;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            int intoCorner = (x - (right - cut)) - (y - top);  // > 0 beyond the cut
+            if (intoCorner > 0) continue;
+            bool edge = x == left || x == right || y == top || y == bottom || intoCorner == 0;
+            argb[size_t(y) * kIconSize + x] = edge ? 0xFF606060u : 0xFFFFFFFFu;
         }
     }
     return argb;

@@ -165,7 +165,8 @@ typedef struct tagBITMAPINFO {
 #define DIB_RGB_COLORS 0
 
 // All bitmaps are 32 bits per pixel inside; CreateBitmap takes 32-bit rows
-// (or none) and refuses other depths.
+// or monochrome rows (padded to 16 bits, a set bit white), or none, and
+// refuses other depths.
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 // 32 bits per pixel, BI_RGB: *bits receives the pixel memory (BGRA bytes, rows
