@@ -314,3 +314,20 @@ TEST(Fonts, CharactersTheFaceLacksComeFromAnotherFont) {
     RECT ink = InkBox(c, RGB(255, 255, 255));
     EXPECT_GT(ink.right - ink.left, 12);
 }
+
+TEST(Fonts, ItalicAndUnderlineShowInThePixels) {
+    auto inkOf = [](BYTE italic, BYTE underline, TEXTMETRICW* tm) {
+        TextCanvas c(80, 30, MakeFont(-16, FW_NORMAL, u"", italic, underline));
+        GetTextMetricsW(c.dc, tm);
+        TextOutW(c.dc, 5, 5, u"lll", 3);
+        return InkBox(c, RGB(255, 255, 255));
+    };
+    TEXTMETRICW plainTm{}, italicTm{}, underTm{};
+    RECT plain = inkOf(0, 0, &plainTm), italic = inkOf(1, 0, &italicTm), under = inkOf(0, 1, &underTm);
+    EXPECT_EQ(plainTm.tmItalic, 0);
+    EXPECT_EQ(italicTm.tmItalic, 1);
+    EXPECT_EQ(underTm.tmUnderlined, 1);
+    // Slanted strokes of "l" cover more columns than upright ones.
+    EXPECT_GT(italic.right - italic.left, plain.right - plain.left);
+    EXPECT_GT(under.bottom, plain.bottom);
+}
