@@ -80,10 +80,20 @@ void ReadTheme(const std::string& base, const std::string& name, int wanted, std
     out->insert(out->end(), found.begin(), found.end());
 }
 
-const std::vector<Theme>& Themes(int wanted) {
+std::mutex& CacheLock() {
     static std::mutex lock;
-    static std::map<int, std::vector<Theme>> cache;
-    std::lock_guard<std::mutex> hold(lock);
+    return lock;
+}
+
+std::map<int, std::vector<Theme>>& Cache() {
+    static auto& cache = *new std::map<int, std::vector<Theme>>;
+    return cache;
+}
+
+// A copy, so that a concurrent ForgetIconThemes cannot pull it away.
+std::vector<Theme> Themes(int wanted) {
+    std::lock_guard<std::mutex> hold(CacheLock());
+    auto& cache = Cache();
     auto it = cache.find(wanted);
     if (it != cache.end()) return it->second;
     std::vector<Theme> themes;
@@ -105,4 +115,9 @@ std::string FindThemeIcon(const std::string& name, int size) {
         }
     }
     return "";
+}
+
+void ForgetIconThemes() {
+    std::lock_guard<std::mutex> hold(CacheLock());
+    Cache().clear();
 }

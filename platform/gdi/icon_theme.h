@@ -9,3 +9,6 @@
 
 // The host path of the best PNG for the name at the size, or "".
 std::string FindThemeIcon(const std::string& name, int size);
+// Drops what was read of the themes, so that a change of $XDG_DATA_DIRS
+// or of the theme folders is seen (for tests).
+void ForgetIconThemes();
