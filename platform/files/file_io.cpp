@@ -9,6 +9,7 @@
 #include "files/file_object.h"
 #include "files/names.h"
 #include "files/paths.h"
+#include "files/status_cache.h"
 
 namespace {
 
@@ -48,8 +49,12 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWO
     }
     open |= writes ? (reads ? O_RDWR : O_WRONLY) : O_RDONLY;
 
+    // Opening an existing file proves by itself that it is there, so a
+    // listing's fresh status will do; creating needs the host's word.
     DeviceLocation location;
-    if (DWORD error = LocateDevicePath(path, &location)) {
+    DWORD error = disposition == OPEN_EXISTING ? LocateDevicePathRecent(path, &location)
+                                               : LocateDevicePath(path, &location);
+    if (error) {
         SetLastError(error);
         return INVALID_HANDLE_VALUE;
     }
@@ -74,7 +79,7 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWO
     unsigned mode = (flags & FILE_ATTRIBUTE_READONLY) ? 0444 : 0644;
     int fd = OpenBelowDeviceRoot(location.relative, open, mode);
     if (fd < 0) {
-        DWORD error = errno == EEXIST ? ERROR_FILE_EXISTS : ErrorFromErrno(errno, true);
+        error = errno == EEXIST ? ERROR_FILE_EXISTS : ErrorFromErrno(errno, true);
         SetLastError(error);
         return INVALID_HANDLE_VALUE;
     }
@@ -85,7 +90,8 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWO
         return INVALID_HANDLE_VALUE;
     }
     bool existed = location.exists;
-    HANDLE handle = RegisterKernelObject(new FileObject(fd));
+    HANDLE handle = RegisterKernelObject(new FileObject(fd, location.relative));
+    if (writes || (open & O_CREAT)) ForgetStatus(location.relative);
     // Opening an existing file with CREATE_ALWAYS or OPEN_ALWAYS succeeds and says so.
     SetLastError(existed && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS) ? ERROR_ALREADY_EXISTS : 0);
     return handle;
@@ -125,6 +131,7 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPVO
         }
         done += DWORD(n);
     }
+    ForgetStatus(object->relative);
     if (written) *written = done;
     return TRUE;
 }

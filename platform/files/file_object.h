@@ -3,10 +3,13 @@
 
 #include <unistd.h>
 
+#include <string>
+
 #include "kernel/handles.h"
 
 struct FileObject : KernelObject {
-    explicit FileObject(int fd) : KernelObject(kKindFile), fd(fd) {}
+    FileObject(int fd, std::string relative) : KernelObject(kKindFile), fd(fd), relative(std::move(relative)) {}
     ~FileObject() override { close(fd); }
     int fd;
+    std::string relative;  // below fs/: what a write makes stale
 };

@@ -1,11 +1,14 @@
 // FindFirstFileW / FindNextFileW / FindClose. The whole folder is read when
 // the search starts and handed out in creation order (birth time where the
-// host keeps it, then inode number), so the order is stable and follows the
-// order in which files were made, as a person expects of the device.
+// host keeps it, then change time, then inode number), so the order is
+// stable and follows the order in which files were made, as a person
+// expects of the device.
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +18,7 @@
 #include "files/attributes.h"
 #include "files/host_names.h"
 #include "files/paths.h"
+#include "files/status_cache.h"
 #include "kernel/handles.h"
 #include "kernel/text.h"
 
@@ -23,6 +27,7 @@ namespace {
 struct FoundEntry {
     WIN32_FIND_DATAW data;
     int64_t bornSec, bornNsec;
+    timespec changed;
     uint64_t inode;
     std::string hostName;
 };
@@ -33,43 +38,67 @@ struct FindObject : KernelObject {
     size_t next = 0;
 };
 
-bool ReadEntry(int dirFd, const std::string& folder, const std::string& name, FoundEntry* out) {
+// The entry's status: from a listing of the last second when the entry is
+// still the same file (its inode), else from the host.
+bool ReadStatus(int dirFd, const std::string& relative, const std::string& name, ino_t inode, unsigned char type,
+                RecentStatus* out) {
+    // An inode number can be reused at once, so the kind of file must agree too.
+    if (FindRecentStatus(relative, out) && out->status.st_ino == inode &&
+        (type == DT_UNKNOWN || mode_t(DTTOIF(type)) == (out->status.st_mode & S_IFMT)))
+        return true;
     struct statx sx;
     if (statx(dirFd, name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return false;
-    struct stat st{};
+    struct stat& st = out->status;
+    st = {};
     if (S_ISLNK(sx.stx_mode)) {
         // Listed only when it leads to something inside the device.
-        int fd = OpenBelowDeviceRoot(folder.empty() ? name : folder + "/" + name, O_PATH);
+        int fd = OpenBelowDeviceRoot(relative, O_PATH);
         if (fd < 0) return false;
         bool ok = fstat(fd, &st) == 0;
         close(fd);
         if (!ok) return false;
-    } else {
-        st.st_mode = sx.stx_mode;
-        st.st_size = off_t(sx.stx_size);
-        st.st_mtim = {time_t(sx.stx_mtime.tv_sec), long(sx.stx_mtime.tv_nsec)};
-        st.st_atim = {time_t(sx.stx_atime.tv_sec), long(sx.stx_atime.tv_nsec)};
-        st.st_ctim = {time_t(sx.stx_ctime.tv_sec), long(sx.stx_ctime.tv_nsec)};
+        out->born = st.st_ctim;
+        return true;  // the link's inode is not the listing's: never reused
     }
+    st.st_mode = sx.stx_mode;
+    st.st_ino = sx.stx_ino;
+    st.st_dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    st.st_nlink = sx.stx_nlink;
+    st.st_uid = sx.stx_uid;
+    st.st_gid = sx.stx_gid;
+    st.st_size = off_t(sx.stx_size);
+    st.st_mtim = {time_t(sx.stx_mtime.tv_sec), long(sx.stx_mtime.tv_nsec)};
+    st.st_atim = {time_t(sx.stx_atime.tv_sec), long(sx.stx_atime.tv_nsec)};
+    st.st_ctim = {time_t(sx.stx_ctime.tv_sec), long(sx.stx_ctime.tv_nsec)};
     bool hasBirth = sx.stx_mask & STATX_BTIME;
-    out->bornSec = hasBirth ? sx.stx_btime.tv_sec : sx.stx_ctime.tv_sec;
-    out->bornNsec = hasBirth ? sx.stx_btime.tv_nsec : sx.stx_ctime.tv_nsec;
-    out->inode = sx.stx_ino;
+    out->born = hasBirth ? timespec{time_t(sx.stx_btime.tv_sec), long(sx.stx_btime.tv_nsec)} : st.st_ctim;
+    RememberStatus(relative, *out);
+    return true;
+}
+
+bool ReadEntry(int dirFd, const std::string& folder, const std::string& name, ino_t inode, unsigned char type,
+               FoundEntry* out) {
+    std::u16string deviceName = DeviceNameFromHost(name);
+    if (deviceName.size() >= MAX_PATH) return false;
+    RecentStatus recent;
+    if (!ReadStatus(dirFd, folder.empty() ? name : folder + "/" + name, name, inode, type, &recent)) return false;
+    const struct stat& st = recent.status;
+    out->bornSec = recent.born.tv_sec;
+    out->bornNsec = recent.born.tv_nsec;
+    out->changed = st.st_ctim;
+    out->inode = st.st_ino;
     out->hostName = name;
 
     WIN32_FIND_DATAW& data = out->data;
     data = WIN32_FIND_DATAW{};
     data.dwFileAttributes = AttributesFromStat(st, name);
-    timespec born{time_t(out->bornSec), long(out->bornNsec)};
-    data.ftCreationTime = FileTimeFrom(born);
+    data.ftCreationTime = FileTimeFrom(recent.born);
     data.ftLastAccessTime = FileTimeFrom(st.st_atim);
     data.ftLastWriteTime = FileTimeFrom(st.st_mtim);
     uint64_t size = S_ISDIR(st.st_mode) ? 0 : uint64_t(st.st_size);
     data.nFileSizeHigh = DWORD(size >> 32);
     data.nFileSizeLow = DWORD(size);
-    data.dwOID = DWORD(sx.stx_ino);
-    std::u16string deviceName = DeviceNameFromHost(name);
-    if (deviceName.size() >= MAX_PATH) return false;
+    data.dwOID = DWORD(st.st_ino);
     CopyToBuffer(deviceName, data.cFileName, MAX_PATH);
     return true;
 }
@@ -89,28 +118,35 @@ extern "C" HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
+    // The folder was most likely just listed in its own parent; opening it
+    // below is what proves it is still there.
     DeviceLocation folder;
-    if (DWORD error = LocateDevicePath(folderPath.c_str(), &folder)) {
+    if (DWORD error = LocateDevicePathRecent(folderPath.c_str(), &folder)) {
         SetLastError(error);
         return INVALID_HANDLE_VALUE;
     }
     int fd = folder.exists ? OpenBelowDeviceRoot(folder.relative, O_RDONLY | O_DIRECTORY) : -1;
-    DIR* dir = fd >= 0 ? fdopendir(fd) : nullptr;
-    if (!dir) {
-        if (fd >= 0) close(fd);
+    if (fd < 0) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
-    std::u16string foldedPattern = FoldName(leaf);
+    std::u16string foldedPattern = FoldDeviceName(leaf);
+    bool everything = foldedPattern == u"*" || foldedPattern == u"*.*";
     auto* search = new FindObject;
-    while (dirent* entry = readdir(dir)) {
-        std::string name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        if (!MatchesPattern(FoldName(DeviceNameFromHost(name)), foldedPattern)) continue;
-        FoundEntry found;
-        if (ReadEntry(dirfd(dir), folder.relative, name, &found)) search->entries.push_back(std::move(found));
+    alignas(8) char buffer[32768];
+    long got;
+    while ((got = syscall(SYS_getdents64, fd, buffer, sizeof buffer)) > 0) {
+        for (long at = 0; at < got;) {
+            auto* entry = reinterpret_cast<dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            std::string name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            if (!everything && !MatchesPattern(FoldDeviceName(DeviceNameFromHost(name)), foldedPattern)) continue;
+            FoundEntry found;
+            if (ReadEntry(fd, folder.relative, name, entry->d_ino, entry->d_type, &found)) search->entries.push_back(std::move(found));
+        }
     }
-    closedir(dir);
+    close(fd);
     if (search->entries.empty()) {
         delete search;
         SetLastError(ERROR_FILE_NOT_FOUND);
@@ -119,6 +155,10 @@ extern "C" HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
     std::sort(search->entries.begin(), search->entries.end(), [](const FoundEntry& a, const FoundEntry& b) {
         if (a.bornSec != b.bornSec) return a.bornSec < b.bornSec;
         if (a.bornNsec != b.bornNsec) return a.bornNsec < b.bornNsec;
+        // Birth times are coarse: within one tick, the finer change time
+        // of a file just written still tells which came first.
+        if (a.changed.tv_sec != b.changed.tv_sec) return a.changed.tv_sec < b.changed.tv_sec;
+        if (a.changed.tv_nsec != b.changed.tv_nsec) return a.changed.tv_nsec < b.changed.tv_nsec;
         if (a.inode != b.inode) return a.inode < b.inode;
         return a.hostName < b.hostName;
     });

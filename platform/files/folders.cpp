@@ -8,6 +8,7 @@
 #include "device/kernel.h"
 #include "files/names.h"
 #include "files/paths.h"
+#include "files/status_cache.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ bool LocateExisting(LPCWSTR path, DeviceLocation* location, struct stat* st) {
 
 // unlinkat/mkdirat in the parent folder, opened beneath the device root.
 int InParent(const DeviceLocation& location, int (*action)(int, const char*, int), int arg) {
+    ForgetStatus(location.relative);
     int parent = OpenBelowDeviceRoot(ParentOf(location.relative), O_PATH | O_DIRECTORY);
     if (parent < 0) return -1;
     int result = action(parent, location.leaf.c_str(), arg);
@@ -99,6 +101,7 @@ BOOL RemoveDirectoryW(LPCWSTR path) {
         SetLastError(ERROR_DIRECTORY);
         return FALSE;
     }
+    ForgetStatusTree(location.relative);
     if (InParent(location, Unlink, AT_REMOVEDIR) != 0) {
         SetLastError(ErrorFromErrno(errno, true));
         return FALSE;

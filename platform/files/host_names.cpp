@@ -82,29 +82,37 @@ std::u16string DeviceNameFromHost(std::string_view hostName) {
     return out;
 }
 
+bool AppendHostName(std::u16string_view name, std::string* out) {
+    for (size_t i = 0; i < name.size(); ++i) {
+        char16_t c = name[i];
+        if (c < 0x80 && c != 0) {
+            out->push_back(char(c));
+        } else if (c == 0) {
+            return false;
+        } else if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 >= name.size() || name[i + 1] < 0xDC00 || name[i + 1] > 0xDFFF) return false;
+            AppendUtf8(*out, 0x10000 + ((char32_t(c) - 0xD800) << 10) + (name[i + 1] - 0xDC00));
+            ++i;
+        } else if (c >= 0xDC00 && c <= 0xDFFF) {
+            if (c == 0xDC5C) out->push_back('\\');
+            else if (c >= 0xDC80 && c <= 0xDCFF) out->push_back(char(c - 0xDC00));
+            else return false;
+        } else {
+            AppendUtf8(*out, c);
+        }
+    }
+    return true;
+}
+
 bool HostNameFromDevice(std::u16string_view name, std::string* hostName) {
     std::string out;
     out.reserve(name.size());
-    for (size_t i = 0; i < name.size(); ++i) {
-        char16_t c = name[i];
-        if (c == 0) return false;
-        if (c >= 0xD800 && c <= 0xDBFF) {
-            if (i + 1 >= name.size() || name[i + 1] < 0xDC00 || name[i + 1] > 0xDFFF) return false;
-            AppendUtf8(out, 0x10000 + ((char32_t(c) - 0xD800) << 10) + (name[i + 1] - 0xDC00));
-            ++i;
-        } else if (c >= 0xDC00 && c <= 0xDFFF) {
-            if (c == 0xDC5C) out.push_back('\\');
-            else if (c >= 0xDC80 && c <= 0xDCFF) out.push_back(char(c - 0xDC00));
-            else return false;
-        } else {
-            AppendUtf8(out, c);
-        }
-    }
+    if (!AppendHostName(name, &out)) return false;
     *hostName = std::move(out);
     return true;
 }
 
-std::u16string FoldName(std::u16string_view name) {
+std::u16string FoldDeviceName(std::u16string_view name) {
     if (name.empty()) return {};
     std::vector<UChar> buffer(name.size() * 3 + 1);
     UErrorCode status = U_ZERO_ERROR;

@@ -13,8 +13,10 @@ std::u16string DeviceNameFromHost(std::string_view hostName);
 // False for a device name that no host name maps to (an unpaired surrogate
 // outside the escapes, or a NUL).
 bool HostNameFromDevice(std::u16string_view deviceName, std::string* hostName);
+// The same, appended to *out (left partly written on failure).
+bool AppendHostName(std::u16string_view deviceName, std::string* out);
 // The name folded for comparison without regard to letter case.
-std::u16string FoldName(std::u16string_view name);
+std::u16string FoldDeviceName(std::u16string_view name);
 // Matches a name against a pattern of '*' and '?' without regard to case;
 // "*.*" matches every name, with or without a dot. Both already folded.
 bool MatchesPattern(std::u16string_view foldedName, std::u16string_view foldedPattern);

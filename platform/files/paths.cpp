@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "files/host_names.h"
+#include "files/status_cache.h"
 #include "kernel/device_root.h"
 
 namespace {
@@ -67,12 +68,12 @@ std::string FindCaseless(const std::string& relative, const std::u16string& want
         close(fd);
         return {};
     }
-    std::u16string folded = FoldName(wanted);
+    std::u16string folded = FoldDeviceName(wanted);
     std::string best;
     while (dirent* entry = readdir(dir)) {
         std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
-        if (FoldName(DeviceNameFromHost(name)) != folded) continue;
+        if (FoldDeviceName(DeviceNameFromHost(name)) != folded) continue;
         if (best.empty() || name < best) best = name;
     }
     closedir(dir);
@@ -107,15 +108,20 @@ DWORD ErrorFromErrno(int error, bool parentExists) {
     }
 }
 
-DWORD LocateDevicePath(const WCHAR* devicePath, DeviceLocation* location) {
+namespace {
+
+DWORD Locate(const WCHAR* devicePath, DeviceLocation* location, bool recentWillDo) {
     *location = DeviceLocation{};
     if (!devicePath) return ERROR_INVALID_NAME;
     std::u16string_view text(devicePath);
     if (text.size() >= MAX_PATH) return ERROR_FILENAME_EXCED_RANGE;
 
-    // Split, apply "." and "..", and turn each name into its host form.
-    std::vector<std::u16string> names;
-    std::vector<std::string> hostNames;
+    // Split, apply "." and "..", and build the host path below fs/ at once;
+    // names[i] is the device's spelling of the component at starts[i].
+    std::string relative;
+    relative.reserve(text.size() + 16);
+    std::vector<std::u16string_view> names;
+    std::vector<size_t> starts;
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find_first_of(u"\\/", start);
@@ -124,31 +130,45 @@ DWORD LocateDevicePath(const WCHAR* devicePath, DeviceLocation* location) {
         start = end + 1;
         if (name.empty() || name == u".") continue;
         if (name == u"..") {
-            if (!names.empty()) names.pop_back(), hostNames.pop_back();
+            if (!names.empty()) {
+                relative.resize(starts.back() ? starts.back() - 1 : 0);
+                names.pop_back();
+                starts.pop_back();
+            }
             continue;
         }
-        std::string host;
-        if (!HostNameFromDevice(name, &host)) return ERROR_INVALID_NAME;
-        names.emplace_back(name);
-        hostNames.push_back(std::move(host));
+        if (!relative.empty()) relative.push_back('/');
+        starts.push_back(relative.size());
+        names.push_back(name);
+        if (!AppendHostName(name, &relative)) return ERROR_INVALID_NAME;
     }
+    auto hostName = [&](size_t i) {
+        size_t end = i + 1 < starts.size() ? starts[i + 1] - 1 : relative.size();
+        return relative.substr(starts[i], end - starts[i]);
+    };
 
     // Most paths come spelt as the host spells them: one probe settles them.
-    std::string relative;
-    for (auto& name : hostNames) relative = JoinHost(relative, name);
-    int error = Probe(relative, &location->status);
+    RecentStatus recent;
+    int error = 0;
+    if (recentWillDo && !relative.empty() && FindRecentStatus(relative, &recent)) location->status = recent.status;
+    else error = Probe(relative, &location->status);
     if (error == EXDEV || error == ELOOP) return ERROR_ACCESS_DENIED;
+    std::string leaf = names.empty() ? std::string() : hostName(names.size() - 1);
     if (error == 0) {
         location->exists = true;
         location->parentExists = true;
     } else {
+        // Walk it name by name, matching each without regard to case.
+        std::string exact = relative;
+        std::vector<std::string> hostNames;
+        for (size_t i = 0; i < names.size(); ++i) hostNames.push_back(hostName(i));
         relative.clear();
         size_t i = 0;
         for (; i < names.size(); ++i) {
             std::string candidate = JoinHost(relative, hostNames[i]);
             error = Probe(candidate);
             if (error != 0 && error != EXDEV && error != ELOOP) {
-                std::string match = FindCaseless(relative, names[i]);
+                std::string match = FindCaseless(relative, std::u16string(names[i]));
                 if (!match.empty()) {
                     hostNames[i] = match;
                     candidate = JoinHost(relative, match);
@@ -162,11 +182,22 @@ DWORD LocateDevicePath(const WCHAR* devicePath, DeviceLocation* location) {
         location->exists = i == names.size() && Probe(relative, &location->status) == 0;
         location->parentExists = i + 1 >= names.size() && error != ENOTDIR;
         for (; i < names.size(); ++i) relative = JoinHost(relative, hostNames[i]);
+        if (!hostNames.empty()) leaf = hostNames.back();
     }
-    location->relative = relative;
-    location->leaf = hostNames.empty() ? std::string() : hostNames.back();
+    location->leaf = std::move(leaf);
     location->host = relative.empty() ? DeviceFsRoot() : DeviceFsRoot() + "/" + relative;
+    location->relative = std::move(relative);
     return 0;
+}
+
+}  // namespace
+
+DWORD LocateDevicePath(const WCHAR* devicePath, DeviceLocation* location) {
+    return Locate(devicePath, location, false);
+}
+
+DWORD LocateDevicePathRecent(const WCHAR* devicePath, DeviceLocation* location) {
+    return Locate(devicePath, location, true);
 }
 
 bool ResolveDevicePath(const WCHAR* devicePath, std::string* hostPath) {

@@ -35,6 +35,10 @@ struct DeviceLocation {
 // characters or more), ERROR_ACCESS_DENIED (it leads outside the device).
 DWORD LocateDevicePath(const WCHAR* devicePath, DeviceLocation* location);
 
+// LocateDevicePath that may answer from a folder listing of the last second
+// (files/status_cache.h). For describing files only, never for acting on them.
+DWORD LocateDevicePathRecent(const WCHAR* devicePath, DeviceLocation* location);
+
 // open(2) of a path below fs/ that can never leave the device, however its
 // symbolic links point; -1 with errno (EXDEV for an escape) on failure.
 int OpenBelowDeviceRoot(const std::string& relative, int flags, unsigned mode = 0);

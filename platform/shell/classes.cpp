@@ -1,6 +1,10 @@
 // Reading the file-type associations from HKEY_CLASSES_ROOT.
 #include "shell/classes.h"
 
+#include <map>
+#include <mutex>
+
+#include "device/kernel.h"
 #include "device/registry.h"
 
 bool ReadClassString(const std::u16string& key, const char16_t* valueName, std::u16string* value) {
@@ -27,4 +31,27 @@ bool OpenCommandOfExtension(const std::u16string& extension, std::u16string* com
     std::u16string progId;
     if (!ProgIdOfExtension(extension, &progId)) return false;
     return ReadClassString(progId + u"\\Shell\\Open\\Command", nullptr, command) && !command->empty();
+}
+
+bool IsKnownExtension(const std::u16string& extension) {
+    struct Answer {
+        bool known;
+        DWORD asked;
+    };
+    static std::mutex lock;
+    static std::map<std::u16string, Answer> answers;
+    constexpr DWORD kKeepMs = 2000;
+    if (extension.empty()) return false;
+    DWORD now = GetTickCount();
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        auto it = answers.find(extension);
+        if (it != answers.end() && now - it->second.asked < kKeepMs) return it->second.known;
+    }
+    std::u16string progId;
+    bool known = ProgIdOfExtension(extension, &progId);
+    std::lock_guard<std::mutex> hold(lock);
+    if (answers.size() > 256) answers.clear();
+    answers[extension] = Answer{known, now};
+    return known;
 }

@@ -9,5 +9,8 @@
 bool ReadClassString(const std::u16string& key, const char16_t* valueName, std::u16string* value);
 // The ProgID of an extension (".txt"), or false when the type is unknown.
 bool ProgIdOfExtension(const std::u16string& extension, std::u16string* progId);
+// Whether HKEY_CLASSES_ROOT knows the extension. Asked for every file a
+// folder listing shows, so answers are kept for two seconds.
+bool IsKnownExtension(const std::u16string& extension);
 // The open command of an extension's type (with its "%1").
 bool OpenCommandOfExtension(const std::u16string& extension, std::u16string* command);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "device/files.h"
+#include "device/kernel.h"
 #include "device/shell.h"
 #include "files/paths.h"
 #include "gdi/system_image_list.h"
@@ -52,14 +53,10 @@ IconType DocumentType(const std::u16string& extension) {
 
 bool Exists(const std::u16string& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-IconType TypeOfFile(const std::u16string& path, DWORD attributes, bool fromAttributesOnly) {
+IconType TypeOfFile(const std::u16string& path, DWORD attributes, bool hostExecutable) {
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return kFolder;
     std::u16string extension = LowerExtension(path);
-    if (extension == u".exe") return kProgram;
-    if (!fromAttributesOnly) {
-        std::string host;
-        if (extension != u".lnk" && ResolveDevicePath(path.c_str(), &host) && IsHostExecutable(host)) return kProgram;
-    }
+    if (extension == u".exe" || (hostExecutable && extension != u".lnk")) return kProgram;
     return DocumentType(extension);
 }
 
@@ -74,7 +71,9 @@ IconType TypeOfShortcut(const std::u16string& path) {
     DWORD attributes = GetFileAttributesW(where.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         if (LowerExtension(where) == u".lnk") return kBrokenShortcut;  // no chains: one look is enough
-        return TypeOfFile(where, attributes, false);
+        std::string host;
+        bool executable = ResolveDevicePath(where.c_str(), &host) && IsHostExecutable(host);
+        return TypeOfFile(where, attributes, executable);
     }
     if (!bare) return kBrokenShortcut;
     std::string name = ToUtf8(where);
@@ -90,17 +89,43 @@ std::map<std::string, int>& Cache() {
     static std::map<std::string, int> cache;
     return cache;
 }
+// A shortcut's type costs a read and a look at its target; a menu asks for
+// the same shortcut twice in a row, so the answer is kept for a second.
+struct ShortcutAnswer {
+    IconType type;
+    DWORD askedAt;
+};
+std::map<std::u16string, ShortcutAnswer>& Shortcuts() {
+    static std::map<std::u16string, ShortcutAnswer> shortcuts;
+    return shortcuts;
+}
 void ForgetIcons() {
     std::lock_guard<std::mutex> hold(g_lock);
     Cache().clear();
+    Shortcuts().clear();
+}
+
+IconType TypeOfShortcutKept(const std::u16string& path) {
+    constexpr DWORD kKeepMs = 1000;
+    DWORD now = GetTickCount();
+    {
+        std::lock_guard<std::mutex> hold(g_lock);
+        auto it = Shortcuts().find(path);
+        if (it != Shortcuts().end() && now - it->second.askedAt < kKeepMs) return it->second.type;
+    }
+    IconType type = TypeOfShortcut(path);
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (Shortcuts().size() > 10000) Shortcuts().clear();
+    Shortcuts()[path] = ShortcutAnswer{type, now};
+    return type;
 }
 
 }  // namespace
 
-int SmallIconIndex(const std::u16string& path, DWORD attributes, bool fromAttributesOnly) {
-    IconType type = !(attributes & FILE_ATTRIBUTE_DIRECTORY) && !fromAttributesOnly && LowerExtension(path) == u".lnk"
-                        ? TypeOfShortcut(path)
-                        : TypeOfFile(path, attributes, fromAttributesOnly);
+int SmallIconIndex(const std::u16string& path, DWORD attributes, bool hostExecutable) {
+    IconType type = !(attributes & FILE_ATTRIBUTE_DIRECTORY) && LowerExtension(path) == u".lnk"
+                        ? TypeOfShortcutKept(path)
+                        : TypeOfFile(path, attributes, hostExecutable);
     std::lock_guard<std::mutex> hold(g_lock);
     static bool hooked = false;
     if (!hooked) {

@@ -7,4 +7,6 @@
 
 #include "device/types.h"
 
-int SmallIconIndex(const std::u16string& devicePath, DWORD attributes, bool fromAttributesOnly);
+// hostExecutable: the file is a program the host can run (known from its
+// status); a path described from attributes alone passes false.
+int SmallIconIndex(const std::u16string& devicePath, DWORD attributes, bool hostExecutable);

@@ -21,8 +21,7 @@ std::u16string DisplayName(const std::u16string& leaf, DWORD attributes) {
     if (leaf.empty()) return u"My Device";
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return leaf;
     std::u16string extension = LowerExtension(leaf);
-    std::u16string progId;
-    bool hide = extension == u".lnk" || extension == u".exe" || ProgIdOfExtension(extension, &progId);
+    bool hide = extension == u".lnk" || extension == u".exe" || IsKnownExtension(extension);
     if (!hide || extension.size() >= leaf.size()) return leaf;
     return leaf.substr(0, leaf.size() - extension.size());
 }
@@ -64,12 +63,14 @@ extern "C" DWORD_PTR SHGetFileInfo(LPCWSTR path, DWORD fileAttributes, SHFILEINF
     std::u16string leaf;
     DWORD attributes = fileAttributes;
     std::u16string devicePath(path);
+    bool executable = false;
     if (fromAttributes) {
         leaf = FileNamePart(devicePath);
     } else {
         DeviceLocation location;
-        if (LocateDevicePath(path, &location) != 0 || !location.exists) return 0;
+        if (LocateDevicePathRecent(path, &location) != 0 || !location.exists) return 0;
         attributes = AttributesFromStat(location.status, location.leaf);
+        executable = S_ISREG(location.status.st_mode) && (location.status.st_mode & 0111);
         leaf = DeviceNameFromHost(location.leaf);  // as the host spells it
     }
     if (info) {
@@ -79,7 +80,7 @@ extern "C" DWORD_PTR SHGetFileInfo(LPCWSTR path, DWORD fileAttributes, SHFILEINF
         if (flags & SHGFI_ATTRIBUTES) info->dwAttributes = ShellAttributes(leaf, attributes);
     }
     if (flags & SHGFI_SYSICONINDEX) {
-        int index = SmallIconIndex(devicePath, attributes, fromAttributes);
+        int index = SmallIconIndex(devicePath, attributes, executable);
         if (info) info->iIcon = index;
         return reinterpret_cast<DWORD_PTR>(SystemImageList());
     }

@@ -7,18 +7,16 @@
 bool ReadDeviceFile(const WCHAR* path, size_t maxBytes, std::string* content) {
     HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD high = 0;
-    DWORD size = GetFileSize(file, &high);
-    if (high != 0 || size > maxBytes) {
-        CloseHandle(file);
+    // One read more than allowed tells a file that is too large.
+    std::string data(maxBytes + 1, '\0');
+    DWORD read = 0;
+    bool ok = ReadFile(file, data.data(), DWORD(data.size()), &read, nullptr);
+    CloseHandle(file);
+    if (!ok) return false;
+    if (read > maxBytes) {
         SetLastError(ERROR_BAD_FORMAT);
         return false;
     }
-    std::string data(size, '\0');
-    DWORD read = 0;
-    bool ok = ReadFile(file, data.data(), size, &read, nullptr);
-    CloseHandle(file);
-    if (!ok) return false;
     data.resize(read);
     *content = std::move(data);
     return true;

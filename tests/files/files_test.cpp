@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -199,6 +200,58 @@ TEST_F(FilesTest, FoldersAreMadeAndRemoved) {
     EXPECT_TRUE(DeleteFileW(u"\\GONE.txt"));
     EXPECT_FALSE(DeleteFileW(u"\\gone.txt"));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+}
+
+}  // namespace
+
+namespace {
+
+// A listing's statuses serve the shell's descriptions for a moment; acting
+// on files and GetFileAttributesW always see the host as it is now.
+class RecentListingTest : public DeviceTest {
+protected:
+    void ListAll(const char16_t* pattern) {
+        WIN32_FIND_DATAW data;
+        HANDLE find = FindFirstFileW(pattern, &data);
+        ASSERT_NE(find, INVALID_HANDLE_VALUE);
+        while (FindNextFileW(find, &data)) {
+        }
+        FindClose(find);
+    }
+};
+
+TEST_F(RecentListingTest, ChangesAreSeenRightAfterAListing) {
+    WriteHostFile("d/host-gone.txt", "x");
+    WriteHostFile("d/device-gone.txt", "x");
+    WriteHostFile("d/grows.txt", "x");
+    ListAll(u"\\d\\*");
+    std::filesystem::remove(HostPath("d/host-gone.txt"));
+    EXPECT_EQ(GetFileAttributesW(u"\\d\\host-gone.txt"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(CreateFileW(u"\\d\\host-gone.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+
+    // This process's own changes drop what the listing said at once.
+    ASSERT_TRUE(DeleteFileW(u"\\d\\device-gone.txt"));
+    SHFILEINFO info{};
+    EXPECT_EQ(SHGetFileInfo(u"\\d\\device-gone.txt", 0, &info, sizeof info, SHGFI_DISPLAYNAME), 0u);
+    HANDLE file = CreateFileW(u"\\d\\grows.txt", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(WriteFile(file, "more", 4, nullptr, nullptr));
+    CloseHandle(file);
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(u"\\d\\grows.txt", &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(data.nFileSizeLow, 4u);
+    FindClose(find);
+
+    // A file replaced by a folder of the same name is listed as the folder.
+    std::filesystem::remove(HostPath("d/grows.txt"));
+    MakeHostDir("d/grows.txt");
+    find = FindFirstFileW(u"\\d\\grows.txt", &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(data.dwFileAttributes, DWORD(FILE_ATTRIBUTE_DIRECTORY));
+    FindClose(find);
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+// Statuses that a folder listing has just read. A menu scan lists a folder
+// and then asks the shell about every entry, twice: with this cache those
+// questions need no second trip to the disk. An entry is trusted for one
+// second after it was read; this process's own changes drop it at once.
+// Only descriptions use it (the folder search and SHGetFileInfo); opening,
+// deleting and GetFileAttributesW always ask the host.
+#pragma once
+
+#include <sys/stat.h>
+#include <time.h>
+
+#include <string>
+
+struct RecentStatus {
+    struct stat status;  // links followed
+    timespec born;       // birth time, else the status change time
+};
+
+void RememberStatus(const std::string& relative, const RecentStatus& recent);
+bool FindRecentStatus(const std::string& relative, RecentStatus* recent);
+// Drops the entry and the status of its folder; the tree form also drops
+// everything below it (for a folder that goes away).
+void ForgetStatus(const std::string& relative);
+void ForgetStatusTree(const std::string& relative);
