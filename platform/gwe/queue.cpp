@@ -105,7 +105,7 @@ bool Fetch(MSG* msg, HWND filter, UINT low, UINT high, bool remove, bool wait) {
             if (remove) messages.erase(it);
             return true;
         }
-        if (Q().quit && (low == 0 && high == 0 ? true : WM_QUIT >= low && WM_QUIT <= high)) {
+        if (Q().quit && ((low == 0 && high == 0) || (WM_QUIT >= low && WM_QUIT <= high))) {
             *msg = {nullptr, WM_QUIT, WPARAM(Q().quitCode), 0, GetTickCount(), {}};
             if (remove) Q().quit = false;
             return true;

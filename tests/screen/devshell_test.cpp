@@ -71,3 +71,15 @@ TEST_F(ScaledShellTest, DeviceCoordinatesStayTheDevicesAtScaleTwo) {
     RunProgram({"/usr/bin/identify", "-format", "%wx%h", HostPath("Temp/shot.png")}, &identify);
     EXPECT_EQ(identify, "240x320");
 }
+
+TEST_F(ScreenTest, SecondShellOnTheWholeScreenRefuses) {
+    ASSERT_NE(StartShell(), nullptr);
+    BackgroundProgram second;
+    ASSERT_TRUE(second.Start({Bin("devshell"), "--root", "--no-startup"}));
+    EXPECT_EQ(second.Wait(5000), 1);
+    int code;
+    std::string listing = Devctl({"windows"}, &code);
+    size_t first = listing.find("HHTaskBar");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(listing.find("HHTaskBar", first + 1), std::string::npos);  // one taskbar
+}

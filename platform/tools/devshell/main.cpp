@@ -49,6 +49,11 @@ bool ParseOptions(int argc, char** argv, Options* options) {
 int main(int argc, char** argv) {
     Options options;
     if (!ApplyDeviceOption(argc, argv) || !ParseOptions(argc, argv, &options)) return Usage();
+    if (!DrvOpen()) return 1;
+    if (options.root && FindWindowW(u"HHTaskBar", u"")) {
+        fprintf(stderr, "devshell: a device shell already runs on this display\n");
+        return 1;
+    }
     if (!DrvOpenDeviceScreen(options.root, kDeviceWidth, kDeviceHeight, options.scale, !options.root)) return 1;
     DrvGrabButtonKeys();
     if (!CreateTaskbar()) {
