@@ -25,13 +25,20 @@ std::u16string FileNameOf(const std::string& label) {
 }
 
 void AddProgram(const DesktopProgram& program) {
-    std::u16string folder = std::u16string(u"\\Windows\\Start Menu\\Programs\\") + FromUtf8(program.folder);
+    std::u16string folder = u"\\Windows\\Start Menu\\Programs\\";
+    folder.append(FromUtf8(program.folder));
     CreateDirectoryW(folder.c_str(), nullptr);
-    std::u16string base = folder + u"\\" + FileNameOf(program.name), path = base + u".lnk";
-    for (int n = 2; GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES && n < 100; ++n)
-        path = base + u" (" + FromUtf8(std::to_string(n)) + u").lnk";
-    std::u16string target = u"\"" + FromUtf8(program.program) + u"\"";
-    for (const std::string& arg : program.args) target += u" " + QuoteArgument(FromUtf8(arg));
+    std::u16string base = folder;
+    base.append(u"\\").append(FileNameOf(program.name));
+    std::u16string path = base;
+    path.append(u".lnk");
+    for (int n = 2; GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES && n < 100; ++n) {
+        path = base;
+        path.append(u" (").append(FromUtf8(std::to_string(n))).append(u").lnk");
+    }
+    std::u16string target = u"\"";
+    target.append(FromUtf8(program.program)).append(u"\"");
+    for (const std::string& arg : program.args) target.append(u" ").append(QuoteArgument(FromUtf8(arg)));
     SHCreateShortcut(path.data(), target.data());
 }
 
