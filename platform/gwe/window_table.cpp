@@ -104,11 +104,13 @@ void PublishWindowInfo(const WindowRecord* w) {
     DrvSetNumbers(w->id, kInfo,
                   {w->style, w->exStyle, uint32_t(getpid()), ToXId(w->owner), uint32_t(r.left), uint32_t(r.top),
                    uint32_t(r.right - r.left), uint32_t(r.bottom - r.top)});
+    DrvFlush();  // other processes see the change at once, not at the next wait
 }
 
 void PublishWindowText(const WindowRecord* w) {
     DrvSetText(w->id, kText, ToUtf8(w->text));
     DrvSetText(w->id, kClass, ToUtf8(w->cls->name));
+    DrvFlush();
 }
 
 bool IsDeviceWindow(HWND hwnd) {

@@ -68,13 +68,16 @@ LRESULT CALLBACK PictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 
 TEST_F(ScreenTest, DevctlListsTheTaskbarOfTheShell) {
     ASSERT_NE(StartShell(), nullptr);
+    ASSERT_TRUE(SetWindowTextW(home_, u"Gr\u00F6\u00DFe \"q\""));  // read by another process
     int code;
     std::string listing = Devctl({"windows"}, &code);
     ASSERT_EQ(code, 0);
     EXPECT_NE(listing.find("class=\"HHTaskBar\" text=\"\" x=0 y=0 width=240 height=26 parent=0x00000000"),
               std::string::npos)
         << listing;
-    EXPECT_NE(listing.find("class=\"Home\""), std::string::npos);  // this process's window too
+    EXPECT_NE(listing.find("class=\"Home\" text=\"Gr\u00F6\u00DFe \\\"q\\\"\" x=0 y=0 width=10 height=10"),
+              std::string::npos)
+        << listing;
 }
 
 TEST_F(ScreenTest, ScreenshotShowsWhatWasDrawn) {
