@@ -7,6 +7,7 @@
 
 #include "device.h"
 #include "device_fixture.h"
+#include "gdi/system_image_list.h"
 
 namespace {
 
@@ -57,6 +58,13 @@ TEST_F(NewDeviceTest, ProgramsFolderHoldsTheHostsPrograms) {
         FindClose(find);
     }
     EXPECT_EQ(files, 3);  // nothing hidden, for a terminal, or missing
+    // A shortcut to a host program shows the icon its desktop entry names.
+    SHFILEINFO icon{};
+    ASSERT_NE(SHGetFileInfo(u"\\Windows\\Start Menu\\Programs\\Accessories\\Shell Tool.lnk", 0, &icon, sizeof icon,
+                            SHGFI_SYSICONINDEX | SHGFI_SMALLICON),
+              0u);
+    const char* names[] = {"utilities-terminal", "application-x-executable"};
+    EXPECT_EQ(icon.iIcon, SystemImageListIndex(names, 2));
     // The launcher's shortcut to a host program runs it.
     SHELLEXECUTEINFO info{};
     info.cbSize = sizeof info;
