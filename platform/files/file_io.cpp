@@ -49,6 +49,17 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWO
     }
     open |= writes ? (reads ? O_RDWR : O_WRONLY) : O_RDONLY;
 
+    // Reading a file spelt as the host spells it needs no lookup first.
+    if (disposition == OPEN_EXISTING && !writes) {
+        std::string relative;
+        int fd = OpenDevicePathAsSpelt(path, O_RDONLY, &relative);
+        struct stat st;
+        if (fd >= 0 && fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode)) {
+            SetLastError(0);
+            return RegisterKernelObject(new FileObject(fd, relative));
+        }
+        if (fd >= 0) close(fd);
+    }
     // Opening an existing file proves by itself that it is there, so a
     // listing's fresh status will do; creating needs the host's word.
     DeviceLocation location;

@@ -118,14 +118,17 @@ extern "C" HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
-    // The folder was most likely just listed in its own parent; opening it
-    // below is what proves it is still there.
+    // Most folders come spelt as the host spells them: opening one is all
+    // the proof needed; else the long way, without regard to case.
     DeviceLocation folder;
-    if (DWORD error = LocateDevicePathRecent(folderPath.c_str(), &folder)) {
-        SetLastError(error);
-        return INVALID_HANDLE_VALUE;
+    int fd = OpenDevicePathAsSpelt(folderPath.c_str(), O_RDONLY | O_DIRECTORY, &folder.relative);
+    if (fd < 0) {
+        if (DWORD error = LocateDevicePath(folderPath.c_str(), &folder)) {
+            SetLastError(error);
+            return INVALID_HANDLE_VALUE;
+        }
+        fd = folder.exists ? OpenBelowDeviceRoot(folder.relative, O_RDONLY | O_DIRECTORY) : -1;
     }
-    int fd = folder.exists ? OpenBelowDeviceRoot(folder.relative, O_RDONLY | O_DIRECTORY) : -1;
     if (fd < 0) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return INVALID_HANDLE_VALUE;

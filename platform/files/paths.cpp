@@ -110,18 +110,21 @@ DWORD ErrorFromErrno(int error, bool parentExists) {
 
 namespace {
 
-DWORD Locate(const WCHAR* devicePath, DeviceLocation* location, bool recentWillDo) {
-    *location = DeviceLocation{};
+// A device path split, with "." and ".." applied, into the host path below
+// fs/ as spelt (relative) and the device's spelling of each component
+// (names[i], which starts at starts[i] in relative).
+struct SplitPath {
+    std::string relative;
+    std::vector<std::u16string_view> names;
+    std::vector<size_t> starts;
+};
+
+DWORD Split(const WCHAR* devicePath, SplitPath* split) {
     if (!devicePath) return ERROR_INVALID_NAME;
     std::u16string_view text(devicePath);
     if (text.size() >= MAX_PATH) return ERROR_FILENAME_EXCED_RANGE;
-
-    // Split, apply "." and "..", and build the host path below fs/ at once;
-    // names[i] is the device's spelling of the component at starts[i].
-    std::string relative;
+    std::string& relative = split->relative;
     relative.reserve(text.size() + 16);
-    std::vector<std::u16string_view> names;
-    std::vector<size_t> starts;
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find_first_of(u"\\/", start);
@@ -130,18 +133,28 @@ DWORD Locate(const WCHAR* devicePath, DeviceLocation* location, bool recentWillD
         start = end + 1;
         if (name.empty() || name == u".") continue;
         if (name == u"..") {
-            if (!names.empty()) {
-                relative.resize(starts.back() ? starts.back() - 1 : 0);
-                names.pop_back();
-                starts.pop_back();
+            if (!split->names.empty()) {
+                relative.resize(split->starts.back() ? split->starts.back() - 1 : 0);
+                split->names.pop_back();
+                split->starts.pop_back();
             }
             continue;
         }
         if (!relative.empty()) relative.push_back('/');
-        starts.push_back(relative.size());
-        names.push_back(name);
+        split->starts.push_back(relative.size());
+        split->names.push_back(name);
         if (!AppendHostName(name, &relative)) return ERROR_INVALID_NAME;
     }
+    return 0;
+}
+
+DWORD Locate(const WCHAR* devicePath, DeviceLocation* location, bool recentWillDo) {
+    *location = DeviceLocation{};
+    SplitPath split;
+    if (DWORD error = Split(devicePath, &split)) return error;
+    std::string& relative = split.relative;
+    std::vector<std::u16string_view>& names = split.names;
+    std::vector<size_t>& starts = split.starts;
     auto hostName = [&](size_t i) {
         size_t end = i + 1 < starts.size() ? starts[i + 1] - 1 : relative.size();
         return relative.substr(starts[i], end - starts[i]);
@@ -198,6 +211,17 @@ DWORD LocateDevicePath(const WCHAR* devicePath, DeviceLocation* location) {
 
 DWORD LocateDevicePathRecent(const WCHAR* devicePath, DeviceLocation* location) {
     return Locate(devicePath, location, true);
+}
+
+int OpenDevicePathAsSpelt(const WCHAR* devicePath, int flags, std::string* relative) {
+    SplitPath split;
+    if (Split(devicePath, &split) != 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    int fd = OpenBelowDeviceRoot(split.relative, flags);
+    if (fd >= 0) *relative = std::move(split.relative);
+    return fd;
 }
 
 bool ResolveDevicePath(const WCHAR* devicePath, std::string* hostPath) {

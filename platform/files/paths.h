@@ -39,6 +39,11 @@ DWORD LocateDevicePath(const WCHAR* devicePath, DeviceLocation* location);
 // (files/status_cache.h). For describing files only, never for acting on them.
 DWORD LocateDevicePathRecent(const WCHAR* devicePath, DeviceLocation* location);
 
+// Opens an existing device path spelt exactly as the host spells it (no
+// creating flags): the quick way in for a name just listed; on failure the
+// caller goes the long way through LocateDevicePath.
+int OpenDevicePathAsSpelt(const WCHAR* devicePath, int flags, std::string* relative);
+
 // open(2) of a path below fs/ that can never leave the device, however its
 // symbolic links point; -1 with errno (EXDEV for an escape) on failure.
 int OpenBelowDeviceRoot(const std::string& relative, int flags, unsigned mode = 0);
