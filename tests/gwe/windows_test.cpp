@@ -246,3 +246,25 @@ TEST_F(WindowTest, StrayHandlesNameNoWindow) {
     }
     EXPECT_FALSE(PostMessageW(reinterpret_cast<HWND>(&local), WM_USER, 0, 0));
 }
+
+TEST_F(WindowTest, WindowFromPointFindsTheDeepestShownWindow) {
+    HWND top = Make(u"top", WS_POPUP | WS_VISIBLE, nullptr, 10, 10, 100, 100);
+    HWND child = Make(u"child", WS_CHILD | WS_VISIBLE, top, 10, 10, 20, 20);
+    HWND hidden = Make(u"hidden", WS_CHILD, top, 50, 50, 20, 20);
+    EXPECT_EQ(WindowFromPoint({25, 25}), child);
+    EXPECT_EQ(WindowFromPoint({65, 65}), top);  // the hidden child is not there
+    EXPECT_EQ(WindowFromPoint({200, 200}), nullptr);
+    ShowWindow(hidden, SW_SHOW);
+    EXPECT_EQ(WindowFromPoint({65, 65}), hidden);
+}
+
+TEST_F(WindowTest, BroadcastReachesEveryTopLevelWindow) {
+    HWND a = Make(u"a");
+    HWND b = Make(u"b", WS_POPUP);
+    HWND child = Make(u"child", WS_CHILD | WS_VISIBLE, a);
+    ASSERT_TRUE(PostMessageW(HWND_BROADCAST, WM_SETTINGCHANGE, SPI_APPBUTTONCHANGE, 0));
+    Drain();
+    EXPECT_EQ(Count(a, WM_SETTINGCHANGE), 1);
+    EXPECT_EQ(Count(b, WM_SETTINGCHANGE), 1);  // hidden ones too
+    EXPECT_EQ(Count(child, WM_SETTINGCHANGE), 0);
+}
