@@ -21,7 +21,7 @@ const char kWriter[] =
     "{ for a in \"$@\"; do printf '%s\\n' \"$a\"; done; printf 'LINE=%s\\n' \"$DEVICE_COMMAND_LINE\"; } > \"$0.out.tmp\"\n"
     "mv \"$0.out.tmp\" \"$0.out\"\n";
 
-class LaunchTest : public DeviceTest {
+class ShellLaunchTest : public DeviceTest {
 protected:
     void SetUp() override {
         DeviceTest::SetUp();
@@ -71,7 +71,7 @@ protected:
     std::string workDir_;
 };
 
-TEST_F(LaunchTest, ProgramGetsItsArgumentsAndCommandLine) {
+TEST_F(ShellLaunchTest, ProgramGetsItsArgumentsAndCommandLine) {
     HANDLE process = nullptr;
     ASSERT_TRUE(Open(u"\\program files\\WRITER.EXE", u"one \"two words\" th\\\"ree", &process));
     ASSERT_NE(process, nullptr);
@@ -83,13 +83,13 @@ TEST_F(LaunchTest, ProgramGetsItsArgumentsAndCommandLine) {
     EXPECT_EQ(WaitForOutput("Program Files/writer.exe"), "one\ntwo words\nth\"ree\nLINE=one \"two words\" th\\\"ree\n");
 }
 
-TEST_F(LaunchTest, ShortcutOpensItsTargetWithItsArguments) {
+TEST_F(ShellLaunchTest, ShortcutOpensItsTargetWithItsArguments) {
     WriteHostFile("Windows/Start Menu/Programs/Writer.lnk", "37#\"\\Program Files\\writer.exe\" -a \"b c\"\r\n");
     ASSERT_TRUE(Open(u"\\Windows\\Start Menu\\Programs\\Writer.lnk", u"extra"));
     EXPECT_EQ(WaitForOutput("Program Files/writer.exe"), "-a\nb c\nextra\nLINE=-a \"b c\" extra\n");
 }
 
-TEST_F(LaunchTest, HostileNamesAreOpenedAndNothingElseRuns) {
+TEST_F(ShellLaunchTest, HostileNamesAreOpenedAndNothingElseRuns) {
     const std::string hostile = "$(touch x); rm -rf ~";
     // A shortcut with that name, pointing at a document with that name too.
     WriteHostFile("My Documents/" + hostile + ".txt", "text");
@@ -106,7 +106,7 @@ TEST_F(LaunchTest, HostileNamesAreOpenedAndNothingElseRuns) {
     EXPECT_EQ(access(HostPath("My Documents/" + hostile + ".txt").c_str(), F_OK), 0);
 }
 
-TEST_F(LaunchTest, DocumentsWithoutAssociationGoToTheHostOpener) {
+TEST_F(ShellLaunchTest, DocumentsWithoutAssociationGoToTheHostOpener) {
     // A stand-in for the host's opener, first on PATH, that records its argument.
     std::string bin = workDir_ + "/bin";
     std::filesystem::create_directories(bin);
@@ -116,16 +116,23 @@ TEST_F(LaunchTest, DocumentsWithoutAssociationGoToTheHostOpener) {
     setenv("PATH", (bin + ":" + getenv("PATH")).c_str(), 1);
     WriteHostFile("My Documents/photo $(x).png", "png");
 
-    ASSERT_TRUE(Open(u"\\My Documents\\PHOTO $(x).png"));
     std::string opened = workDir_ + "/opened";
-    for (int i = 0; i < 500 && access(opened.c_str(), F_OK) != 0; ++i) usleep(10000);
-    std::ifstream in(opened);
-    std::string line;
-    std::getline(in, line);
-    EXPECT_EQ(line, HostPath("My Documents/photo $(x).png"));
+    auto openedLine = [&] {
+        for (int i = 0; i < 500 && access(opened.c_str(), F_OK) != 0; ++i) usleep(10000);
+        std::ifstream in(opened);
+        std::string line;
+        std::getline(in, line);
+        unlink(opened.c_str());
+        return line;
+    };
+    ASSERT_TRUE(Open(u"\\My Documents\\PHOTO $(x).png"));
+    EXPECT_EQ(openedLine(), HostPath("My Documents/photo $(x).png"));
+    // A folder without an open command of its own goes there too.
+    ASSERT_TRUE(Open(u"\\my documents"));
+    EXPECT_EQ(openedLine(), DeviceDir() + "/fs/My Documents");
 }
 
-TEST_F(LaunchTest, FailuresSayWhy) {
+TEST_F(ShellLaunchTest, FailuresSayWhy) {
     WriteHostFile("Program Files/device.exe", "MZ not for this host");
     MakeHostDir("Windows");
     struct Case {
@@ -149,7 +156,7 @@ TEST_F(LaunchTest, FailuresSayWhy) {
     EXPECT_FALSE(Open(u"\\Windows\\loop.lnk"));
 }
 
-TEST_F(LaunchTest, ExitCodesAndStillActive) {
+TEST_F(ShellLaunchTest, ExitCodesAndStillActive) {
     InstallScript("Windows/gate.exe",
                   "#!/bin/sh\nwhile [ ! -e \"$0.go\" ]; do sleep 0.02; done\nexit 7\n");
     PROCESS_INFORMATION info{};
@@ -179,7 +186,7 @@ TEST_F(LaunchTest, ExitCodesAndStillActive) {
     CloseHandle(info.hThread);
 }
 
-TEST_F(LaunchTest, BareNamesAreFoundInWindowsFirst) {
+TEST_F(ShellLaunchTest, BareNamesAreFoundInWindowsFirst) {
     InstallScript("Windows/peghelp.exe", kWriter);
     WCHAR topic[] = u"file:kivra.htm#Main_Contents";
     ASSERT_TRUE(CreateProcessW(u"peghelp.exe", topic, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, nullptr));
@@ -209,7 +216,7 @@ bool HasZombieChild() {
     return zombie;
 }
 
-TEST_F(LaunchTest, ChildrenAreReapedWithoutBeingWaitedFor) {
+TEST_F(ShellLaunchTest, ChildrenAreReapedWithoutBeingWaitedFor) {
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(CreateProcessW(u"true", nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, nullptr));
     PROCESS_INFORMATION info{};
