@@ -145,7 +145,15 @@ struct Launcher {
         shell = Spawn({Beside("devshell"), "--root", "--no-startup"});
         if (!WaitFor(10000, [] { return FindWindowW(u"HHTaskBar", u"") != nullptr; })) return false;
         kivra = Spawn({Beside("kivra.exe"), "/s"});
-        return WaitFor(10000, [] { return FindWindowW(u"Orbilo", nullptr) != nullptr; });
+        if (!WaitFor(10000, [] { return FindWindowW(u"Orbilo", nullptr) != nullptr; })) return false;
+        // The hotkey is registered a moment after the window exists; the first
+        // show (not timed) also builds the menu.
+        bool shown = WaitFor(10000, [] {
+            if (PressHardwareButton(1) != kButtonToWindow) return false;
+            return WaitFor(2000, [] { return VisibleMenu() != nullptr; });
+        });
+        CloseMenu();
+        return shown;
     }
     ~Launcher() {
         Stop(kivra);
@@ -171,7 +179,6 @@ void BM_PressToBuiltMenu100(benchmark::State& state) {
         state.SkipWithError("no launcher");
         return;
     }
-    PressToMenu();  // the first show builds the menu
     for (auto _ : state) state.SetIterationTime(PressToMenu());
 }
 BENCHMARK(BM_PressToBuiltMenu100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);

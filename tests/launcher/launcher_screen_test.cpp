@@ -3,6 +3,7 @@
 // commands, reload, the WIS Bar cooperation and the start-up error boxes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -257,4 +258,66 @@ TEST_F(KivraScreenTest, WithoutATaskbarTheMainWindowFailsWithExactlyTwoErrorBoxe
     EXPECT_EQ(texts[0].rfind(u"Internal ErrorInitialization failed winmain.cpp: ", 0), 0u);
     EXPECT_EQ(texts[1].rfind(u"Internal ErrorInitialization failed winmain.cpp: ", 0), 0u);
     EXPECT_NE(texts[0], texts[1]);  // each names its own line
+}
+
+TEST_F(KivraScreenTest, TheHotkeyFollowsTheButtonAssignment) {
+    ASSERT_NE(StartShell(), nullptr);
+    LPCWSTR buttons = u"Software\\Device\\Buttons";
+    SetRegString(HKEY_LOCAL_MACHINE, buttons, u"1", u"\\Program Files\\Orbilo\\kivra.exe");
+    ASSERT_NE(StartKivra("/s"), nullptr);
+    ASSERT_TRUE(WaitFor(5000, [] { return PressHardwareButton(1) == kButtonToWindow; }));
+    ASSERT_TRUE(WaitForMenu(true));
+    Key("Escape");
+    ASSERT_TRUE(WaitForMenu(false));
+
+    // The button goes to another program: the launcher lets its hotkey go.
+    SetRegString(HKEY_LOCAL_MACHINE, buttons, u"1", u"\\Windows\\other.exe");
+    SetRegString(HKEY_LOCAL_MACHINE, buttons, u"2", u"\\Program Files\\Orbilo\\kivra.exe");
+    PostMessageW(MainWindow(), WM_SETTINGCHANGE, SPI_APPBUTTONCHANGE, 0);
+    EXPECT_TRUE(WaitFor(3000, [] {
+        HWND hwnd;
+        int id;
+        return !FindHotKey(MOD_WIN, VK_APP1, &hwnd, &id) && FindHotKey(MOD_WIN, VK_APP2, &hwnd, &id);
+    }));
+    ASSERT_EQ(PressHardwareButton(2), kButtonToWindow);
+    EXPECT_TRUE(WaitForMenu(true));
+    Key("Escape");
+    // Another wParam changes nothing.
+    DeleteRegValue(HKEY_LOCAL_MACHINE, buttons, u"2");
+    PostMessageW(MainWindow(), WM_SETTINGCHANGE, 0, 0);
+    Sleep(300);
+    HWND hwnd;
+    int id;
+    EXPECT_TRUE(FindHotKey(MOD_WIN, VK_APP2, &hwnd, &id));
+}
+
+TEST_F(KivraScreenTest, SettingsStartsKivsetBesideTheLauncherOrSaysAComponentIsMissing) {
+    ASSERT_NE(StartShell(), nullptr);
+    // The launcher installed on the device, and a stand-in settings program
+    // beside it that leaves a mark.
+    std::string folder = "Program Files/Orbilo/";
+    MakeHostDir(folder);
+    {
+        std::ifstream in(KIVRA_PROGRAM, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        WriteHostFile(folder + "kivra.exe", bytes.str());
+        chmod(HostPath(folder + "kivra.exe").c_str(), 0755);
+    }
+    std::string mark = DeviceDir() + "/kivset-ran";
+    WriteHostFile(folder + "kivset.exe", "#!/bin/sh\ntouch '" + mark + "'\n");
+    chmod(HostPath(folder + "kivset.exe").c_str(), 0755);
+
+    programs_.push_back(std::make_unique<BackgroundProgram>());
+    ASSERT_TRUE(programs_.back()->Start({HostPath(folder + "kivra.exe"), "/s"}));
+    ASSERT_TRUE(WaitFor(5000, [] { return MainWindow() != nullptr; }));
+    PostMessageW(MainWindow(), WM_COMMAND, IDM_SETTINGS, 0);
+    EXPECT_TRUE(WaitFor(5000, [&] { return access(mark.c_str(), F_OK) == 0; }));
+
+    unlink(HostPath(folder + "kivset.exe").c_str());
+    PostMessageW(MainWindow(), WM_COMMAND, IDM_SETTINGS, 0);
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitFor(5000, [&] { return (box = FindWindowW(u"Dialog", u"Orbilo")) != nullptr; }));
+    EXPECT_EQ(BoxText(box), u"A component of Orbilo is not found.  Reinstall Orbilo.");
+    PostMessageW(box, WM_KEYDOWN, VK_RETURN, 0);
 }
