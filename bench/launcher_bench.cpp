@@ -66,7 +66,8 @@ pid_t StartXvfb() {
     ssize_t n = read(fds[0], number, sizeof(number) - 1);
     close(fds[0]);
     if (n <= 0) return -1;
-    std::string display = ":" + std::string(number, size_t(n));
+    std::string display(":");
+    display.append(number, size_t(n));
     while (!display.empty() && (display.back() == '\n' || display.back() == ' ')) display.pop_back();
     setenv("DISPLAY", display.c_str(), 1);
     return pid;
@@ -120,13 +121,24 @@ long CpuTicks(pid_t pid) {
     return utime + stime;
 }
 
-// A device with a menu folder of `items` files in folders of 50 and the
-// launcher's hardware button assigned; devshell and kivra.exe running.
+// One device for the whole run (the process keeps its connection to one X
+// server): menu folders of 100 and of 1,000 files (the larger in folders of
+// 50), the launcher's hardware button assigned, devshell and kivra.exe
+// running.
 struct Launcher {
     pid_t xvfb = -1, shell = -1, kivra = -1;
     std::string dir;
+    bool ok = false;
 
-    bool Start(int items) {
+    static void MakeFolder(const std::string& path, int items, bool subfolders) {
+        for (int i = 0; i < items; ++i) {
+            std::string folder = path + (subfolders ? "/Folder " + std::to_string(i / 50) : "");
+            std::filesystem::create_directories(folder);
+            std::ofstream(folder + "/Program " + std::to_string(i) + ".exe") << "x";
+        }
+    }
+
+    bool Start() {
         xvfb = StartXvfb();
         if (xvfb <= 0) return false;
         char pattern[] = "/tmp/orbilo-bench-XXXXXX";
@@ -134,13 +146,9 @@ struct Launcher {
         dir = pattern;
         SwitchDevice(dir + "/device");
         DeviceRoot();
-        std::string menu = dir + "/device/fs/Menu";
-        for (int i = 0; i < items; ++i) {
-            std::string folder = menu + (items > 100 ? "/Folder " + std::to_string(i / 50) : "");
-            std::filesystem::create_directories(folder);
-            std::ofstream(folder + "/Program " + std::to_string(i) + ".exe") << "x";
-        }
-        SetRegString(HKEY_CURRENT_USER, SettingsKey, u"Menu Folder", u"\\Menu");
+        MakeFolder(dir + "/device/fs/Menu100", 100, false);
+        MakeFolder(dir + "/device/fs/Menu1000", 1000, true);
+        SetRegString(HKEY_CURRENT_USER, SettingsKey, u"Menu Folder", u"\\Menu100");
         SetRegString(HKEY_LOCAL_MACHINE, u"Software\\Device\\Buttons", u"1", u"\\Program Files\\Orbilo\\kivra.exe");
         shell = Spawn({Beside("devshell"), "--root", "--no-startup"});
         if (!WaitFor(10000, [] { return FindWindowW(u"HHTaskBar", u"") != nullptr; })) return false;
@@ -155,6 +163,17 @@ struct Launcher {
         CloseMenu();
         return shown;
     }
+    // Another menu folder, read by the launcher's reload.
+    void UseFolder(LPCWSTR folder) {
+        SetRegString(HKEY_CURRENT_USER, SettingsKey, u"Menu Folder", folder);
+        PostMessageW(FindWindowW(u"Orbilo", nullptr), WMU_RELOAD, 0, 0);
+        PressToMenuUntimed();
+    }
+    static void PressToMenuUntimed() {
+        PressHardwareButton(1);
+        WaitFor(5000, [] { return VisibleMenu() != nullptr; });
+        CloseMenu();
+    }
     ~Launcher() {
         Stop(kivra);
         Stop(shell);
@@ -162,6 +181,13 @@ struct Launcher {
         if (!dir.empty()) std::filesystem::remove_all(dir);
     }
 };
+
+Launcher& TheLauncher() {
+    static Launcher launcher;
+    static bool started = (launcher.ok = launcher.Start());
+    (void)started;
+    return launcher;
+}
 
 // Press to visible: the popup is drawn before its window is shown.
 double PressToMenu() {
@@ -174,21 +200,23 @@ double PressToMenu() {
 }
 
 void BM_PressToBuiltMenu100(benchmark::State& state) {
-    Launcher launcher;
-    if (!launcher.Start(100)) {
+    Launcher& launcher = TheLauncher();
+    if (!launcher.ok) {
         state.SkipWithError("no launcher");
         return;
     }
+    launcher.UseFolder(u"\\Menu100");
     for (auto _ : state) state.SetIterationTime(PressToMenu());
 }
 BENCHMARK(BM_PressToBuiltMenu100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
 void BM_FirstShowOf1000Items(benchmark::State& state) {
-    Launcher launcher;
-    if (!launcher.Start(1000)) {
+    Launcher& launcher = TheLauncher();
+    if (!launcher.ok) {
         state.SkipWithError("no launcher");
         return;
     }
+    launcher.UseFolder(u"\\Menu1000");
     HWND main = FindWindowW(u"Orbilo", nullptr);
     for (auto _ : state) {
         // Refresh drops menu and tree and scans again: the next show is a
