@@ -2,17 +2,17 @@
 
 #include "menus/tracking_state.h"
 
-std::vector<UINT> MenuTest::commands;
-std::vector<DrawnItem> MenuTest::drawn;
-int MenuTest::measured = 0;
-std::function<void(const DRAWITEMSTRUCT*)> MenuTest::onDraw;
+std::vector<UINT> PopupMenuTest::commands;
+std::vector<DrawnItem> PopupMenuTest::drawn;
+int PopupMenuTest::measured = 0;
+std::function<void(const DRAWITEMSTRUCT*)> PopupMenuTest::onDraw;
 
 namespace {
 std::function<void()> pendingAction;
 UINT_PTR pendingTimer = 0;
 }  // namespace
 
-void MenuTest::SetUp() {
+void PopupMenuTest::SetUp() {
     DeviceTest::SetUp();
     ASSERT_TRUE(xvfb_.Start());
     commands.clear();
@@ -28,7 +28,7 @@ void MenuTest::SetUp() {
     ASSERT_NE(owner_, nullptr);
 }
 
-void MenuTest::TearDown() {
+void PopupMenuTest::TearDown() {
     if (pendingTimer) KillTimer(nullptr, pendingTimer);
     pendingTimer = 0;
     pendingAction = nullptr;
@@ -36,7 +36,7 @@ void MenuTest::TearDown() {
     DeviceTest::TearDown();
 }
 
-void MenuTest::Soon(std::function<void()> action, UINT delayMs) {
+void PopupMenuTest::Soon(std::function<void()> action, UINT delayMs) {
     pendingAction = std::move(action);
     pendingTimer = SetTimer(nullptr, 0, delayMs, [](HWND, UINT, UINT_PTR id, DWORD) {
         KillTimer(nullptr, id);
@@ -47,7 +47,7 @@ void MenuTest::Soon(std::function<void()> action, UINT delayMs) {
     });
 }
 
-std::vector<HWND> MenuTest::PopupWindows() {
+std::vector<HWND> PopupMenuTest::PopupWindows() {
     std::vector<HWND> found;
     if (Tracking* tracking = CurrentTracking()) {
         for (const PopupLevel& level : tracking->levels) found.push_back(level.window);
@@ -55,7 +55,7 @@ std::vector<HWND> MenuTest::PopupWindows() {
     return found;
 }
 
-void MenuTest::Drain() {
+void PopupMenuTest::Drain() {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&msg);
@@ -63,7 +63,7 @@ void MenuTest::Drain() {
     }
 }
 
-LRESULT CALLBACK MenuTest::OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK PopupMenuTest::OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
         commands.push_back(LOWORD(wParam));

@@ -17,7 +17,7 @@ struct DrawnItem {
     COLORREF text;
 };
 
-class MenuTest : public DeviceTest {
+class PopupMenuTest : public DeviceTest {
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -43,7 +43,7 @@ SeenBox LookAtBox(LPCWSTR caption, HWND owner) {
 
 }  // namespace
 
-TEST_F(MenuTest, ABoxShowsCaptionAndTextAndEnterGivesOk) {
+TEST_F(PopupMenuTest, ABoxShowsCaptionAndTextAndEnterGivesOk) {
     SeenBox seen;
     Soon([&] {
         seen = LookAtBox(u"Orbilo", owner_);
@@ -66,7 +66,7 @@ TEST_F(MenuTest, ABoxShowsCaptionAndTextAndEnterGivesOk) {
     EXPECT_LE(seen.rect.bottom, GetSystemMetrics(SM_CYSCREEN));
 }
 
-TEST_F(MenuTest, ATapOnOkClosesTheBoxAndATapBesideItDoesNot) {
+TEST_F(PopupMenuTest, ATapOnOkClosesTheBoxAndATapBesideItDoesNot) {
     bool stillOpenAfterMiss = false;
     Soon([&] {
         HWND box = FindWindowW(u"Dialog", u"Caption");
@@ -87,7 +87,7 @@ TEST_F(MenuTest, ATapOnOkClosesTheBoxAndATapBesideItDoesNot) {
     EXPECT_TRUE(stillOpenAfterMiss);
 }
 
-TEST_F(MenuTest, ALongTextWrapsIntoATallerBox) {
+TEST_F(PopupMenuTest, ALongTextWrapsIntoATallerBox) {
     RECT shortBox = {}, longBox = {};
     Soon([&] {
         GetWindowRect(FindWindowW(u"Dialog", u"T"), &shortBox);
@@ -107,7 +107,7 @@ TEST_F(MenuTest, ALongTextWrapsIntoATallerBox) {
     EXPECT_LE(longBox.right, GetSystemMetrics(SM_CXSCREEN));
 }
 
-TEST_F(MenuTest, TheProgramsMessagesAreDispatchedWhileTheBoxIsUp) {
+TEST_F(PopupMenuTest, TheProgramsMessagesAreDispatchedWhileTheBoxIsUp) {
     PostMessageW(owner_, WM_COMMAND, 9, 0);
     Soon([&] { PostKey(owner_, VK_ESCAPE); }, 100);
     EXPECT_EQ(MessageBoxW(owner_, u"x", u"y", MB_OK), IDOK);  // Escape gives OK without Cancel
@@ -115,12 +115,12 @@ TEST_F(MenuTest, TheProgramsMessagesAreDispatchedWhileTheBoxIsUp) {
     EXPECT_EQ(commands[0], 9u);
 }
 
-TEST_F(MenuTest, EscapeOnAnOkCancelBoxGivesCancel) {
+TEST_F(PopupMenuTest, EscapeOnAnOkCancelBoxGivesCancel) {
     Soon([&] { PostKey(owner_, VK_ESCAPE); }, 100);
     EXPECT_EQ(MessageBoxW(nullptr, u"x", u"y", MB_OKCANCEL), IDCANCEL);
 }
 
-TEST_F(MenuTest, QuitClosesTheBoxAndReachesTheOuterLoop) {
+TEST_F(PopupMenuTest, QuitClosesTheBoxAndReachesTheOuterLoop) {
     Soon([] { PostQuitMessage(2); }, 50);
     EXPECT_EQ(MessageBoxW(nullptr, u"x", u"q", MB_OK), IDOK);
     EXPECT_EQ(FindWindowW(u"Dialog", u"q"), nullptr);

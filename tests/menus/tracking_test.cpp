@@ -32,7 +32,7 @@ void PostTap(HWND popup, int screenX, int screenY) {
 
 }  // namespace
 
-TEST_F(MenuTest, KeysChooseAnItemWhichIsPostedAsCommand) {
+TEST_F(PopupMenuTest, KeysChooseAnItemWhichIsPostedAsCommand) {
     HMENU menu = OwnerDrawnMenu(3);
     PostKey(owner_, VK_DOWN);
     PostKey(owner_, VK_DOWN);
@@ -46,7 +46,7 @@ TEST_F(MenuTest, KeysChooseAnItemWhichIsPostedAsCommand) {
     DestroyMenu(menu);
 }
 
-TEST_F(MenuTest, ReturnCmdGivesTheIdentifierAndPostsNothing) {
+TEST_F(PopupMenuTest, ReturnCmdGivesTheIdentifierAndPostsNothing) {
     HMENU menu = OwnerDrawnMenu(3);
     PostKey(owner_, VK_UP);  // from nothing selected, up wraps to the last
     PostKey(owner_, VK_RETURN);
@@ -58,7 +58,7 @@ TEST_F(MenuTest, ReturnCmdGivesTheIdentifierAndPostsNothing) {
     DestroyMenu(menu);
 }
 
-TEST_F(MenuTest, OwnerMeasuresOnceAndDrawsWithTheSelectionColoursSet) {
+TEST_F(PopupMenuTest, OwnerMeasuresOnceAndDrawsWithTheSelectionColoursSet) {
     HMENU menu = OwnerDrawnMenu(2);
     PostKey(owner_, VK_DOWN);
     Soon([&] {
@@ -90,7 +90,7 @@ TEST_F(MenuTest, OwnerMeasuresOnceAndDrawsWithTheSelectionColoursSet) {
     DestroyMenu(menu);
 }
 
-TEST_F(MenuTest, ItemSizesComeFromTheOwnerAndThePopupSitsAtThePoint) {
+TEST_F(PopupMenuTest, ItemSizesComeFromTheOwnerAndThePopupSitsAtThePoint) {
     HMENU menu = OwnerDrawnMenu(3);
     RECT popup = {0, 0, 0, 0};
     Soon([&] {
@@ -105,7 +105,7 @@ TEST_F(MenuTest, ItemSizesComeFromTheOwnerAndThePopupSitsAtThePoint) {
     DestroyMenu(menu);
 }
 
-TEST_F(MenuTest, ATapChoosesAndATapOutsideClosesWithoutCommand) {
+TEST_F(PopupMenuTest, ATapChoosesAndATapOutsideClosesWithoutCommand) {
     HMENU menu = OwnerDrawnMenu(3);
     Soon([&] {
         HWND popup = PopupWindows().at(0);
@@ -128,7 +128,7 @@ TEST_F(MenuTest, ATapChoosesAndATapOutsideClosesWithoutCommand) {
     DestroyMenu(menu);
 }
 
-TEST_F(MenuTest, GreyedItemsAndSeparatorsCannotBeChosen) {
+TEST_F(PopupMenuTest, GreyedItemsAndSeparatorsCannotBeChosen) {
     HMENU menu = CreatePopupMenu();
     AppendMenuW(menu, MF_STRING | MF_GRAYED, 0, u"(Empty)");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -150,7 +150,7 @@ TEST_F(MenuTest, GreyedItemsAndSeparatorsCannotBeChosen) {
     DestroyMenu(menu);
 }
 
-TEST_F(MenuTest, SubmenusCascadeBesideTheirItemAndCloseWithLeft) {
+TEST_F(PopupMenuTest, SubmenusCascadeBesideTheirItemAndCloseWithLeft) {
     HMENU menu = CreatePopupMenu();
     HMENU sub = CreatePopupMenu();
     AppendMenuW(sub, MF_STRING, 21, u"Inner one");
@@ -185,7 +185,7 @@ TEST_F(MenuTest, SubmenusCascadeBesideTheirItemAndCloseWithLeft) {
     DestroyMenu(menu);
 }
 
-TEST_F(MenuTest, HoverOpensASubmenuAndATapInsideItChooses) {
+TEST_F(PopupMenuTest, HoverOpensASubmenuAndATapInsideItChooses) {
     HMENU menu = CreatePopupMenu();
     HMENU sub = CreatePopupMenu();
     AppendMenuW(sub, MF_STRING, 31, u"Deep");
@@ -206,7 +206,7 @@ TEST_F(MenuTest, HoverOpensASubmenuAndATapInsideItChooses) {
     DestroyMenu(menu);
 }
 
-TEST_F(MenuTest, ALongMenuScrollsWithinTheScreenAndEveryItemIsReachable) {
+TEST_F(PopupMenuTest, ALongMenuScrollsWithinTheScreenAndEveryItemIsReachable) {
     HMENU menu = OwnerDrawnMenu(100);  // 2,000 pixels of items on a 320-pixel screen
     RECT popup = {};
     int firstShown = -1;
@@ -230,7 +230,7 @@ TEST_F(MenuTest, ALongMenuScrollsWithinTheScreenAndEveryItemIsReachable) {
     DestroyMenu(menu);
 }
 
-TEST_F(MenuTest, TheScrollStripMovesTheItems) {
+TEST_F(PopupMenuTest, TheScrollStripMovesTheItems) {
     HMENU menu = OwnerDrawnMenu(40);
     int before = -1, after = -1;
     Soon([&] {
@@ -249,7 +249,7 @@ TEST_F(MenuTest, TheScrollStripMovesTheItems) {
     DestroyMenu(menu);
 }
 
-TEST_F(MenuTest, DestroyingTheTrackedMenuInsideTheLoopEndsWithoutCommand) {
+TEST_F(PopupMenuTest, DestroyingTheTrackedMenuInsideTheLoopEndsWithoutCommand) {
     HMENU menu = CreatePopupMenu();
     HMENU sub = CreatePopupMenu();
     AppendMenuW(sub, MF_OWNERDRAW, 41, (LPCWSTR)(ULONG_PTR)41);
@@ -270,7 +270,7 @@ TEST_F(MenuTest, DestroyingTheTrackedMenuInsideTheLoopEndsWithoutCommand) {
     EXPECT_EQ(CurrentTracking(), nullptr);
 }
 
-TEST_F(MenuTest, DestroyingOnlyTheOpenSubmenuClosesItsLevel) {
+TEST_F(PopupMenuTest, DestroyingOnlyTheOpenSubmenuClosesItsLevel) {
     HMENU menu = CreatePopupMenu();
     HMENU sub = CreatePopupMenu();
     AppendMenuW(sub, MF_STRING, 51, u"inner");
@@ -292,7 +292,7 @@ TEST_F(MenuTest, DestroyingOnlyTheOpenSubmenuClosesItsLevel) {
     DestroyMenu(menu);
 }
 
-TEST_F(MenuTest, MessagesOfTheProgramAreDispatchedWhileTracking) {
+TEST_F(PopupMenuTest, MessagesOfTheProgramAreDispatchedWhileTracking) {
     HMENU menu = OwnerDrawnMenu(1);
     PostMessageW(owner_, WM_COMMAND, 7, 0);  // any message of the program
     Soon([&] { PostKey(owner_, VK_ESCAPE); }, 50);
@@ -302,7 +302,7 @@ TEST_F(MenuTest, MessagesOfTheProgramAreDispatchedWhileTracking) {
     DestroyMenu(menu);
 }
 
-TEST_F(MenuTest, QuitEndsTheTrackingAndReachesTheOuterLoop) {
+TEST_F(PopupMenuTest, QuitEndsTheTrackingAndReachesTheOuterLoop) {
     HMENU menu = OwnerDrawnMenu(1);
     Soon([] { PostQuitMessage(4); });
     TrackPopupMenuEx(menu, 0, 0, 26, owner_, nullptr);
@@ -313,7 +313,7 @@ TEST_F(MenuTest, QuitEndsTheTrackingAndReachesTheOuterLoop) {
     DestroyMenu(menu);
 }
 
-TEST_F(MenuTest, EndMenuAndBadArgumentsEndOrRefuse) {
+TEST_F(PopupMenuTest, EndMenuAndBadArgumentsEndOrRefuse) {
     HMENU menu = OwnerDrawnMenu(1);
     Soon([] { EndMenu(); });
     EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 0, 26, owner_, nullptr), 0);
