@@ -26,22 +26,45 @@ int pendingWork = kNothingPending;
 // would close the two error boxes that follow before anyone sees them.
 bool mainWindowCreated = false;
 
+void DeferWhileTracking(int work);
+
+// The reload can show message boxes (the WIS Bar warning, the error box),
+// whose loops may deliver another reload request: that one is done again
+// after the current one, never inside it, so that no picture is lost.
+bool reloading = false;
+bool reloadAgain = false;
+
 void Reload() {
-    FreeSettings();
-    ReadSettings();
-    if (!g_app.menuFolder) g_app.menuFolder = EmptyString;
-    if (FindWisBar()) {
-        g_app.flags |= wisBarPresent;
-    } else {
-        g_app.flags &= ~(DWORD)wisBarPresent;
+    if (reloading) {
+        reloadAgain = true;
+        return;
     }
-    FreeStartButtonBitmaps();
-    if (g_app.flags & useStartButton) {
-        PlaceStartButton();
-    } else {
-        ParkStartButton();
-    }
-    RebuildMenu();
+    reloading = true;
+    do {
+        reloadAgain = false;
+        FreeSettings();
+        ReadSettings();
+        if (!g_app.menuFolder) g_app.menuFolder = EmptyString;
+        if (FindWisBar()) {
+            g_app.flags |= wisBarPresent;
+        } else {
+            g_app.flags &= ~(DWORD)wisBarPresent;
+        }
+        FreeStartButtonBitmaps();
+        if (g_app.flags & useStartButton) {
+            PlaceStartButton();
+        } else {
+            ParkStartButton();
+        }
+        if (g_app.flags & menuTracking) {
+            // A menu raised from inside one of those boxes is still up: its
+            // tree goes once its tracking has ended.
+            DeferWhileTracking(kRefreshPending);
+        } else {
+            RebuildMenu();
+        }
+    } while (reloadAgain);
+    reloading = false;
 }
 
 void DeferWhileTracking(int work) {

@@ -28,6 +28,15 @@ std::u16string BoxText(HWND box) {
     return label ? TextOf(label) : u"";
 }
 
+// Windows of a class on the device, as devctl lists them.
+int CountWindows(const std::string& className) {
+    std::string listing;
+    RunProgram({std::string(ORBILO_BINARY_DIR) + "/bin/devctl", "windows"}, &listing);
+    int count = 0;
+    for (size_t at = 0; (at = listing.find("class=\"" + className + "\"", at)) != std::string::npos; ++at) ++count;
+    return count;
+}
+
 int MenuHeight() {
     RECT r = {0, 0, 0, 0};
     GetWindowRect(FindWindowW(u"Menu", nullptr), &r);
@@ -320,4 +329,32 @@ TEST_F(KivraScreenTest, SettingsStartsKivsetBesideTheLauncherOrSaysAComponentIsM
     ASSERT_TRUE(WaitFor(5000, [&] { return (box = FindWindowW(u"Dialog", u"Orbilo")) != nullptr; }));
     EXPECT_EQ(BoxText(box), u"A component of Orbilo is not found.  Reinstall Orbilo.");
     PostMessageW(box, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+TEST_F(KivraScreenTest, AReloadAskedForDuringTheReloadsWarningRunsAfterIt) {
+    ASSERT_NE(StartShell(), nullptr);
+    ASSERT_NE(StartWisBar("0 - -"), nullptr);
+    BackgroundProgram* kivra = StartKivra("/s");
+    HWND box = nullptr;
+    auto nextBox = [&] {
+        return WaitFor(5000, [&] { return (box = FindWindowW(u"Dialog", u"Orbilo")) != nullptr; });
+    };
+    ASSERT_TRUE(nextBox());  // at start-up
+    PostMessageW(box, WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_TRUE(WaitFor(3000, [&] { return !IsWindow(box); }));
+    PostMessageW(MainWindow(), WMU_RELOAD, 0, 0);
+    ASSERT_TRUE(nextBox());  // the first reload's warning
+    PostMessageW(MainWindow(), WMU_RELOAD, 0, 0);  // arrives inside its loop
+    Sleep(300);
+    EXPECT_EQ(CountWindows("Dialog"), 1);  // not a second box inside the first
+    HWND first = box;
+    PostMessageW(first, WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_TRUE(WaitFor(3000, [&] { return !IsWindow(first); }));
+    ASSERT_TRUE(nextBox());  // the second reload, after the first
+    PostMessageW(box, WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_TRUE(WaitFor(3000, [&] { return !IsWindow(box); }));
+    Sleep(300);
+    EXPECT_EQ(FindWindowW(u"Dialog", u"Orbilo"), nullptr);
+    EXPECT_EQ(kivra->Wait(100), -1);  // still running
+    EXPECT_TRUE(IsWindowVisible(StartButton()));
 }
