@@ -1,10 +1,17 @@
-// devctl install DIR: puts the programs of a build (DIR holds the built
-// programs, e.g. build/bin) into the device: kivra.exe, kivset.exe and
-// kivra.dll into \Program Files\Orbilo\ when they were built, and the
+// devctl install DIR [--with-satellite]: puts the programs of a build (DIR
+// holds the built programs, e.g. build/bin) into the device: kivra.exe and
+// kivset.exe into \Program Files\Orbilo\ when they were built, and the
 // platform's device programs (the help viewer) into \Windows\.
+// The satellite kivra.dll that a build makes is a sample translation; it
+// changes the launcher's language, so it goes in only when asked for. Without
+// the option, a copy of that same sample left by an earlier install is taken
+// out again; any other kivra.dll (a translator's own) stays.
 #include <stdio.h>
+#include <string.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "devctl/command.h"
@@ -24,9 +31,9 @@ struct Program {
 const Program kPrograms[] = {
     {"kivra.exe", u"\\Program Files\\Orbilo\\kivra.exe", false},
     {"kivset.exe", u"\\Program Files\\Orbilo\\kivset.exe", false},
-    {"kivra.dll", u"\\Program Files\\Orbilo\\kivra.dll", false},
     {"peghelp", u"\\Windows\\peghelp.exe", true},
 };
+const Program kSatellite = {"kivra.dll", u"\\Program Files\\Orbilo\\kivra.dll", false};
 
 bool CopyInto(const fs::path& from, const char16_t* devicePath) {
     CreateDirectoryW(u"\\Program Files", nullptr);
@@ -43,11 +50,44 @@ bool CopyInto(const fs::path& from, const char16_t* devicePath) {
     return true;
 }
 
+bool ReadWhole(const std::string& path, std::string* content) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    content->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// Removes the installed satellite when it is the very sample at `built`.
+bool RemoveSampleSatellite(const fs::path& built) {
+    std::string host;
+    if (!ResolveDevicePath(kSatellite.into, &host)) return true;
+    std::string installed, sample;
+    if (!ReadWhole(host, &installed) || !ReadWhole(built, &sample) || installed != sample) return true;
+    std::error_code error;
+    fs::remove(host, error);
+    if (error) {
+        fprintf(stderr, "devctl: %s: %s\n", host.c_str(), error.message().c_str());
+        return false;
+    }
+    return true;
+}
+
 int Install(int argc, char** argv) {
-    if (argc != 1) return DevctlUsage();
-    const fs::path dir = argv[0];
+    bool withSatellite = false;
+    const char* folder = nullptr;
+    for (int i = 0; i < argc; ++i) {
+        if (!strcmp(argv[i], "--with-satellite")) {
+            withSatellite = true;
+        } else if (!folder && argv[i][0] != '-') {
+            folder = argv[i];
+        } else {
+            return DevctlUsage();
+        }
+    }
+    if (!folder) return DevctlUsage();
+    const fs::path dir = folder;
     if (!fs::is_directory(dir)) {
-        fprintf(stderr, "devctl: %s is not a folder\n", argv[0]);
+        fprintf(stderr, "devctl: %s is not a folder\n", folder);
         return kExitFailure;
     }
     int installed = 0;
@@ -64,9 +104,20 @@ int Install(int argc, char** argv) {
         printf("%s\n", from.filename().c_str());
         ++installed;
     }
+    const fs::path satellite = dir / kSatellite.built;
+    if (withSatellite) {
+        if (!fs::is_regular_file(satellite)) {
+            fprintf(stderr, "devctl: %s was not built\n", satellite.c_str());
+            return kExitFailure;
+        }
+        if (!CopyInto(satellite, kSatellite.into)) return kExitFailure;
+        printf("%s\n", satellite.filename().c_str());
+    } else if (fs::is_regular_file(satellite) && !RemoveSampleSatellite(satellite)) {
+        return kExitFailure;
+    }
     return installed ? kExitOk : kExitFailure;
 }
 
-DevctlCommand installCommand("install", "install DIR", Install);
+DevctlCommand installCommand("install", "install DIR [--with-satellite]", Install);
 
 }  // namespace
