@@ -85,6 +85,13 @@ void DrawButtonStrip() {
     XFlush(dpy);
 }
 
+void DrvSetScreenBackground(uint32_t rgb) {
+    if (!DrvOpen()) return;
+    XSetWindowBackground(g_drv.dpy, g_drv.screen, rgb);
+    XClearWindow(g_drv.dpy, g_drv.screen);  // only where no window lies
+    XFlush(g_drv.dpy);
+}
+
 void DrvGrabButtonKeys() {
     if (!DrvOpen()) return;
     for (KeySym symbol = XK_F1; symbol <= XK_F4; ++symbol) {

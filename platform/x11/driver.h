@@ -104,5 +104,8 @@ void DrvSync();
 // (and, when asked, a strip of four hardware buttons under it), or the root
 // window of the server. Publishes the screen for every other process.
 XId DrvOpenDeviceScreen(bool useRoot, int width, int height, int scale, bool withButtons);
+// The colour (0x00RRGGBB) the bare device screen shows below every window:
+// the screen's own background, so it covers no window and takes no tap.
+void DrvSetScreenBackground(uint32_t rgb);
 // Keys F1..F4 become hardware-button events for this process.
 void DrvGrabButtonKeys();

@@ -70,6 +70,9 @@ TEST_F(ScaledShellTest, DeviceCoordinatesStayTheDevicesAtScaleTwo) {
     std::string identify;
     RunProgram({"/usr/bin/identify", "-format", "%wx%h", HostPath("Temp/shot.png")}, &identify);
     EXPECT_EQ(identify, "240x320");
+    std::string desktop;  // the bare screen below the taskbar shows the desktop colour
+    RunProgram({"/usr/bin/convert", HostPath("Temp/shot.png"), "-format", "%[hex:p{5,300}]", "info:"}, &desktop);
+    EXPECT_EQ(desktop, "FFFFFF");
 }
 
 TEST_F(ScreenTest, SecondShellOnTheWholeScreenRefuses) {

@@ -108,7 +108,15 @@ TEST_F(ScreenTest, ScreenshotShowsWhatWasDrawn) {
     for (int y = 110; y < 140; ++y)
         for (int x = 60; x < 220; ++x) dark += png.At(x, y) < 0x404040u;
     EXPECT_GT(dark, 20);  // the text
-    EXPECT_EQ(png.At(5, 300), 0x000000u);  // the bare screen
+    EXPECT_EQ(png.At(5, 300), 0xFFFFFFu);  // the desktop, in the device's background colour
+
+    // Where a window was, the desktop shows again.
+    ASSERT_TRUE(DestroyWindow(hwnd));
+    Devctl({"screenshot", file}, &code);
+    ASSERT_EQ(code, 0);
+    ASSERT_TRUE(ReadPng(file, &png));
+    EXPECT_EQ(png.At(20 + 10 + 10, 100 + 10 + 10), 0xFFFFFFu);
+    EXPECT_EQ(png.At(2, 2), 0x000080u);  // the taskbar stays above it
 }
 
 TEST_F(ScreenTest, DevctlRefusesATapOffTheScreen) {

@@ -1,9 +1,9 @@
 // devshell: the device shell. It owns the device screen (a frame on the
 // desktop, or the whole screen of the X server with --root), the taskbar
-// window "HHTaskBar" with its clock, and the hardware buttons (the strip
-// under the display and the keys F1..F4); it runs the StartUp folder when it
-// starts, the device's "reset". It stays until it is killed or its screen is
-// closed.
+// window "HHTaskBar" with its clock, the desktop colour of the bare screen
+// below every window, and the hardware buttons (the strip under the display
+// and the keys F1..F4); it runs the StartUp folder when it starts, the
+// device's "reset". It stays until it is killed or its screen is closed.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -55,6 +55,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!DrvOpenDeviceScreen(options.root, kDeviceWidth, kDeviceHeight, options.scale, !options.root)) return 1;
+    const COLORREF desktop = GetSysColor(COLOR_BACKGROUND);
+    DrvSetScreenBackground(uint32_t(GetRValue(desktop)) << 16 | uint32_t(GetGValue(desktop)) << 8 | GetBValue(desktop));
     DrvGrabButtonKeys();
     if (!CreateTaskbar()) {
         fprintf(stderr, "devshell: cannot create the taskbar\n");
