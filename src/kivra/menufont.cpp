@@ -21,6 +21,17 @@ HFONT CreateMenuFont() {
     return g_app.hMenuFont;
 }
 
+namespace {
+
+// Zero first: a value shorter than 4 bytes fills only part of it, and the
+// rest must not be what an earlier value left there.
+BOOL ReadFontDword(HKEY key, LPCWSTR name, DWORD* value) {
+    *value = 0;
+    return QueryRegDword(key, nullptr, name, value) == ERROR_SUCCESS;
+}
+
+}  // namespace
+
 LONG ReadPopupFont(HKEY key, LOGFONTW* logfont) {
     // Room for 80 characters as stored plus a terminator of our own: a
     // value that carries none still ends within the buffer.
@@ -34,10 +45,10 @@ LONG ReadPopupFont(HKEY key, LOGFONTW* logfont) {
         if (lstrlenW(name) < LF_FACESIZE) lstrcpyW(logfont->lfFaceName, name);
     }
     DWORD value;
-    if (QueryRegDword(key, nullptr, u"Ht", &value) == ERROR_SUCCESS) logfont->lfHeight = (LONG)value;
-    if (QueryRegDword(key, nullptr, u"It", &value) == ERROR_SUCCESS) logfont->lfItalic = LOBYTE(value);
-    if (QueryRegDword(key, nullptr, u"Wt", &value) == ERROR_SUCCESS) logfont->lfWeight = (LONG)value;
-    if (QueryRegDword(key, nullptr, u"CS", &value) == ERROR_SUCCESS) logfont->lfCharSet = LOBYTE(value);
+    if (ReadFontDword(key, u"Ht", &value)) logfont->lfHeight = (LONG)value;
+    if (ReadFontDword(key, u"It", &value)) logfont->lfItalic = LOBYTE(value);
+    if (ReadFontDword(key, u"Wt", &value)) logfont->lfWeight = (LONG)value;
+    if (ReadFontDword(key, u"CS", &value)) logfont->lfCharSet = LOBYTE(value);
     return status;
 }
 

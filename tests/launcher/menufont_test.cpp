@@ -48,6 +48,19 @@ TEST_F(LauncherTest, PopupFontValuesApplyEachToItsField) {
     RegCloseKey(key);
 }
 
+TEST_F(LauncherTest, AValueShorterThanFourBytesKeepsNothingOfTheValueReadBeforeIt) {
+    HKEY key = OpenFontKey();
+    ASSERT_NE(key, nullptr);
+    SetDword(key, u"Ht", (DWORD)-20);  // all bits set above the low byte
+    const BYTE weight[2] = {0xBC, 0x02};  // 700 in two bytes
+    RegSetValueExW(key, u"Wt", 0, REG_BINARY, weight, 2);
+    LOGFONTW font = kStart;
+    ReadPopupFont(key, &font);
+    EXPECT_EQ(font.lfHeight, -20);
+    EXPECT_EQ(font.lfWeight, 700);
+    RegCloseKey(key);
+}
+
 TEST_F(LauncherTest, FaceNamesThatDoNotFitLeaveTheFaceAlone) {
     struct Case {
         std::u16string stored;
