@@ -3,18 +3,6 @@
 
 #include "device.h"
 
-// Extended styles of the device's shell that the window system ignores
-// where it has nothing to do for them.
-#ifndef WS_EX_NOANIMATION
-#define WS_EX_NOANIMATION 0x04000000L
-#endif
-#ifndef WS_EX_ABOVESTARTUP
-#define WS_EX_ABOVESTARTUP 0x20000000L
-#endif
-#ifndef WS_EX_NODRAG
-#define WS_EX_NODRAG 0x40000000L
-#endif
-
 // The hotkey of the hardware button assigned to the launcher.
 #define IDH_APPKEY 901
 

@@ -57,6 +57,11 @@ BOOL GetClassInfoW(HINSTANCE instance, LPCWSTR className, WNDCLASSW* wndClass);
 #define WS_EX_CLIENTEDGE 0x00000200L
 #define WS_EX_TOOLWINDOW 0x00000080L
 #define WS_EX_NOACTIVATE 0x08000000L
+// The device shell's own: no opening animation, above the start-up
+// screen, not draggable. The window system has nothing to do for them.
+#define WS_EX_NOANIMATION 0x04000000L
+#define WS_EX_ABOVESTARTUP 0x20000000L
+#define WS_EX_NODRAG 0x40000000L
 
 #define CW_USEDEFAULT ((int)0x80000000)
 
