@@ -26,6 +26,22 @@ LONG ReadLittleLong(const BYTE* bytes) {
     return (LONG)((DWORD)bytes[0] | ((DWORD)bytes[1] << 8) | ((DWORD)bytes[2] << 16) | ((DWORD)bytes[3] << 24));
 }
 
+// A path value of WIS Bar, or an empty path. A value that fills all 260
+// characters without a terminator is no path that fits: cutting it would
+// name another file, so it counts as unreadable.
+void ReadWisBarPath(LPCWSTR name, WCHAR* path) {
+    DWORD size = MAX_PATH * sizeof(WCHAR);
+    if (QueryRegValue(HKEY_CURRENT_USER, WisBarKey, name, path, &size) != ERROR_SUCCESS) {
+        path[0] = 0;
+        return;
+    }
+    DWORD stored = size / sizeof(WCHAR);
+    for (DWORD i = 0; i < stored; ++i) {
+        if (path[i] == 0) return;
+    }
+    path[stored < MAX_PATH ? stored : 0] = 0;
+}
+
 void PaintStartButton(HWND hwnd) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(hwnd, &paint);
@@ -78,11 +94,7 @@ HBITMAP ChooseStartButtonBitmap() {
     if ((g_app.flags & wisBarPresent) &&
         QueryRegDword(HKEY_CURRENT_USER, WisBarKey, u"DisplayItems", &displayItems) == ERROR_SUCCESS) {
         if (displayItems & kDisplaysLogo) {
-            DWORD size = sizeof(logo);
-            if (QueryRegValue(HKEY_CURRENT_USER, WisBarKey, u"LogoImage", logo, &size) != ERROR_SUCCESS) {
-                logo[0] = 0;
-            }
-            logo[MAX_PATH - 1] = 0;
+            ReadWisBarPath(u"LogoImage", logo);
         } else {
             WCHAR text[MAX_PATH];
             if (LoadStringW(g_app.hResources, IDS_WISBARLOGO, text, MAX_PATH) == 0) text[0] = 0;
@@ -90,11 +102,7 @@ HBITMAP ChooseStartButtonBitmap() {
         }
         if (displayItems & kUsesBackground) {
             WCHAR background[MAX_PATH] = {0};
-            DWORD size = sizeof(background);
-            if (QueryRegValue(HKEY_CURRENT_USER, WisBarKey, u"ImageFile", background, &size) != ERROR_SUCCESS) {
-                background[0] = 0;
-            }
-            background[MAX_PATH - 1] = 0;
+            ReadWisBarPath(u"ImageFile", background);
             if (background[0]) g_app.hbmWisBackground = LoadBmpFile(background, nullptr, nullptr);
         }
     }

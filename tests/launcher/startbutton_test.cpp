@@ -143,6 +143,28 @@ TEST_F(LauncherTest, TheWisBarLogoWinsAndABrokenLogoFallsBackToTheDefaultPicture
     }
 }
 
+TEST_F(LauncherTest, ALogoPathOfAFullBufferWithoutTerminatorIsNotCutToAnotherFile) {
+    // A logo whose path has 259 characters, and a stored value of those and
+    // one more, without a terminator: cut to fit, it would name that logo.
+    std::string dirs = "p/" + std::string(100, 'a') + "/" + std::string(100, 'b') + "/";
+    std::string name = std::string(259 - 1 - dirs.size() - 4, 'c') + ".bmp";
+    WriteHostFile(dirs + name, MakeBmp(30, 20, 0x0000FF));
+    std::u16string cut;
+    for (char c : "\\" + dirs + name) cut += char16_t(c == '/' ? '\\' : c);
+    ASSERT_EQ(cut.size(), 259u);
+    std::u16string stored = cut + u"x";
+    SetRegDword(HKEY_CURRENT_USER, WisBarKey, u"DisplayItems", 2);
+    SetRegValue(HKEY_CURRENT_USER, WisBarKey, u"LogoImage", stored.data(), 520, REG_SZ);
+    g_app.flags = wisBarPresent;
+    HBITMAP bitmap = ChooseStartButtonBitmap();
+    EXPECT_EQ(g_app.cxStartButton, 25);  // the default picture, not the 30-wide logo
+    DeleteObject(bitmap);
+    SetRegString(HKEY_CURRENT_USER, WisBarKey, u"LogoImage", cut.c_str());
+    bitmap = ChooseStartButtonBitmap();
+    EXPECT_EQ(g_app.cxStartButton, 30);  // the same logo named whole
+    DeleteObject(bitmap);
+}
+
 TEST_F(LauncherTest, AHiddenWisBarLogoBringsTheWarningAndTheBackgroundIsLoaded) {
     WriteHostFile("p/bg.bmp", MakeBmp(240, 26, 0x00FF00));
     WriteWisBarSettings(1, nullptr, u"\\p\\bg.bmp");
