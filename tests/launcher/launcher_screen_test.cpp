@@ -115,6 +115,27 @@ TEST_F(KivraScreenTest, ASecondStartRaisesTheMenuOfTheFirstUnlessSilentAndEndsWi
     EXPECT_EQ(owner, (DWORD)first->Pid());
 }
 
+TEST_F(KivraScreenTest, OnlyASlashAndAnSAsTheFirstTwoCharactersMakeAStartSilent) {
+    ASSERT_NE(StartShell(), nullptr);
+    ASSERT_NE(StartKivra("/s"), nullptr);
+    ASSERT_TRUE(WaitFor(5000, [] { return MainWindow() != nullptr; }));
+    struct Case {
+        const char* line;
+        bool silent;
+    } cases[] = {{"/silent", true}, {"/Sx", true}, {" /s", false}, {"-s", false}, {"s", false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(RunKivra(c.line), 0) << c.line;
+        if (c.silent) {
+            Sleep(300);
+            EXPECT_EQ(OpenMenu(), nullptr) << c.line;
+        } else {
+            ASSERT_TRUE(WaitForMenu(true)) << c.line;  // the running launcher was asked
+            Key("Escape");
+            ASSERT_TRUE(WaitForMenu(false)) << c.line;
+        }
+    }
+}
+
 TEST_F(KivraScreenTest, ATapOnTheStartButtonAndTheHardwareButtonRaiseTheMenuButNeverTwo) {
     ASSERT_NE(StartShell(), nullptr);
     SetRegString(HKEY_LOCAL_MACHINE, u"Software\\Device\\Buttons", u"1", u"\\Program Files\\Orbilo\\kivra.exe");
