@@ -94,3 +94,45 @@ TEST_F(LauncherTest, DrawingFillsWithTheContextsColourAndPutsTheTextRightOfTheIc
     ReleaseDC(g_app.hwndMain, screen);
     DeleteMenuFont();
 }
+
+TEST_F(LauncherTest, TheIconIsDrawnThreeRightOfAndOneBelowTheItemsCorner) {
+    // An image list of one opaque red 16 x 16 image stands in for the
+    // system's, so that every pixel of the icon shows.
+    HDC screen = GetDC(g_app.hwndMain);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP red = CreateCompatibleBitmap(screen, 16, 16);
+    HGDIOBJ previous = SelectObject(dc, red);
+    HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+    RECT all = {0, 0, 16, 16};
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    SelectObject(dc, previous);
+    HIMAGELIST list = ImageList_Create(16, 16, ILC_COLOR32, 1, 1);
+    ASSERT_EQ(ImageList_Add(list, red, nullptr), 0);
+    HIMAGELIST system = g_app.hSysImageList;
+    g_app.hSysImageList = list;
+    g_app.cxIcon = g_app.cyIcon = 16;
+
+    CreateMenuFont();
+    WCHAR name[] = u"";  // no text: only the icon differs from the fill
+    MenuEntry entry = MakeEntry(name, 0);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 40, 20);
+    previous = SelectObject(dc, bitmap);
+    SetBkColor(dc, RGB(0, 0, 255));
+    DRAWITEMSTRUCT draw = {ODT_MENU, 0, 1, ODA_DRAWENTIRE, 0, nullptr, dc, {0, 0, 40, 20}, (ULONG_PTR)&entry};
+    EXPECT_TRUE(DrawMenuItem(&draw));
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            bool icon = x >= 3 && x < 19 && y >= 1 && y < 17;
+            EXPECT_EQ(GetPixel(dc, x, y), icon ? RGB(255, 0, 0) : RGB(0, 0, 255)) << x << "," << y;
+        }
+    }
+    SelectObject(dc, previous);
+    DeleteObject(bitmap);
+    DeleteObject(red);
+    DeleteDC(dc);
+    ReleaseDC(g_app.hwndMain, screen);
+    DeleteMenuFont();
+    g_app.hSysImageList = system;
+    ImageList_Destroy(list);
+}
