@@ -12,3 +12,7 @@ target_compile_definitions(test_launcher PRIVATE
   KIVRA_PROGRAM="$<TARGET_FILE:kivra>"
   WISBAR_PROGRAM="$<TARGET_FILE:wisbar_fixture>"
   DEVSHELL_PROGRAM="$<TARGET_FILE:devshell>")
+
+# The sample resource library, for the error box in another language.
+add_dependencies(test_launcher kivra_dll)
+target_compile_definitions(test_launcher PRIVATE SAMPLE_LIBRARY="${CMAKE_BINARY_DIR}/bin/kivra.dll")
