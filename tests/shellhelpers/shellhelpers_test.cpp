@@ -105,6 +105,7 @@ TEST_F(ShellHelpersTest, PlatformTypeIsExactlyOneOfTwoNames) {
 }
 
 TEST_F(ShellHelpersTest, HelpViewerGetsTheTopicAsItsCommandLine) {
+    EXPECT_FALSE(ShowHelp(u"file:kivra.htm#general")) << "no viewer on the device yet";
     std::string output = HostPath("help.txt");
     WriteHostFile("Windows/peghelp.exe",
                   "#!/bin/sh\nprintf '%s|%s\\n' \"$DEVICE_COMMAND_LINE\" \"$#\" > '" + output + "'\n");
