@@ -27,6 +27,19 @@ mode_t ExistingMode(const std::string& relative) {
     return ok ? st.st_mode : 0;
 }
 
+// Opens are made without waiting, so that a host pipe or device node below
+// the device root never blocks the caller; the device has only files and
+// folders, so anything else is refused. A kept file waits as usual again.
+int KeepRegularFile(int fd) {
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 }  // namespace
 
 extern "C" {
@@ -52,13 +65,11 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWO
     // Reading a file spelt as the host spells it needs no lookup first.
     if (disposition == OPEN_EXISTING && !writes) {
         std::string relative;
-        int fd = OpenDevicePathAsSpelt(path, O_RDONLY, &relative);
-        struct stat st;
-        if (fd >= 0 && fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode)) {
+        int fd = OpenDevicePathAsSpelt(path, O_RDONLY | O_NONBLOCK, &relative);
+        if (fd >= 0 && (fd = KeepRegularFile(fd)) >= 0) {
             SetLastError(0);
             return RegisterKernelObject(new FileObject(fd, relative));
         }
-        if (fd >= 0) close(fd);
     }
     // Opening an existing file proves by itself that it is there, so a
     // listing's fresh status will do; creating needs the host's word.
@@ -88,15 +99,13 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWO
         return INVALID_HANDLE_VALUE;
     }
     unsigned mode = (flags & FILE_ATTRIBUTE_READONLY) ? 0444 : 0644;
-    int fd = OpenBelowDeviceRoot(location.relative, open, mode);
+    int fd = OpenBelowDeviceRoot(location.relative, open | O_NONBLOCK, mode);
     if (fd < 0) {
         error = errno == EEXIST ? ERROR_FILE_EXISTS : ErrorFromErrno(errno, true);
         SetLastError(error);
         return INVALID_HANDLE_VALUE;
     }
-    struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        close(fd);
+    if ((fd = KeepRegularFile(fd)) < 0) {
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }

@@ -4,9 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <sstream>
+#include <thread>
 
 #include "device.h"
 #include "device_fixture.h"
@@ -165,6 +169,37 @@ TEST_F(FilesTest, DispositionsAndTheirErrors) {
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     CloseHandle(file);
     EXPECT_EQ(access(HostPath("New File.TXT").c_str(), F_OK), 0);
+}
+
+TEST_F(FilesTest, HostPipesAreRefusedAtOnceInsteadOfBlocking) {
+    // A pipe in the menu folder named like a shortcut once hung the menu
+    // scan in open(2) waiting for a writer.
+    MakeHostDir("menu");
+    ASSERT_EQ(mkfifo(HostPath("menu/pipe.lnk").c_str(), 0644), 0);
+    struct Case {
+        const char16_t* path;  // spelt as the host spells it, or not
+        DWORD access;
+        DWORD disposition;
+    } cases[] = {
+        {u"\\menu\\pipe.lnk", GENERIC_READ, OPEN_EXISTING},
+        {u"\\menu\\PIPE.lnk", GENERIC_READ, OPEN_EXISTING},
+        {u"\\menu\\pipe.lnk", GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING},
+        {u"\\menu\\pipe.lnk", GENERIC_WRITE, OPEN_ALWAYS},
+        {u"\\menu\\PIPE.lnk", GENERIC_WRITE, CREATE_ALWAYS},
+    };
+    for (const Case& c : cases) {
+        // Run apart: a call that blocks must fail the test, not hang it.
+        auto opened = std::make_shared<std::promise<std::pair<HANDLE, DWORD>>>();
+        std::future<std::pair<HANDLE, DWORD>> result = opened->get_future();
+        std::thread([opened, c] {
+            HANDLE file = CreateFileW(c.path, c.access, 0, nullptr, c.disposition, 0, nullptr);
+            opened->set_value({file, GetLastError()});
+        }).detach();
+        ASSERT_EQ(result.wait_for(std::chrono::seconds(5)), std::future_status::ready) << c.access << "/" << c.disposition;
+        auto [file, error] = result.get();
+        EXPECT_EQ(file, INVALID_HANDLE_VALUE) << c.access << "/" << c.disposition;
+        EXPECT_EQ(error, DWORD(ERROR_ACCESS_DENIED)) << c.access << "/" << c.disposition;
+    }
 }
 
 TEST_F(FilesTest, ReadOnlyFilesRefuseWritingAndDeleting) {
