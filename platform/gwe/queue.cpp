@@ -89,6 +89,8 @@ int WaitTimeout() {
 
 void Wait() {
     DrvFlush();
+    // Looking for paint may have asked the server and read events with the answer.
+    if (DrvEventsQueued()) return;
     pollfd fd = {DrvConnectionFd(), POLLIN, 0};
     poll(&fd, fd.fd >= 0 ? 1 : 0, WaitTimeout());
     ++Q().wakeups;

@@ -96,6 +96,10 @@ struct DrvEvent {
 
 // The next event that has already arrived, without waiting.
 bool DrvNextEvent(DrvEvent* event);
+// Whether events already read from the connection wait in this process: any
+// request that waits for the server's answer can bring them along, and they
+// wake no poll() on the connection.
+bool DrvEventsQueued();
 void DrvFlush();
 // Waits until the server has carried out every request so far.
 void DrvSync();

@@ -150,3 +150,5 @@ bool DrvNextEvent(DrvEvent* event) {
     }
     return false;
 }
+
+bool DrvEventsQueued() { return g_drv.dpy && XEventsQueued(g_drv.dpy, QueuedAlready) > 0; }

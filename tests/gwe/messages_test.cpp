@@ -211,3 +211,29 @@ TEST_F(WindowTest, DisabledWindowGetsNoStylus) {
     EXPECT_EQ(Count(owner, WM_LBUTTONDOWN), 0);
     EXPECT_TRUE(EnableWindow(owner, TRUE));  // it was disabled
 }
+
+// Looking for paint can ask the server about a window's parents, and the
+// answer may bring events along; the loop must not then sleep on the
+// connection with them unread.
+TEST_F(WindowTest, EventsReadWhileLookingForPaintAreNotLeftWaiting) {
+    HWND hidden = Make(u"hidden", WS_POPUP);
+    Make(u"child", WS_CHILD | WS_VISIBLE, hidden);  // wants paint, never shown
+    HWND target = Make(u"target", WS_POPUP | WS_VISIBLE, nullptr, 0, 0, 100, 20);
+    const XId id = XId(reinterpret_cast<uintptr_t>(target));
+    for (int height = 22; height <= 120; height += 2) {
+        Drain();
+        Log().clear();
+        // Straight to the server, unflushed: the exposure of the new rows
+        // comes back only after the loop has looked at the connection.
+        DrvMoveResize(id, 0, 0, 100, height);
+        SetTimer(target, 77, 300, nullptr);
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0) && msg.message != WM_PAINT && msg.message != WM_TIMER)
+            DispatchMessageW(&msg);
+        EXPECT_EQ(msg.message, UINT(WM_PAINT)) << "height " << height;
+        EXPECT_EQ(msg.hwnd, target);
+        // Had the loop slept, only the timer would have woken it.
+        EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_TIMER, WM_TIMER, PM_NOREMOVE)) << "height " << height;
+        KillTimer(target, 77);
+    }
+}
