@@ -100,6 +100,33 @@ TEST_F(KivraScreenTest, ASilentStartShowsNothingButHasReadTheTree) {
     Key("Escape");
 }
 
+TEST_F(KivraScreenTest, RefreshRescansTheSameFolderAndOnlyAReloadReadsTheSettings) {
+    ASSERT_NE(StartShell(), nullptr);
+    WriteHostFile("Menu/One", "1");
+    WriteHostFile("Menu/Two", "2");
+    for (const char* name : {"A", "B", "C", "D", "E", "F"}) WriteHostFile(std::string("Other/") + name, "x");
+    SetRegString(HKEY_CURRENT_USER, SettingsKey, u"Menu Folder", u"\\Menu");
+    ASSERT_NE(StartKivra("/s"), nullptr);
+    ASSERT_TRUE(WaitFor(5000, [] { return MainWindow() != nullptr; }));
+    auto shownHeight = [&] {
+        PostMessageW(MainWindow(), WMU_SHOWMENU, 0, 0);
+        if (!WaitForMenu(true)) return 0;
+        int height = MenuHeight();
+        Key("Escape");
+        return WaitForMenu(false) ? height : 0;
+    };
+    int two = shownHeight();
+    ASSERT_GT(two, 0);
+    SetRegString(HKEY_CURRENT_USER, SettingsKey, u"Menu Folder", u"\\Other");
+    WriteHostFile("Menu/Three", "3");
+    PostMessageW(MainWindow(), WM_COMMAND, IDM_REFRESH, 0);
+    int three = shownHeight();  // the same folder, read again
+    EXPECT_GT(three, two);
+    PostMessageW(MainWindow(), WMU_RELOAD, 0, 0);
+    int six = shownHeight();  // the folder of the settings
+    EXPECT_GT(six, three);
+}
+
 TEST_F(KivraScreenTest, ASecondStartRaisesTheMenuOfTheFirstUnlessSilentAndEndsWithZero) {
     ASSERT_NE(StartShell(), nullptr);
     BackgroundProgram* first = StartKivra("/s");
