@@ -122,10 +122,11 @@ IconType TypeOfShortcutKept(const std::u16string& path) {
 
 }  // namespace
 
-int SmallIconIndex(const std::u16string& path, DWORD attributes, bool hostExecutable) {
-    IconType type = !(attributes & FILE_ATTRIBUTE_DIRECTORY) && LowerExtension(path) == u".lnk"
-                        ? TypeOfShortcutKept(path)
-                        : TypeOfFile(path, attributes, hostExecutable);
+int SmallIconIndex(const std::u16string& path, DWORD attributes, bool hostExecutable, bool readsFile) {
+    bool shortcut = !(attributes & FILE_ATTRIBUTE_DIRECTORY) && LowerExtension(path) == u".lnk";
+    IconType type = !shortcut    ? TypeOfFile(path, attributes, hostExecutable)
+                    : readsFile ? TypeOfShortcutKept(path)
+                                : kBrokenShortcut;
     std::lock_guard<std::mutex> hold(g_lock);
     static bool hooked = false;
     if (!hooked) {

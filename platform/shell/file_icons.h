@@ -8,5 +8,7 @@
 #include "device/types.h"
 
 // hostExecutable: the file is a program the host can run (known from its
-// status); a path described from attributes alone passes false.
-int SmallIconIndex(const std::u16string& devicePath, DWORD attributes, bool hostExecutable);
+// status); a path described from attributes alone passes false, and
+// readsFile false, so that no file is opened: a shortcut then gets the
+// plain shortcut icon.
+int SmallIconIndex(const std::u16string& devicePath, DWORD attributes, bool hostExecutable, bool readsFile = true);

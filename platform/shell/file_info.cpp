@@ -80,7 +80,7 @@ extern "C" DWORD_PTR SHGetFileInfo(LPCWSTR path, DWORD fileAttributes, SHFILEINF
         if (flags & SHGFI_ATTRIBUTES) info->dwAttributes = ShellAttributes(leaf, attributes);
     }
     if (flags & SHGFI_SYSICONINDEX) {
-        int index = SmallIconIndex(devicePath, attributes, executable);
+        int index = SmallIconIndex(devicePath, attributes, executable, !fromAttributes);
         if (info) info->iIcon = index;
         return reinterpret_cast<DWORD_PTR>(SystemImageList());
     }

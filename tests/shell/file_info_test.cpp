@@ -129,6 +129,23 @@ TEST_F(FileInfoTest, RootGivesTheImageListAndMissingFilesGiveNothing) {
                             SHGFI_DISPLAYNAME | SHGFI_USEFILEATTRIBUTES),
               0u);
     EXPECT_EQ(std::u16string(info.szDisplayName), u"gone");
+
+    // Nor is any file opened then (a bare name once read a shortcut of that
+    // name at the root): a shortcut gets the plain shortcut icon.
+    MakeHostDir("i/dir");
+    WriteHostFile("i/to-dir.lnk", "6#\\i\\dir");
+    WriteHostFile("to-dir.lnk", "6#\\i\\dir");
+    WriteHostFile("i/broken.lnk", "9#\\missing");
+    int folder = Icon(u"\\i\\to-dir.lnk");
+    int shortcut = Icon(u"\\i\\broken.lnk");
+    ASSERT_NE(folder, shortcut);
+    for (const char16_t* path : {u"to-dir.lnk", u"\\i\\to-dir.lnk"}) {
+        info.iIcon = -1;
+        ASSERT_NE(SHGetFileInfo(path, FILE_ATTRIBUTE_ARCHIVE, &info, sizeof info,
+                                SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES),
+                  0u);
+        EXPECT_EQ(info.iIcon, shortcut) << (path[0] == u'\\' ? "full path" : "bare name");
+    }
 }
 
 }  // namespace
