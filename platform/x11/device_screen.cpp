@@ -94,9 +94,12 @@ void DrvSetScreenBackground(uint32_t rgb) {
 
 void DrvGrabButtonKeys() {
     if (!DrvOpen()) return;
+    // In a frame on a desktop the keys are the device's only while the device
+    // has the keyboard; the desktop's other programs keep their F1..F4.
+    const Window grabWindow = g_drv.frame ? g_drv.frame : g_drv.root;
     for (KeySym symbol = XK_F1; symbol <= XK_F4; ++symbol) {
         KeyCode code = XKeysymToKeycode(g_drv.dpy, symbol);
-        if (code) XGrabKey(g_drv.dpy, code, AnyModifier, g_drv.root, True, GrabModeAsync, GrabModeAsync);
+        if (code) XGrabKey(g_drv.dpy, code, AnyModifier, grabWindow, True, GrabModeAsync, GrabModeAsync);
     }
     g_drv.keysGrabbed = true;
     XFlush(g_drv.dpy);

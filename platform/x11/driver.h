@@ -111,5 +111,6 @@ XId DrvOpenDeviceScreen(bool useRoot, int width, int height, int scale, bool wit
 // The colour (0x00RRGGBB) the bare device screen shows below every window:
 // the screen's own background, so it covers no window and takes no tap.
 void DrvSetScreenBackground(uint32_t rgb);
-// Keys F1..F4 become hardware-button events for this process.
+// Keys F1..F4 become hardware-button events for this process: on the whole
+// server with the root screen, inside the device's frame otherwise.
 void DrvGrabButtonKeys();

@@ -25,6 +25,21 @@ TEST_F(FramedShellTest, StripButtonUnderTheDisplayPressesTheHardwareButton) {
     EXPECT_EQ(report.lParam, MAKELPARAM(MOD_WIN, VK_APP2));
 }
 
+TEST_F(FramedShellTest, ButtonKeysAreTheDevicesOnlyInsideItsFrame) {
+    BackgroundProgram peer;
+    ASSERT_TRUE(peer.Start({Bin("screen_peer"), "hotkey", "0xC2"}));
+    Report report;
+    ASSERT_TRUE(WaitForReport(WM_USER + 20, &report, 10000));
+    ASSERT_EQ(report.wParam, WPARAM(TRUE));
+    // F2 with the stylus on the desktop beside the frame: the desktop's key.
+    ASSERT_EQ(RunProgram({"/usr/bin/xdotool", "mousemove", "100", "390", "key", "F2"}), 0);
+    EXPECT_FALSE(WaitForReport(WM_USER + 21, nullptr, 1000));
+    // Over the device, F2 is its second hardware button.
+    ASSERT_EQ(RunProgram({"/usr/bin/xdotool", "mousemove", "100", "100", "key", "F2"}), 0);
+    ASSERT_TRUE(WaitForReport(WM_USER + 21, &report));
+    EXPECT_EQ(report.lParam, MAKELPARAM(MOD_WIN, VK_APP2));
+}
+
 TEST_F(ScreenTest, ShellRunsTheStartUpFolder) {
     MakeHostDir("Windows/StartUp");
     ASSERT_EQ(RunProgram({"/bin/cp", Bin("screen_peer"), HostPath("Windows/peer.exe")}), 0);
