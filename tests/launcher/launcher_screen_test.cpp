@@ -277,6 +277,32 @@ TEST_F(KivraScreenTest, WithWisBarShowingItsLogoTheButtonShowsTheLogoCentredInTh
     EXPECT_EQ(FindWindowW(u"Dialog", u"Orbilo"), nullptr);  // no warning
 }
 
+TEST_F(KivraScreenTest, AReloadFindsAWisBarThatStartedAfterTheLauncherAndLosesOneThatEnded) {
+    ASSERT_NE(StartShell(), nullptr);
+    WriteHostFile("wis/logo.bmp", MakeBmp(30, 20, 0x2040C0));
+    ASSERT_NE(StartKivra("/s"), nullptr);
+    ASSERT_TRUE(WaitFor(5000, [&] { return StartButton() && InTaskbar(StartButton()).right == 25; }));
+    BackgroundProgram* wisBar = StartWisBar("2 \\wis\\logo.bmp -");
+    ASSERT_NE(wisBar, nullptr);
+    PostMessageW(MainWindow(), WMU_RELOAD, 0, 0);
+    EXPECT_TRUE(WaitFor(3000, [&] {
+        RECT r = InTaskbar(StartButton());
+        return r.top == 3 && r.right - r.left == 30;  // the logo, centred
+    }));
+    HWND bar = GetWindow(taskbar_, GW_CHILD);
+    for (WCHAR name[32]; bar; bar = GetWindow(bar, GW_HWNDNEXT)) {
+        if (GetClassNameW(bar, name, 32) && lstrcmpW(name, u"WisBarClass") == 0) break;
+    }
+    ASSERT_NE(bar, nullptr);
+    PostMessageW(bar, WM_CLOSE, 0, 0);
+    ASSERT_EQ(wisBar->Wait(5000), 0);  // WIS Bar has ended; its settings stay
+    PostMessageW(MainWindow(), WMU_RELOAD, 0, 0);
+    EXPECT_TRUE(WaitFor(3000, [&] {
+        RECT r = InTaskbar(StartButton());
+        return r.top == 0 && r.right - r.left == 25;  // the own picture again
+    }));
+}
+
 TEST_F(KivraScreenTest, WithWisBarHidingItsLogoAWarningComesAndTheOwnPictureShows) {
     ASSERT_NE(StartShell(), nullptr);
     ASSERT_NE(StartWisBar("0 - -"), nullptr);
