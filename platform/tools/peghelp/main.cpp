@@ -69,8 +69,25 @@ void Paint(HWND hwnd) {
     EndPaint(hwnd, &ps);
 }
 
+// How far the text can scroll: its last line stays at the bottom of the window.
+int MaxScroll(HWND hwnd) {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    HDC dc = GetDC(hwnd);
+    if (!dc) return 0;
+    HGDIOBJ old = SelectObject(dc, g_viewer.font);
+    RECT text = {4, 0, client.right - 4, 0};
+    DrawTextW(dc, g_viewer.text.c_str(), -1, &text, DT_LEFT | DT_WORDBREAK | DT_CALCRECT);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+    const int shown = client.bottom - kTitleHeight - 8;
+    return text.bottom > shown ? text.bottom - shown : 0;
+}
+
 void Scroll(HWND hwnd, int delta) {
+    const int most = MaxScroll(hwnd);
     int next = g_viewer.scroll + delta;
+    if (next > most) next = most;
     if (next < 0) next = 0;
     if (next != g_viewer.scroll) {
         g_viewer.scroll = next;
