@@ -38,6 +38,24 @@ struct FindObject : KernelObject {
     size_t next = 0;
 };
 
+// A link to the folder being listed or to a folder above it would make the
+// device's tree endless (a scan of every folder below would never end), so
+// such a link is not listed. `relative` is the link's own path below fs/.
+bool LeadsToAnAncestor(const std::string& relative, const struct stat& target) {
+    if (!S_ISDIR(target.st_mode)) return false;
+    std::string folder = relative;
+    for (;;) {
+        size_t cut = folder.rfind('/');
+        folder = cut == std::string::npos ? std::string() : folder.substr(0, cut);
+        int fd = OpenBelowDeviceRoot(folder, O_PATH);
+        struct stat st;
+        bool same = fd >= 0 && fstat(fd, &st) == 0 && st.st_dev == target.st_dev && st.st_ino == target.st_ino;
+        if (fd >= 0) close(fd);
+        if (same) return true;
+        if (folder.empty()) return false;
+    }
+}
+
 // The entry's status: from a listing of the last second when the entry is
 // still the same file (its inode), else from the host.
 bool ReadStatus(int dirFd, const std::string& relative, const std::string& name, ino_t inode, unsigned char type,
@@ -51,12 +69,13 @@ bool ReadStatus(int dirFd, const std::string& relative, const std::string& name,
     struct stat& st = out->status;
     st = {};
     if (S_ISLNK(sx.stx_mode)) {
-        // Listed only when it leads to something inside the device.
+        // Listed only when it leads to something inside the device, and not
+        // back up the way to it.
         int fd = OpenBelowDeviceRoot(relative, O_PATH);
         if (fd < 0) return false;
         bool ok = fstat(fd, &st) == 0;
         close(fd);
-        if (!ok) return false;
+        if (!ok || LeadsToAnAncestor(relative, st)) return false;
         out->born = st.st_ctim;
         return true;  // the link's inode is not the listing's: never reused
     }

@@ -114,6 +114,34 @@ TEST_F(PathTest, SymbolicLinksThatLeaveTheDeviceAreNotThere) {
     EXPECT_EQ(names, (std::vector<std::u16string>{u"alias", u"inside"}));
 }
 
+TEST_F(PathTest, LinksBackUpTheirOwnWayAreNotListed) {
+    // Two such links made every scan of the folders below endless.
+    WriteHostFile("m/sub/file", "f");
+    WriteHostFile("other/x", "x");
+    ASSERT_EQ(symlink(".", HostPath("m/self").c_str()), 0);
+    ASSERT_EQ(symlink("..", HostPath("m/sub/up").c_str()), 0);
+    ASSERT_EQ(symlink("../../m", HostPath("m/sub/top").c_str()), 0);
+    ASSERT_EQ(symlink("../../other", HostPath("m/sub/across").c_str()), 0);
+    auto list = [](const char16_t* pattern) {
+        std::vector<std::u16string> names;
+        WIN32_FIND_DATAW data;
+        HANDLE find = FindFirstFileW(pattern, &data);
+        if (find == INVALID_HANDLE_VALUE) return names;
+        do names.push_back(data.cFileName);
+        while (FindNextFileW(find, &data));
+        FindClose(find);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    EXPECT_EQ(list(u"\\m\\*.*"), (std::vector<std::u16string>{u"sub"}));
+    EXPECT_EQ(list(u"\\m\\sub\\*.*"), (std::vector<std::u16string>{u"across", u"file"}));
+    // Reached through a link that is listed, the way back is still cut.
+    ASSERT_EQ(symlink("../m", HostPath("other/tom").c_str()), 0);
+    EXPECT_EQ(list(u"\\m\\sub\\across\\tom\\*.*"), (std::vector<std::u16string>{u"sub"}));
+    // Named directly, such a link still leads where it points.
+    EXPECT_EQ(GetFileAttributesW(u"\\m\\sub\\up\\sub\\file"), DWORD(FILE_ATTRIBUTE_ARCHIVE));
+}
+
 TEST_F(PathTest, DevicePathFromHostStaysInsideTheDevice) {
     std::u16string device;
     ASSERT_TRUE(DevicePathFromHost(HostPath("Program Files/kivra.exe"), &device));

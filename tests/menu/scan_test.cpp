@@ -1,6 +1,7 @@
 // The folder scan on real files of a fresh device: identifiers, order,
 // folder shortcuts, hidden entries, block sizes, failures and cycles.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "kernel/heap.h"
 #include "menu_fixture.h"
@@ -178,6 +179,15 @@ TEST_F(MenuTest, CyclesThroughShortcutsAndSubfoldersEnd) {
     const MenuEntry* self = Find(tree, "Self.lnk");
     ASSERT_NE(self, nullptr);
     EXPECT_EQ(self->flags, 0u);
+
+    // Host links back to a folder on the way: two of them once made the
+    // scan endless; they are not part of the tree.
+    WriteHostFile("loops/item", "i");
+    ASSERT_EQ(symlink(".", HostPath("loops/again").c_str()), 0);
+    ASSERT_EQ(symlink(".", HostPath("loops/and again").c_str()), 0);
+    MenuListing* loops = Scan("\\loops");
+    ASSERT_NE(loops, nullptr);
+    EXPECT_EQ(DisplayNames(loops), (Names{"item"}));
 }
 
 TEST_F(MenuTest, FailedAllocationsLeaveNoListingAndNoLeak) {
