@@ -23,9 +23,16 @@ std::u16string TextOf(HWND hwnd) {
 }
 
 // The text of the open box "Dialog" with the caption, or empty.
+// The box's text, once its label exists: the box window can be found
+// before the process that shows it has made the label.
 std::u16string BoxText(HWND box) {
-    HWND label = GetWindow(box, GW_CHILD);
-    return label ? TextOf(label) : u"";
+    std::u16string text;
+    WaitFor(3000, [&] {
+        HWND label = GetWindow(box, GW_CHILD);
+        text = label ? TextOf(label) : u"";
+        return !text.empty();
+    });
+    return text;
 }
 
 // Windows of a class on the device, as devctl lists them.
