@@ -1,6 +1,7 @@
 // Reading desktop entries: the [Desktop Entry] group's Name, Exec, Icon,
 // Categories, NoDisplay, Hidden, Terminal and Type.
 #include "shell/desktop_entries.h"
+#include "shell/processes.h"
 
 #include <dirent.h>
 #include <stdlib.h>
@@ -78,23 +79,7 @@ std::string FolderOfCategories(const std::string& categories) {
 }
 
 bool FindOnPath(const std::string& name, std::string* found) {
-    if (name.empty() || name.find('/') != std::string::npos) return false;
-    const char* path = getenv("PATH");
-    std::string dirs = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        std::string candidate = dirs.substr(start, end - start) + "/" + name;
-        start = end + 1;
-        struct stat st;
-        if (candidate[0] == '/' && stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-            access(candidate.c_str(), X_OK) == 0) {
-            *found = candidate;
-            return true;
-        }
-    }
-    return false;
+    return !name.empty() && name.find('/') == std::string::npos && FindOnHostPath(name, found);
 }
 
 // A program's bare name: Exec may name it by its host path when that is

@@ -53,6 +53,17 @@ void WatchChild(pid_t pid, std::shared_ptr<ChildState> state) {
     state->done.notify_all();
 }
 
+
+bool FindOnDevice(const std::u16string& path, std::string* hostPath, std::u16string* devicePath) {
+    DeviceLocation location;
+    if (LocateDevicePath(path.c_str(), &location) != 0 || !location.exists) return false;
+    *hostPath = location.host;
+    DevicePathFromHost(location.host, devicePath);
+    return true;
+}
+
+}  // namespace
+
 bool FindOnHostPath(const std::string& name, std::string* found) {
     const char* path = getenv("PATH");
     std::string dirs = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
@@ -71,16 +82,6 @@ bool FindOnHostPath(const std::string& name, std::string* found) {
     }
     return false;
 }
-
-bool FindOnDevice(const std::u16string& path, std::string* hostPath, std::u16string* devicePath) {
-    DeviceLocation location;
-    if (LocateDevicePath(path.c_str(), &location) != 0 || !location.exists) return false;
-    *hostPath = location.host;
-    DevicePathFromHost(location.host, devicePath);
-    return true;
-}
-
-}  // namespace
 
 bool IsHostExecutable(const std::string& path) {
     struct stat st;

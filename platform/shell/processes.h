@@ -11,6 +11,8 @@
 // stored on the device), or a bare name looked up in \Windows and then on
 // the host's PATH. False with the last error set when there is none.
 bool FindProgram(const std::u16string& program, std::string* hostPath, std::u16string* devicePath);
+// A bare name on the host's PATH (absolute entries only).
+bool FindOnHostPath(const std::string& name, std::string* found);
 // A regular host file that may be run.
 bool IsHostExecutable(const std::string& hostPath);
 // Host text of device arguments.
