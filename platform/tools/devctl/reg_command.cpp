@@ -231,14 +231,30 @@ LONG PrintValues(HKEY key) {
     }
 }
 
-int Query(int argc, char** argv) {
-    if (argc < 1 || argc > 2) return Usage("query takes KEY and an optional VALUE");
+// Opens (with create, creates) the key that a KEY argument names; on failure
+// *exitCode holds devctl's exit code and the message has been printed.
+bool OpenKeyArgument(const char* text, REGSAM access, bool create, HKEY* key, int* exitCode) {
     HKEY root;
     std::u16string path;
-    if (!ParseKey(argv[0], &root, &path)) return Usage("unknown root key");
+    if (!ParseKey(text, &root, &path)) {
+        *exitCode = Usage("unknown root key");
+        return false;
+    }
+    LONG status = create ? RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, access, nullptr, key, nullptr)
+                         : RegOpenKeyExW(root, path.c_str(), 0, access, key);
+    if (status != ERROR_SUCCESS) {
+        *exitCode = Fail(status, std::string("key ") + text);
+        return false;
+    }
+    return true;
+}
+
+int Query(int argc, char** argv) {
+    if (argc < 1 || argc > 2) return Usage("query takes KEY and an optional VALUE");
     HKEY key = nullptr;
-    LONG status = RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &key);
-    if (status != ERROR_SUCCESS) return Fail(status, std::string("key ") + argv[0]);
+    int exitCode;
+    if (!OpenKeyArgument(argv[0], KEY_READ, false, &key, &exitCode)) return exitCode;
+    LONG status;
     if (argc == 1) {
         status = PrintValues(key);
         RegCloseKey(key);
@@ -258,30 +274,24 @@ int Query(int argc, char** argv) {
 
 int Set(int argc, char** argv) {
     if (argc != 4) return Usage("set takes KEY VALUE TYPE DATA");
-    HKEY root;
-    std::u16string path;
     DWORD type;
     Bytes data;
-    if (!ParseKey(argv[0], &root, &path)) return Usage("unknown root key");
     if (!ParseType(argv[2], &type)) return Usage("unknown value type");
     if (!EncodeData(type, argv[3], &data)) return Usage("data does not fit the type");
     HKEY key = nullptr;
-    LONG status = RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-    if (status != ERROR_SUCCESS) return Fail(status, std::string("key ") + argv[0]);
-    status = RegSetValueExW(key, FromUtf8(argv[1]).c_str(), 0, type, data.data(), DWORD(data.size()));
+    int exitCode;
+    if (!OpenKeyArgument(argv[0], KEY_ALL_ACCESS, true, &key, &exitCode)) return exitCode;
+    LONG status = RegSetValueExW(key, FromUtf8(argv[1]).c_str(), 0, type, data.data(), DWORD(data.size()));
     RegCloseKey(key);
     return status == ERROR_SUCCESS ? kExitOk : Fail(status, ValueLabel(argv[0], argv[1]));
 }
 
 int Delete(int argc, char** argv) {
     if (argc != 2) return Usage("delete takes KEY VALUE");
-    HKEY root;
-    std::u16string path;
-    if (!ParseKey(argv[0], &root, &path)) return Usage("unknown root key");
     HKEY key = nullptr;
-    LONG status = RegOpenKeyExW(root, path.c_str(), 0, KEY_ALL_ACCESS, &key);
-    if (status != ERROR_SUCCESS) return Fail(status, std::string("key ") + argv[0]);
-    status = RegDeleteValueW(key, FromUtf8(argv[1]).c_str());
+    int exitCode;
+    if (!OpenKeyArgument(argv[0], KEY_ALL_ACCESS, false, &key, &exitCode)) return exitCode;
+    LONG status = RegDeleteValueW(key, FromUtf8(argv[1]).c_str());
     RegCloseKey(key);
     return status == ERROR_SUCCESS ? kExitOk : Fail(status, ValueLabel(argv[0], argv[1]));
 }
@@ -289,12 +299,10 @@ int Delete(int argc, char** argv) {
 // Subkeys first, each with a trailing backslash, then the values.
 int List(int argc, char** argv) {
     if (argc != 1) return Usage("list takes KEY");
-    HKEY root;
-    std::u16string path;
-    if (!ParseKey(argv[0], &root, &path)) return Usage("unknown root key");
     HKEY key = nullptr;
-    LONG status = RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &key);
-    if (status != ERROR_SUCCESS) return Fail(status, std::string("key ") + argv[0]);
+    int exitCode;
+    if (!OpenKeyArgument(argv[0], KEY_READ, false, &key, &exitCode)) return exitCode;
+    LONG status = ERROR_SUCCESS;
     for (DWORD i = 0; status == ERROR_SUCCESS; ++i) {
         WCHAR name[256];
         DWORD size = 256;
