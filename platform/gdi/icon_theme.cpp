@@ -1,7 +1,6 @@
 // Freedesktop icon theme lookup (see icon_theme.h).
 #include "gdi/icon_theme.h"
 
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -10,6 +9,8 @@
 #include <mutex>
 #include <sstream>
 #include <vector>
+
+#include "kernel/search_list.h"
 
 namespace {
 struct ThemeDir {
@@ -34,12 +35,8 @@ bool IsFile(const std::string& path) {
 
 std::vector<std::string> IconBases() {
     std::vector<std::string> bases;
-    const char* dataDirs = getenv("XDG_DATA_DIRS");
-    std::string list = dataDirs && *dataDirs ? dataDirs : "/usr/local/share:/usr/share";
-    std::stringstream in(list);
-    std::string dir;
-    while (std::getline(in, dir, ':'))
-        if (!dir.empty()) bases.push_back(dir + "/icons");
+    for (const std::string& dir : HostSearchList("XDG_DATA_DIRS", "/usr/local/share:/usr/share"))
+        bases.push_back(dir + "/icons");
     if (std::find(bases.begin(), bases.end(), "/usr/share/icons") == bases.end()) bases.push_back("/usr/share/icons");
     return bases;
 }

@@ -1,18 +1,17 @@
 // Reading desktop entries: the [Desktop Entry] group's Name, Exec, Icon,
 // Categories, NoDisplay, Hidden, Terminal and Type.
 #include "shell/desktop_entries.h"
-#include "shell/processes.h"
 
 #include <dirent.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
+
+#include "kernel/search_list.h"
+#include "shell/processes.h"
 
 namespace {
 
@@ -140,17 +139,9 @@ bool ReadEntry(const std::string& file, DesktopProgram* program) {
 }
 
 std::vector<std::string> ApplicationFolders() {
-    const char* env = getenv("XDG_DATA_DIRS");
-    std::string dirs = env && *env ? env : "/usr/local/share:/usr/share";
     std::vector<std::string> out;
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        std::string dir = dirs.substr(start, end - start);
-        start = end + 1;
-        if (!dir.empty()) out.push_back(dir + "/applications");
-    }
+    for (const std::string& dir : HostSearchList("XDG_DATA_DIRS", "/usr/local/share:/usr/share"))
+        out.push_back(dir + "/applications");
     return out;
 }
 

@@ -20,6 +20,7 @@
 #include "files/paths.h"
 #include "kernel/device_root.h"
 #include "kernel/handles.h"
+#include "kernel/search_list.h"
 #include "kernel/text.h"
 #include "shell/command_line.h"
 
@@ -65,15 +66,8 @@ bool FindOnDevice(const std::u16string& path, std::string* hostPath, std::u16str
 }  // namespace
 
 bool FindOnHostPath(const std::string& name, std::string* found) {
-    const char* path = getenv("PATH");
-    std::string dirs = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        std::string dir = dirs.substr(start, end - start);
-        start = end + 1;
-        if (dir.empty() || dir[0] != '/') continue;  // a relative PATH entry depends on where we stand
+    for (const std::string& dir : HostSearchList("PATH", "/usr/local/bin:/usr/bin:/bin")) {
+        if (dir[0] != '/') continue;  // a relative PATH entry depends on where we stand
         std::string candidate = dir + "/" + name;
         if (IsHostExecutable(candidate)) {
             *found = candidate;
