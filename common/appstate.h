@@ -55,6 +55,11 @@ extern const WCHAR SettingsKey[];
 
 LONG QueryRegValue(HKEY root, LPCWSTR subKey, LPCWSTR valueName, void* data, DWORD* dataSize);
 LONG QueryRegDword(HKEY root, LPCWSTR subKey, LPCWSTR valueName, DWORD* value);
+// A string value read into a buffer of `chars` characters, always terminated:
+// the text ends at its first terminator, or after the last stored character
+// when the value carries none. A value that leaves no room for the terminator
+// does not fit (ERROR_MORE_DATA), like a longer one.
+LONG QueryRegString(HKEY root, LPCWSTR subKey, LPCWSTR valueName, WCHAR* buffer, DWORD chars);
 LONG SetRegValue(HKEY root, LPCWSTR subKey, LPCWSTR valueName, const void* data, DWORD dataSize, DWORD type);
 LONG SetRegString(HKEY root, LPCWSTR subKey, LPCWSTR valueName, LPCWSTR text);
 LONG SetRegDword(HKEY root, LPCWSTR subKey, LPCWSTR valueName, DWORD value);

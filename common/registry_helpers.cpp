@@ -18,6 +18,19 @@ LONG QueryRegDword(HKEY root, LPCWSTR subKey, LPCWSTR valueName, DWORD* value) {
     return QueryRegValue(root, subKey, valueName, value, &size);
 }
 
+LONG QueryRegString(HKEY root, LPCWSTR subKey, LPCWSTR valueName, WCHAR* buffer, DWORD chars) {
+    DWORD size = chars * sizeof(WCHAR);
+    LONG status = QueryRegValue(root, subKey, valueName, buffer, &size);
+    if (status != ERROR_SUCCESS) return status;
+    DWORD stored = size / sizeof(WCHAR);
+    for (DWORD i = 0; i < stored; ++i) {
+        if (buffer[i] == 0) return ERROR_SUCCESS;
+    }
+    if (stored >= chars) return ERROR_MORE_DATA;
+    buffer[stored] = 0;
+    return ERROR_SUCCESS;
+}
+
 LONG SetRegValue(HKEY root, LPCWSTR subKey, LPCWSTR valueName, const void* data, DWORD dataSize, DWORD type) {
     const BYTE* bytes = static_cast<const BYTE*>(data);
     if (!subKey) return RegSetValueExW(root, valueName, 0, type, bytes, dataSize);

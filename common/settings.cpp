@@ -9,21 +9,9 @@ namespace {
 // 520 bytes: 259 characters and the terminator.
 constexpr DWORD kStringBufferChars = 260;
 
-// Reads a string value into the buffer and makes sure it is terminated: the
-// text ends at its first terminator, or after the last stored character when
-// the value carries none. A value that leaves no room for the terminator
-// (260 characters without one) does not fit, like a longer one.
+// Every string setting is read into 520 bytes.
 LONG ReadSettingString(LPCWSTR valueName, WCHAR* buffer) {
-    DWORD size = kStringBufferChars * sizeof(WCHAR);
-    LONG status = QueryRegValue(HKEY_CURRENT_USER, SettingsKey, valueName, buffer, &size);
-    if (status != ERROR_SUCCESS) return status;
-    DWORD stored = size / sizeof(WCHAR);
-    for (DWORD i = 0; i < stored; ++i) {
-        if (buffer[i] == 0) return ERROR_SUCCESS;
-    }
-    if (stored >= kStringBufferChars) return ERROR_MORE_DATA;
-    buffer[stored] = 0;
-    return ERROR_SUCCESS;
+    return QueryRegString(HKEY_CURRENT_USER, SettingsKey, valueName, buffer, kStringBufferChars);
 }
 
 }  // namespace

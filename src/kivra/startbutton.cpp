@@ -30,16 +30,7 @@ LONG ReadLittleLong(const BYTE* bytes) {
 // characters without a terminator is no path that fits: cutting it would
 // name another file, so it counts as unreadable.
 void ReadWisBarPath(LPCWSTR name, WCHAR* path) {
-    DWORD size = MAX_PATH * sizeof(WCHAR);
-    if (QueryRegValue(HKEY_CURRENT_USER, WisBarKey, name, path, &size) != ERROR_SUCCESS) {
-        path[0] = 0;
-        return;
-    }
-    DWORD stored = size / sizeof(WCHAR);
-    for (DWORD i = 0; i < stored; ++i) {
-        if (path[i] == 0) return;
-    }
-    path[stored < MAX_PATH ? stored : 0] = 0;
+    if (QueryRegString(HKEY_CURRENT_USER, WisBarKey, name, path, MAX_PATH) != ERROR_SUCCESS) path[0] = 0;
 }
 
 void PaintStartButton(HWND hwnd) {
