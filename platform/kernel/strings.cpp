@@ -61,19 +61,6 @@ LPWSTR lstrcatW(LPWSTR dest, LPCWSTR src) {
     return dest;
 }
 
-WCHAR* wcschr16(const WCHAR* s, WCHAR c) {
-    for (; s && *s; ++s)
-        if (*s == c) return const_cast<WCHAR*>(s);
-    return c == 0 && s ? const_cast<WCHAR*>(s) : nullptr;
-}
-
-WCHAR* wcsrchr16(const WCHAR* s, WCHAR c) {
-    const WCHAR* found = nullptr;
-    for (; s && *s; ++s)
-        if (*s == c) found = s;
-    return const_cast<WCHAR*>(found);
-}
-
 int wsprintfW(LPWSTR dest, LPCWSTR format, ...) {
     constexpr int kMax = 1024;  // the device's limit for one formatted text
     std::u16string out;

@@ -34,8 +34,6 @@ int lstrcmpiW(LPCWSTR a, LPCWSTR b);
 // printf-style formatting into a buffer of at most 1024 characters:
 // %s (wide), %S (8-bit), %d %i %u %x %X %c %ld %lu %lx %%, widths and '0' flag.
 int wsprintfW(LPWSTR dest, LPCWSTR format, ...);
-WCHAR* wcschr16(const WCHAR* s, WCHAR c);
-WCHAR* wcsrchr16(const WCHAR* s, WCHAR c);
 
 #define CP_ACP 0
 #define CP_UTF8 65001
