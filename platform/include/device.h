@@ -9,6 +9,7 @@
 #include "device/gdi.h"
 #include "device/gwe.h"
 #include "device/menus.h"
+#include "device/dialogs.h"
 #include "device/commctrl.h"
 #include "device/commdlg.h"
 #include "device/aygshell.h"
