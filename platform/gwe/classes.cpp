@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "device.h"
+#include "gwe/system_classes.h"
 #include "gwe/window.h"
 
 namespace {
@@ -14,14 +15,38 @@ std::deque<WindowClass>& Classes() {
 
 ATOM g_nextAtom = 0xC000;
 
-}  // namespace
+std::deque<SystemClass>& SystemClasses() {
+    static std::deque<SystemClass> classes;
+    return classes;
+}
 
-WindowClass* FindWindowClass(LPCWSTR name) {
+WindowClass* FindRegisteredClass(LPCWSTR name) {
     if (!name) return nullptr;
     for (WindowClass& c : Classes()) {
         if (c.name.empty()) continue;  // unregistered
         if (IS_INTRESOURCE(name) ? c.atom == ATOM(uintptr_t(name)) : lstrcmpiW(c.name.c_str(), name) == 0)
             return &c;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void AddSystemClass(const SystemClass& systemClass) { SystemClasses().push_back(systemClass); }
+
+WindowClass* FindWindowClass(LPCWSTR name) {
+    if (WindowClass* c = FindRegisteredClass(name)) return c;
+    if (!name || IS_INTRESOURCE(name)) return nullptr;
+    for (const SystemClass& s : SystemClasses()) {
+        if (lstrcmpiW(s.name, name) != 0) continue;
+        WNDCLASSW wc = {};
+        wc.style = s.style;
+        wc.lpfnWndProc = s.proc;
+        wc.cbWndExtra = s.windowExtra;
+        wc.hbrBackground = s.background;
+        wc.lpszClassName = s.name;
+        if (!RegisterClassW(&wc)) return nullptr;
+        return FindRegisteredClass(name);
     }
     return nullptr;
 }
@@ -32,7 +57,7 @@ extern "C" ATOM RegisterClassW(const WNDCLASSW* wndClass) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    if (FindWindowClass(wndClass->lpszClassName)) {
+    if (FindRegisteredClass(wndClass->lpszClassName)) {
         SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
     }

@@ -1,6 +1,7 @@
 // Windows: creation and its refusals, destruction, finding, relations and geometry.
 #include <string>
 
+#include "gwe/system_classes.h"
 #include "window_fixture.h"
 
 TEST_F(WindowTest, ClassNamesIgnoreLetterCase) {
@@ -267,4 +268,26 @@ TEST_F(WindowTest, BroadcastReachesEveryTopLevelWindow) {
     EXPECT_EQ(Count(a, WM_SETTINGCHANGE), 1);
     EXPECT_EQ(Count(b, WM_SETTINGCHANGE), 1);  // hidden ones too
     EXPECT_EQ(Count(child, WM_SETTINGCHANGE), 0);
+}
+
+namespace {
+LRESULT CALLBACK SystemProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
+LRESULT CALLBACK OwnProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
+}  // namespace
+
+TEST_F(WindowTest, SystemClassesComeOnFirstUseUnlessTheProgramHasItsOwn) {
+    AddSystemClass({u"PlatformThing", SystemProc, 0, nullptr, 0});
+    AddSystemClass({u"Shadowed", SystemProc, 0, nullptr, 0});
+    WNDCLASSW own = {};
+    own.lpfnWndProc = OwnProc;
+    own.lpszClassName = u"shadowed";
+    ASSERT_NE(RegisterClassW(&own), 0);
+
+    HWND thing = CreateWindowExW(0, u"PLATFORMTHING", u"", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(thing, nullptr);
+    EXPECT_EQ(GetWindowLongW(thing, GWL_WNDPROC), (LONG_PTR)SystemProc);
+    WNDCLASSW info;
+    ASSERT_TRUE(GetClassInfoW(nullptr, u"Shadowed", &info));
+    EXPECT_EQ(info.lpfnWndProc, OwnProc);
+    EXPECT_EQ(RegisterClassW(&own), 0);  // still one class per name
 }
