@@ -27,3 +27,11 @@ void UnbindAppKeyAssoc();
 
 // 2 for a "PocketPC", 0 for a "Palm PC2", -1 for any other or unknown platform.
 int GetPlatformType();
+
+// The file dialog: that of the optional library "qpickdlg.dll" (its entry
+// "qPickDlg") when the library loads, else the platform's. `mode` 0 asks for
+// a file to open, 1 for a file to save. Non-zero when the user confirmed a
+// choice, whose path is then in ofn->lpstrFile; 0 on cancel or when no dialog
+// was shown (a library without the entry, or another mode without the library).
+int PickFile(DWORD mode, LPOPENFILENAMEW ofn);
+int PickOpenFile(LPOPENFILENAMEW ofn);
