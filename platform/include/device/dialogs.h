@@ -70,8 +70,14 @@ BOOL IsDialogMessageW(HWND dialog, LPMSG msg);
 BOOL MapDialogRect(HWND dialog, LPRECT rect);
 LONG GetDialogBaseUnits(void);
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+// The next (or previous) control of the control's group: the run of
+// controls from one with WS_GROUP to the next one with it; wraps.
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
+// A child window whose own controls take part in its dialog's tab order.
+#define WS_EX_CONTROLPARENT 0x00010000L
 
 // ---- Controls of a dialog ----
+#define ERROR_CONTROL_ID_NOT_FOUND 1421L
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND control);
 BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text);
@@ -84,7 +90,14 @@ UINT IsDlgButtonChecked(HWND dialog, int id);
 
 #define WM_NEXTDLGCTL 0x0028
 #define WM_GETDLGCODE 0x0087
+#define WM_VKEYTOITEM 0x002E
+#define WM_CHARTOITEM 0x002F
+#define WM_QUERYDRAGICON 0x0037
+#define WM_COMPAREITEM 0x0039
+#define WM_CTLCOLORMSGBOX 0x0132
 #define WM_CTLCOLOREDIT 0x0133
+#define WM_CTLCOLORLISTBOX 0x0134
+#define WM_CTLCOLORSCROLLBAR 0x0137
 #define DM_GETDEFID (WM_USER + 0)
 #define DM_SETDEFID (WM_USER + 1)
 #define DC_HASDEFID 0x534B
@@ -104,6 +117,11 @@ UINT IsDlgButtonChecked(HWND dialog, int id);
 #ifndef IDOK
 #define IDOK 1
 #define IDCANCEL 2
+#endif
+
+// The wParam of a control's WM_COMMAND: its id and the notification code.
+#ifndef MAKEWPARAM
+#define MAKEWPARAM(l, h) ((WPARAM)(DWORD)MAKELONG(l, h))
 #endif
 
 // ---- Notifications of controls (WM_NOTIFY) ----

@@ -1,0 +1,169 @@
+#include "dialog_fixture.h"
+
+#include "gwe/window.h"
+#include "kernel/modules.h"
+
+extern "C" {
+extern const unsigned char orbilo_program_resources[];
+extern const unsigned char orbilo_program_resources_end[];
+}
+
+std::function<INT_PTR(HWND, UINT, WPARAM, LPARAM)> DialogTest::answer;
+
+namespace {
+std::function<void()>& PendingAction() {
+    static std::function<void()> action;
+    return action;
+}
+
+void CALLBACK RunPending(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    std::function<void()> action = std::move(PendingAction());
+    PendingAction() = nullptr;
+    if (action) action();
+}
+}  // namespace
+
+void DialogTest::SetUp() {
+    DeviceTest::SetUp();
+    ASSERT_TRUE(xvfb_.Start());
+    UseSettingsResources();
+    Calls().clear();
+    answer = nullptr;
+}
+
+void DialogTest::TearDown() {
+    answer = nullptr;
+    PendingAction() = nullptr;
+    DeviceTest::TearDown();
+}
+
+std::vector<DialogCall>& DialogTest::Calls() {
+    static std::vector<DialogCall> calls;
+    return calls;
+}
+
+int DialogTest::CountOf(UINT message) {
+    int n = 0;
+    for (const DialogCall& c : Calls()) n += c.message == message;
+    return n;
+}
+
+INT_PTR CALLBACK DialogTest::RecordingDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    Calls().push_back({hwnd, message, wParam, lParam});
+    return answer ? answer(hwnd, message, wParam, lParam) : FALSE;
+}
+
+void DialogTest::Soon(std::function<void()> action, UINT delayMs) {
+    PendingAction() = std::move(action);
+    SetTimer(nullptr, 0, delayMs, RunPending);
+}
+
+void DialogTest::Drain() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+size_t DialogTest::WindowCount() { return LocalWindows().size(); }
+
+TemplateBuilder::TemplateBuilder(DWORD style, short cx, short cy, const std::u16string& title,
+                                 const std::u16string& face, WORD points) {
+    Dword(style);
+    Dword(0);
+    Word(0);  // the item count, filled in as items come
+    Word(0);
+    Word(0);
+    Word(WORD(cx));
+    Word(WORD(cy));
+    Word(0);  // no menu
+    Word(0);  // the dialog class
+    Text(title);
+    if (style & DS_SETFONT) {
+        Word(points);
+        Text(face);
+    }
+}
+
+void TemplateBuilder::Word(WORD w) {
+    bytes_.push_back(uint8_t(w));
+    bytes_.push_back(uint8_t(w >> 8));
+}
+
+void TemplateBuilder::Dword(DWORD d) {
+    Word(WORD(d));
+    Word(WORD(d >> 16));
+}
+
+void TemplateBuilder::Text(const std::u16string& s) {
+    for (char16_t c : s) Word(WORD(c));
+    Word(0);
+}
+
+void TemplateBuilder::Align() {
+    while (bytes_.size() % 4) bytes_.push_back(0);
+}
+
+TemplateBuilder& TemplateBuilder::Item(WORD classOrdinal, const std::u16string& text, WORD id, DWORD style, short x,
+                                       short y, short cx, short cy) {
+    Align();
+    Dword(style);
+    Dword(0);
+    Word(WORD(x));
+    Word(WORD(y));
+    Word(WORD(cx));
+    Word(WORD(cy));
+    Word(id);
+    Word(0xFFFF);
+    Word(classOrdinal);
+    Text(text);
+    Word(0);
+    ++count_;
+    bytes_[8] = uint8_t(count_);
+    bytes_[9] = uint8_t(count_ >> 8);
+    return *this;
+}
+
+TemplateBuilder& TemplateBuilder::NamedItem(const std::u16string& className, const std::u16string& text, WORD id,
+                                            DWORD style, short x, short y, short cx, short cy) {
+    Align();
+    Dword(style);
+    Dword(0);
+    Word(WORD(x));
+    Word(WORD(y));
+    Word(WORD(cx));
+    Word(WORD(cy));
+    Word(id);
+    Text(className);
+    Text(text);
+    Word(0);
+    ++count_;
+    bytes_[8] = uint8_t(count_);
+    bytes_[9] = uint8_t(count_ >> 8);
+    return *this;
+}
+
+const std::vector<uint8_t>& TemplateBuilder::Bytes() { return bytes_; }
+
+void UseSettingsResources() {
+    SetProgramResources(orbilo_program_resources, size_t(orbilo_program_resources_end - orbilo_program_resources));
+}
+
+std::vector<uint8_t> ProgramTemplate(int id) {
+    HRSRC resource = FindResourceW(nullptr, MAKEINTRESOURCEW(id), RT_DIALOG);
+    if (!resource) return {};
+    const auto* data = static_cast<const uint8_t*>(LockResource(LoadResource(nullptr, resource)));
+    return std::vector<uint8_t>(data, data + SizeofResource(nullptr, resource));
+}
+
+std::vector<uint8_t> PageTemplate(int id) {
+    std::vector<uint8_t> bytes = ProgramTemplate(id);
+    if (bytes.size() < 4) return bytes;
+    DWORD style = DWORD(bytes[0]) | DWORD(bytes[1]) << 8 | DWORD(bytes[2]) << 16 | DWORD(bytes[3]) << 24;
+    style &= ~DWORD(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER);
+    style |= WS_CHILD | DS_CONTROL | WS_VISIBLE;
+    for (int i = 0; i < 4; ++i) bytes[size_t(i)] = uint8_t(style >> (8 * i));
+    return bytes;
+}
