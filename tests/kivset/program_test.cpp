@@ -1,0 +1,95 @@
+// The real kivset.exe as a process of its own: one sheet at a time, found by
+// the caption in the program's own strings, and the exit code 1 on every path.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "device.h"
+#include "device_fixture.h"
+#include "xvfb.h"
+
+namespace {
+
+class SettingsProgram : public DeviceTest {
+protected:
+    void SetUp() override {
+        DeviceTest::SetUp();
+        ASSERT_TRUE(xvfb_.Start());
+        setenv("DEVICE_DIR", DeviceDir().c_str(), 1);  // for the programs started
+    }
+    // Top-level windows of class "Dialog" with this caption, and the last one found.
+    static int CountSheets(LPCWSTR caption, HWND* last = nullptr) {
+        int count = 0;
+        for (HWND hwnd = GetWindow(GetDesktopWindow(), GW_CHILD); hwnd; hwnd = GetWindow(hwnd, GW_HWNDNEXT)) {
+            WCHAR cls[32] = {0}, text[64] = {0};
+            GetClassNameW(hwnd, cls, 32);
+            GetWindowTextW(hwnd, text, 64);
+            if (lstrcmpW(cls, u"Dialog") == 0 && lstrcmpW(text, caption) == 0) {
+                ++count;
+                if (last) *last = hwnd;
+            }
+        }
+        return count;
+    }
+    static bool WaitForSheets(LPCWSTR caption, int count) {
+        return WaitFor(10000, [&] { return CountSheets(caption) == count; });
+    }
+    void InstallSampleLibrary() {
+        std::ifstream in(SAMPLE_LIBRARY, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        ASSERT_FALSE(bytes.str().empty());
+        // Run from the build tree, the program finds libraries in \Windows.
+        WriteHostFile("Windows/kivra.dll", bytes.str());
+    }
+
+    PrivateXvfb xvfb_;
+};
+
+TEST_F(SettingsProgram, ASecondStartRaisesTheOpenSheetAndEndsWithOne) {
+    BackgroundProgram first;
+    ASSERT_TRUE(first.Start({KIVSET_PROGRAM}));
+    ASSERT_TRUE(WaitForSheets(u"Orbilo settings", 1));
+    HWND sheet = nullptr;
+    CountSheets(u"Orbilo settings", &sheet);
+
+    EXPECT_EQ(RunProgram({KIVSET_PROGRAM}), 1);
+    EXPECT_EQ(CountSheets(u"Orbilo settings"), 1);
+    EXPECT_EQ(GetForegroundWindow(), sheet);
+
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    EXPECT_EQ(first.Wait(10000), 1);
+}
+
+TEST_F(SettingsProgram, OkEndsWithOneToo) {
+    BackgroundProgram program;
+    ASSERT_TRUE(program.Start({KIVSET_PROGRAM, "/ignored"}));
+    ASSERT_TRUE(WaitForSheets(u"Orbilo settings", 1));
+    HWND sheet = nullptr;
+    CountSheets(u"Orbilo settings", &sheet);
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    EXPECT_EQ(program.Wait(10000), 1);
+}
+
+TEST_F(SettingsProgram, ASheetCaptionedByAResourceLibraryIsNotFoundSoASecondOneOpens) {
+    InstallSampleLibrary();
+    BackgroundProgram first, second;
+    ASSERT_TRUE(first.Start({KIVSET_PROGRAM}));
+    ASSERT_TRUE(WaitForSheets(u"Orbilo-Einstellungen", 1));
+    ASSERT_TRUE(second.Start({KIVSET_PROGRAM}));
+    ASSERT_TRUE(WaitForSheets(u"Orbilo-Einstellungen", 2));
+    EXPECT_EQ(CountSheets(u"Orbilo settings"), 0);
+    for (int i = 0; i < 2; ++i) {
+        HWND sheet = nullptr;
+        CountSheets(u"Orbilo-Einstellungen", &sheet);
+        ASSERT_NE(sheet, nullptr);
+        PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+        WaitForSheets(u"Orbilo-Einstellungen", 1 - i);
+    }
+    EXPECT_EQ(first.Wait(10000), 1);
+    EXPECT_EQ(second.Wait(10000), 1);
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+#include "settings_fixture.h"
+
+#include <map>
+
+#include "kernel/modules.h"
+#include "satellite.h"
+#include "shellhelpers.h"
+
+extern "C" {
+extern const unsigned char orbilo_program_resources[];
+extern const unsigned char orbilo_program_resources_end[];
+}
+
+namespace {
+
+int g_reloads;
+std::map<UINT_PTR, std::function<void()>> g_pending;
+
+LRESULT CALLBACK LauncherProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WMU_RELOAD) {
+        ++g_reloads;
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void CALLBACK RunPending(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    auto found = g_pending.find(id);
+    if (found == g_pending.end()) return;
+    std::function<void()> action = std::move(found->second);
+    g_pending.erase(found);
+    action();
+}
+
+void PumpQueue() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+}  // namespace
+
+std::string Narrow(const std::u16string& text) {
+    std::string out;
+    for (char16_t c : text) {
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+void SettingsTest::SetUp() {
+    DeviceTest::SetUp();
+    ASSERT_TRUE(xvfb_.Start());
+    ASSERT_TRUE(SetProgramResources(orbilo_program_resources,
+                                    size_t(orbilo_program_resources_end - orbilo_program_resources)));
+    // Installed beside the launcher, as devctl install puts it.
+    SetProgramPath(u"\\Program Files\\Orbilo\\kivset.exe");
+    g_app.hInstance = GetModuleHandleW(nullptr);
+    g_app.hResources = g_app.hInstance;
+    g_app.title = DuplicateString(u"Orbilo");
+    WCHAR folder[MAX_PATH];
+    ASSERT_TRUE(GetSpecialFolderPath(nullptr, CSIDL_PROGRAMS, folder));
+    g_app.defaultMenuFolder = DuplicateString(folder);
+    INITCOMMONCONTROLSEX controls = {8, ICC_TAB_CLASSES};
+    InitCommonControlsEx(&controls);
+
+    g_reloads = 0;
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = LauncherProc;
+    wc.lpszClassName = u"Orbilo";
+    ASSERT_NE(RegisterClassW(&wc), 0);
+    launcher_ = CreateWindowExW(0, u"Orbilo", u"Orbilo", 0, -30, -30, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(launcher_, nullptr);
+}
+
+void SettingsTest::TearDown() {
+    g_pending.clear();
+    EndLauncher();
+    FreeSettings();
+    FreeAppString(&g_app.title);
+    FreeAppString(&g_app.defaultMenuFolder);
+    if (g_app.hResources != g_app.hInstance) FreeLibrary(g_app.hResources);
+    g_app.hResources = g_app.hInstance;
+    DeviceTest::TearDown();
+}
+
+void SettingsTest::RunSheet(std::function<void(HWND sheet)> script) {
+    closed_ = false;
+    Later([this, script] {
+        HWND sheet = FindSheet();
+        ASSERT_NE(sheet, nullptr) << "no sheet up";
+        script(sheet);
+        if (!closed_ && IsWindow(sheet)) PressCancel(sheet);
+    });
+    RunSettingsSheet(nullptr);
+    EXPECT_EQ(FindSheet(), nullptr) << "the sheet outlived its run";
+}
+
+void SettingsTest::Later(std::function<void()> action, UINT delayMs) {
+    UINT_PTR id = SetTimer(nullptr, 0, delayMs, RunPending);
+    ASSERT_NE(id, 0u);
+    g_pending[id] = std::move(action);
+}
+
+HWND SettingsTest::FindSheet() {
+    WCHAR caption[64];
+    if (LoadResourceString(IDS_SHEETCAPTION, caption, 64) == 0) return nullptr;
+    return FindWindowW(u"Dialog", caption);
+}
+
+HWND SettingsTest::ShowPage(HWND sheet, int index) {
+    SendMessageW(sheet, PSM_SETCURSEL, WPARAM(index), 0);
+    return CurrentPage(sheet);
+}
+
+void SettingsTest::PressOk(HWND sheet) {
+    closed_ = true;
+    SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+}
+
+void SettingsTest::PressCancel(HWND sheet) {
+    closed_ = true;
+    SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+}
+
+std::u16string SettingsTest::Text(HWND page, int id) {
+    WCHAR text[MAX_PATH + 8] = {0};
+    GetDlgItemTextW(page, id, text, MAX_PATH + 8);
+    return text;
+}
+
+std::u16string SettingsTest::ReadAndCloseBox() {
+    HWND box = FindWindowW(u"Dialog", u"Orbilo");
+    if (!box) return u"";
+    WCHAR text[512] = {0};
+    HWND label = GetWindow(box, GW_CHILD);
+    if (label) GetWindowTextW(label, text, 512);
+    PostMessageW(box, WM_KEYDOWN, VK_RETURN, 0);
+    return text;
+}
+
+int SettingsTest::Reloads() {
+    PumpQueue();
+    return g_reloads;
+}
+
+void SettingsTest::EndLauncher() {
+    if (launcher_) DestroyWindow(launcher_);
+    launcher_ = nullptr;
+}
+
+bool SettingsTest::ReadString(LPCWSTR name, std::u16string* text) {
+    WCHAR buffer[MAX_PATH];
+    if (QueryRegString(HKEY_CURRENT_USER, SettingsKey, name, buffer, MAX_PATH) != ERROR_SUCCESS) return false;
+    *text = buffer;
+    return true;
+}
+
+bool SettingsTest::ReadDword(LPCWSTR name, DWORD* value) {
+    return QueryRegDword(HKEY_CURRENT_USER, SettingsKey, name, value) == ERROR_SUCCESS;
+}
+
+void SettingsTest::WriteString(LPCWSTR name, const std::u16string& text) {
+    ASSERT_EQ(SetRegString(HKEY_CURRENT_USER, SettingsKey, name, text.c_str()), ERROR_SUCCESS);
+}
+
+void SettingsTest::WriteDword(LPCWSTR name, DWORD value) {
+    ASSERT_EQ(SetRegDword(HKEY_CURRENT_USER, SettingsKey, name, value), ERROR_SUCCESS);
+}
