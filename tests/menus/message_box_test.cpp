@@ -55,7 +55,7 @@ TEST_F(PopupMenuTest, ABoxShowsCaptionAndTextAndEnterGivesOk) {
     ASSERT_TRUE(seen.found);
     EXPECT_EQ(seen.caption, u"Orbilo");
     EXPECT_EQ(seen.text, u"Internal ErrorInitialization failed winmain.cpp: 42");
-    EXPECT_EQ(seen.childClass, u"static");
+    EXPECT_EQ(lstrcmpiW(seen.childClass.c_str(), u"static"), 0);  // class names ignore letter case
     EXPECT_FALSE(seen.ownerEnabled);  // modal: the owner takes no input meanwhile
     EXPECT_TRUE(IsWindowEnabled(owner_));
     EXPECT_EQ(FindWindowW(u"Dialog", u"Orbilo"), nullptr);

@@ -1,0 +1,271 @@
+// The class "EDIT": a one-line box the user types into. The text is the
+// window text (WM_SETTEXT / WM_GETTEXT as for any window); the box keeps the
+// selection, the scroll and the limit. A change by the user (typing,
+// Backspace, Delete, EM_REPLACESEL) tells the parent with EN_CHANGE; a
+// change by WM_SETTEXT does not, so a program can fill in its boxes without
+// seeing them as edited.
+#include <algorithm>
+
+#include "controls/control_common.h"
+#include "controls/edit.h"
+#include "gwe/system_classes.h"
+
+namespace {
+
+const size_t kMaxLimit = 0x7FFFFFFE;
+
+StateTable<EditState>& Edits() {
+    static StateTable<EditState> table;
+    return table;
+}
+
+void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
+
+size_t SelectionStart(const EditState& s) { return std::min(s.anchor, s.caret); }
+size_t SelectionEnd(const EditState& s) { return std::max(s.anchor, s.caret); }
+
+// The window text can change behind the box's back (SetWindowTextW): the
+// selection is brought back inside it before any use.
+std::u16string CurrentText(HWND hwnd, EditState& s) {
+    std::u16string text = TextOf(hwnd);
+    s.anchor = SnapToBoundary(text, s.anchor);
+    s.caret = SnapToBoundary(text, s.caret);
+    return text;
+}
+
+void Select(HWND hwnd, EditState& s, const std::u16string& text, size_t anchor, size_t caret) {
+    s.anchor = SnapToBoundary(text, anchor);
+    s.caret = SnapToBoundary(text, caret);
+    ScrollToCaret(hwnd, s, text);
+    Redraw(hwnd);
+}
+
+// Puts `insert` in place of the selection, cut to the limit and, without
+// ES_AUTOHSCROLL, to what the box can show. False when nothing changed.
+bool ReplaceSelection(HWND hwnd, EditState& s, std::u16string insert) {
+    std::u16string text = CurrentText(hwnd, s);
+    const DWORD style = StyleOf(hwnd);
+    insert = Normalised(style, std::move(insert));
+    const size_t from = SelectionStart(s), to = SelectionEnd(s);
+    const size_t kept = text.size() - (to - from);
+    bool cut = false;
+    if (kept + insert.size() > s.limit) {
+        insert.resize(FittingUnits(insert, s.limit > kept ? s.limit - kept : 0));
+        cut = true;
+    }
+    std::u16string changed = text.substr(0, from) + insert + text.substr(to);
+    if (!(style & ES_AUTOHSCROLL)) {
+        while (!insert.empty() && !FitsInBox(hwnd, s, changed)) {
+            insert.resize(PreviousBoundary(insert, insert.size()));
+            changed = text.substr(0, from) + insert + text.substr(to);
+            cut = true;
+        }
+    }
+    if (cut) NotifyParent(hwnd, EN_MAXTEXT);
+    if (changed == text) return false;
+    SetWindowTextW(hwnd, changed.c_str());
+    s.anchor = s.caret = from + insert.size();
+    s.modified = true;
+    ScrollToCaret(hwnd, s, changed);
+    Redraw(hwnd);
+    return true;
+}
+
+void ChangeByUser(HWND hwnd, EditState& s, const std::u16string& insert) {
+    if (ReplaceSelection(hwnd, s, insert)) NotifyParent(hwnd, EN_CHANGE);
+}
+
+bool IsReadOnly(HWND hwnd) { return (StyleOf(hwnd) & ES_READONLY) != 0; }
+
+// Backspace and Delete: the selection, else the character before or after the caret.
+void EraseCharacter(HWND hwnd, EditState& s, bool before) {
+    if (IsReadOnly(hwnd)) return;
+    const std::u16string text = CurrentText(hwnd, s);
+    if (s.anchor == s.caret) {
+        if (before) s.anchor = PreviousBoundary(text, s.caret);
+        else s.anchor = NextBoundary(text, s.caret);
+        if (s.anchor == s.caret) return;
+    }
+    ChangeByUser(hwnd, s, u"");
+}
+
+void OnChar(HWND hwnd, EditState& s, WCHAR ch) {
+    if (ch == 0x08) {
+        EraseCharacter(hwnd, s, true);
+        return;
+    }
+    if (ch < 0x20 || ch == 0x7F || IsReadOnly(hwnd)) return;
+    if (ch >= 0xD800 && ch <= 0xDBFF) {
+        s.pendingHigh = ch;
+        return;
+    }
+    std::u16string typed(1, ch);
+    if (ch >= 0xDC00 && ch <= 0xDFFF) {
+        if (!s.pendingHigh) return;
+        typed.insert(typed.begin(), s.pendingHigh);
+    }
+    s.pendingHigh = 0;
+    if ((StyleOf(hwnd) & ES_NUMBER) && !(ch >= u'0' && ch <= u'9')) return;
+    ChangeByUser(hwnd, s, typed);
+}
+
+void OnKeyDown(HWND hwnd, EditState& s, WPARAM key) {
+    const std::u16string text = CurrentText(hwnd, s);
+    const bool extend = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    size_t caret = s.caret;
+    switch (key) {
+    case VK_LEFT:
+        if (!extend && s.anchor != s.caret) caret = SelectionStart(s);
+        else caret = PreviousBoundary(text, s.caret);
+        break;
+    case VK_RIGHT:
+        if (!extend && s.anchor != s.caret) caret = SelectionEnd(s);
+        else caret = NextBoundary(text, s.caret);
+        break;
+    case VK_HOME: caret = 0; break;
+    case VK_END: caret = text.size(); break;
+    case VK_DELETE: EraseCharacter(hwnd, s, false); return;
+    default: return;
+    }
+    Select(hwnd, s, text, extend ? s.anchor : caret, caret);
+}
+
+void OnButtonDown(HWND hwnd, EditState& s, LPARAM lParam) {
+    if (GetFocus() != hwnd) {
+        s.focusByTap = true;
+        SetFocus(hwnd);
+        s.focusByTap = false;
+    }
+    const std::u16string text = CurrentText(hwnd, s);
+    const size_t pos = PositionAt(hwnd, s, text, GET_X_LPARAM(lParam));
+    const bool extend = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    s.dragging = true;
+    SetCapture(hwnd);
+    Select(hwnd, s, text, extend ? s.anchor : pos, pos);
+}
+
+void OnMouseMove(HWND hwnd, EditState& s, LPARAM lParam) {
+    if (!s.dragging) return;
+    const std::u16string text = CurrentText(hwnd, s);
+    Select(hwnd, s, text, s.anchor, PositionAt(hwnd, s, text, GET_X_LPARAM(lParam)));
+}
+
+void EndDrag(HWND hwnd, EditState& s) {
+    if (!s.dragging) return;
+    s.dragging = false;
+    if (GetCapture() == hwnd) ReleaseCapture();
+}
+
+void OnSetFocus(HWND hwnd, EditState& s) {
+    s.focused = true;
+    const std::u16string text = CurrentText(hwnd, s);
+    // From the keyboard (a dialog's Tab) the whole text is selected, ready to be typed over.
+    if (!s.focusByTap) Select(hwnd, s, text, 0, text.size());
+    Redraw(hwnd);
+    NotifyParent(hwnd, EN_SETFOCUS);
+}
+
+void OnKillFocus(HWND hwnd, EditState& s) {
+    s.focused = false;
+    s.pendingHigh = 0;
+    EndDrag(hwnd, s);
+    Redraw(hwnd);
+    NotifyParent(hwnd, EN_KILLFOCUS);
+}
+
+// EM_SETSEL: -1 as the start keeps the caret and drops the selection; a
+// negative end (or one past the text) is the end of the text.
+void SetSelection(HWND hwnd, EditState& s, WPARAM start, LPARAM end) {
+    const std::u16string text = CurrentText(hwnd, s);
+    const INT_PTR from = INT_PTR(start), to = INT_PTR(end);
+    if (from == -1) {
+        Select(hwnd, s, text, s.caret, s.caret);
+        return;
+    }
+    auto position = [&](INT_PTR value) { return value < 0 ? text.size() : std::min(size_t(value), text.size()); };
+    Select(hwnd, s, text, position(from), position(to));
+}
+
+LRESULT GetSelection(HWND hwnd, EditState& s, WPARAM start, LPARAM end) {
+    CurrentText(hwnd, s);
+    const size_t from = SelectionStart(s), to = SelectionEnd(s);
+    if (start) *reinterpret_cast<DWORD*>(start) = DWORD(from);
+    if (end) *reinterpret_cast<DWORD*>(end) = DWORD(to);
+    if (from > 0xFFFF || to > 0xFFFF) return -1;
+    return MAKELONG(from, to);
+}
+
+LRESULT OnSetText(HWND hwnd, EditState& s, LPARAM lParam) {
+    const BOOL done = SetWindowTextW(hwnd, reinterpret_cast<LPCWSTR>(lParam));
+    s.anchor = s.caret = 0;
+    s.scroll = 0;
+    s.modified = false;
+    Redraw(hwnd);
+    return done;
+}
+
+void OnPaint(HWND hwnd, EditState& s) {
+    CurrentText(hwnd, s);
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(hwnd, &paint);
+    if (dc) PaintEdit(hwnd, s, dc);
+    EndPaint(hwnd, &paint);
+}
+
+LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROY) {
+        Edits().Drop(hwnd);
+        return 0;
+    }
+    EditState& s = message == WM_CREATE ? Edits().Fresh(hwnd) : Edits().Of(hwnd);
+    switch (message) {
+    case WM_CREATE: return 0;
+    case WM_PAINT: OnPaint(hwnd, s); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_SIZE: ScrollToCaret(hwnd, s, CurrentText(hwnd, s)); return 0;
+    case WM_CHAR: OnChar(hwnd, s, WCHAR(wParam)); return 0;
+    case WM_KEYDOWN: OnKeyDown(hwnd, s, wParam); return 0;
+    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: OnButtonDown(hwnd, s, lParam); return 0;
+    case WM_MOUSEMOVE: OnMouseMove(hwnd, s, lParam); return 0;
+    case WM_LBUTTONUP: EndDrag(hwnd, s); return 0;
+    case WM_CAPTURECHANGED:
+        if (HWND(lParam) != hwnd) s.dragging = false;
+        return 0;
+    case WM_SETFOCUS: OnSetFocus(hwnd, s); return 0;
+    case WM_KILLFOCUS: OnKillFocus(hwnd, s); return 0;
+    case WM_ENABLE:
+        if (!wParam) EndDrag(hwnd, s);
+        Redraw(hwnd);
+        return 0;
+    case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    case WM_SETTEXT: return OnSetText(hwnd, s, lParam);
+    case WM_SETFONT:
+        s.font = HFONT(wParam);
+        ScrollToCaret(hwnd, s, CurrentText(hwnd, s));
+        if (LOWORD(lParam)) Redraw(hwnd);
+        return 0;
+    case WM_GETFONT: return LRESULT(ControlFont(s.font));
+    case EM_GETSEL: return GetSelection(hwnd, s, wParam, lParam);
+    case EM_SETSEL: SetSelection(hwnd, s, wParam, lParam); return 0;
+    case EM_REPLACESEL: {
+        const LPCWSTR text = reinterpret_cast<LPCWSTR>(lParam);
+        ChangeByUser(hwnd, s, text ? text : u"");
+        return 0;
+    }
+    case EM_LIMITTEXT: s.limit = wParam ? std::min(size_t(wParam), kMaxLimit) : kMaxLimit; return 0;
+    case EM_GETLIMITTEXT: return LRESULT(s.limit);
+    case EM_GETMODIFY: return s.modified;
+    case EM_SETMODIFY: s.modified = wParam != 0; return 0;
+    case EM_SETREADONLY: {
+        const DWORD style = StyleOf(hwnd);
+        SetWindowLongW(hwnd, GWL_STYLE, LONG_PTR(wParam ? style | ES_READONLY : style & ~ES_READONLY));
+        Redraw(hwnd);
+        return TRUE;
+    }
+    default: return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
+
+SystemClassRegistrar registrar({u"EDIT", EditProc, 0, (HBRUSH)(COLOR_WINDOW + 1), 0});
+
+}  // namespace
