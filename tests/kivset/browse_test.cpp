@@ -8,7 +8,6 @@
 
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <vector>
 
 #include "settings_fixture.h"
@@ -37,21 +36,9 @@ protected:
         SettingsTest::TearDown();
     }
     void InstallPicker() {
-        std::ifstream in(QPICK_LIBRARY, std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        ASSERT_FALSE(bytes.str().empty());
-        WriteHostFile("Windows/qpickdlg.dll", bytes.str());
-    }
-    void InstallSampleLibrary() {
-        std::ifstream in(SAMPLE_LIBRARY, std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        ASSERT_FALSE(bytes.str().empty());
-        WriteHostFile("Program Files/Orbilo/kivra.dll", bytes.str());
-        g_app.hResources = LoadLibraryW(u"kivra.dll");
-        ASSERT_NE(g_app.hResources, nullptr);
-        ASSERT_NE(g_app.hResources, g_app.hInstance);
+        std::string bytes = ReadHostFile(QPICK_LIBRARY);
+        ASSERT_FALSE(bytes.empty());
+        WriteHostFile("Windows/qpickdlg.dll", bytes);
     }
     // The records the picker was given, in order.
     std::vector<Record> Calls() {
@@ -136,7 +123,7 @@ TEST_F(Browse, TheBitmapDialogStartsEmptyWithTheFilterConvertedOnce) {
 
 TEST_F(Browse, AResourceLibraryGivesTheDialogsTheirTitlesAndTheFolderFilter) {
     InstallPicker();
-    InstallSampleLibrary();
+    UseResourceLibrary(SAMPLE_LIBRARY);
     RunSheet([&](HWND sheet) {
         HWND general = CurrentPage(sheet);
         Click(general, IDC_USECUSTOMFOLDER);

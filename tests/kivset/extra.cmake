@@ -1,6 +1,6 @@
 # The settings program's tests: its own resources embedded, the program
-# itself for the tests of its start-up, the sample resource library, and a
-# stand-in for the optional file-dialog library "qpickdlg.dll" that logs what
+# itself for the tests of its start-up, the sample resource library and one
+# whose General page has a control of its own, and a stand-in for the optional file-dialog library "qpickdlg.dll" that logs what
 # it was asked and answers as the test says.
 orbilo_add_resources(test_kivset ${CMAKE_SOURCE_DIR}/res/kivset.rc)
 
@@ -8,8 +8,12 @@ add_library(test_kivset_qpickdlg SHARED ${CMAKE_SOURCE_DIR}/tests/kivset/libs/qp
 target_include_directories(test_kivset_qpickdlg PRIVATE ${CMAKE_SOURCE_DIR}/platform/include)
 set_target_properties(test_kivset_qpickdlg PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 
-add_dependencies(test_kivset kivset kivra_dll test_kivset_qpickdlg)
+orbilo_add_satellite(test_kivset_extra_control ${CMAKE_CURRENT_BINARY_DIR}/extra_control.dll
+                     ${CMAKE_SOURCE_DIR}/tests/kivset/libs/extra_control.rc)
+
+add_dependencies(test_kivset kivset kivra_dll test_kivset_qpickdlg test_kivset_extra_control)
 target_compile_definitions(test_kivset PRIVATE
   KIVSET_PROGRAM="$<TARGET_FILE:kivset>"
   SAMPLE_LIBRARY="${CMAKE_BINARY_DIR}/bin/kivra.dll"
+  EXTRA_CONTROL_LIBRARY="${CMAKE_CURRENT_BINARY_DIR}/extra_control.dll"
   QPICK_LIBRARY="$<TARGET_FILE:test_kivset_qpickdlg>")

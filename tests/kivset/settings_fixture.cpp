@@ -1,6 +1,8 @@
 #include "settings_fixture.h"
 
+#include <fstream>
 #include <map>
+#include <sstream>
 
 #include "kernel/modules.h"
 #include "satellite.h"
@@ -149,6 +151,20 @@ std::u16string SettingsTest::ReadAndCloseBox() {
     if (label) GetWindowTextW(label, text, 512);
     PostMessageW(box, WM_KEYDOWN, VK_RETURN, 0);
     return text;
+}
+
+std::string SettingsTest::ReadHostFile(const char* hostFile) {
+    std::ifstream in(hostFile, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void SettingsTest::UseResourceLibrary(const char* hostFile) {
+    std::string bytes = ReadHostFile(hostFile);
+    ASSERT_FALSE(bytes.empty()) << hostFile;
+    WriteHostFile("Program Files/Orbilo/kivra.dll", bytes);
+    ASSERT_TRUE(BindResourceModule());
 }
 
 int SettingsTest::Reloads() {

@@ -47,6 +47,10 @@ protected:
     // empty when there is none.
     static std::u16string ReadAndCloseBox();
 
+    // Binds a resource library (a host file) as the program binds kivra.dll.
+    void UseResourceLibrary(const char* hostFile);
+    std::string ReadHostFile(const char* hostFile);
+
     // The reload requests the launcher's window got so far (the queue is
     // emptied first).
     int Reloads();

@@ -147,4 +147,31 @@ TEST_F(SettingsSheet, PagesAnswerTheSheetsNotificationsWhateverTheSender) {
     });
 }
 
+TEST_F(SettingsSheet, AResourceLibrarySuppliesTheSheetAndItsPages) {
+    UseResourceLibrary(SAMPLE_LIBRARY);
+    RunSheet([&](HWND sheet) {
+        EXPECT_EQ(WindowText(sheet), u"Orbilo-Einstellungen");
+        HWND general = CurrentPage(sheet);
+        ASSERT_NE(general, nullptr);
+        EXPECT_EQ(Narrow(Text(general, IDC_USECUSTOMFOLDER)), "Eigenes Menü aus diesem Ordner:");
+        // Whatever the library's placeholder, the page shows the version.
+        HWND about = ShowPage(sheet, 2);
+        EXPECT_EQ(Text(about, IDC_VERSION), u"Ver 3.2.4, Sep 2, 2002");
+        PressCancel(sheet);
+    });
+}
+
+TEST_F(SettingsSheet, AControlOfTheLibrarysOwnOnTheGeneralPageIsHidden) {
+    UseResourceLibrary(EXTRA_CONTROL_LIBRARY);
+    RunSheet([&](HWND sheet) {
+        HWND general = CurrentPage(sheet);
+        HWND extra = GetDlgItem(general, IDC_LIBRARYEXTRA);
+        ASSERT_NE(extra, nullptr);
+        EXPECT_FALSE(IsWindowVisible(extra));
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(general, IDC_LAUNCHATRESET)));
+        EXPECT_EQ(Text(ShowPage(sheet, 2), IDC_VERSION), u"Ver 3.2.4, Sep 2, 2002");
+        PressCancel(sheet);
+    });
+}
+
 }  // namespace
