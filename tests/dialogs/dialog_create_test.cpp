@@ -3,7 +3,10 @@
 // of the first messages; a control that cannot be made.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include "dialog_fixture.h"
+#include "kernel/modules.h"
 #include "kivset_res.h"
 
 namespace {
@@ -82,6 +85,220 @@ TEST_F(DialogCreate, TheGeneralPageHasItsControls) {
         {IDC_LAUNCHATRESET, u"BUTTON", u"Launch Orbilo when the device resets.", 0x50012003, {5, 53, 123, 21}},
     });
     DestroyWindow(dialog);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DialogCreate, TheStartButtonAndAboutPagesHaveTheirControls) {
+    HWND parent = CreateWindowExW(0, u"Dialog", u"", WS_POPUP | WS_VISIBLE, 0, 26, 240, 268, nullptr, nullptr,
+                                  nullptr, nullptr);
+    std::vector<uint8_t> start = PageTemplate(IDD_STARTBUTTON);
+    HWND page = CreateDialogIndirectParamW(nullptr, reinterpret_cast<LPCDLGTEMPLATEW>(start.data()), parent,
+                                           RecordingDlgProc, 0);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(TextOf(page), u"Blenk");
+    ExpectControls(page, {
+        {IDC_USESTARTBUTTON, u"BUTTON", u"Use start button", 0x58010003, {5, 4, 70, 10}},
+        {IDC_USESKIN, u"BUTTON", u"Use external skin for start button:", 0x58010003, {5, 16, 125, 10}},
+        {IDC_SKINPATH, u"EDIT", u"", 0x58810080, {10, 27, 110, 14}},
+        {IDC_BROWSESKIN, u"BUTTON", u"...", 0x58010000, {122, 27, 12, 14}},
+    });
+    std::vector<uint8_t> about = PageTemplate(IDD_ABOUT);
+    HWND aboutPage = CreateDialogIndirectParamW(nullptr, reinterpret_cast<LPCDLGTEMPLATEW>(about.data()), parent,
+                                                RecordingDlgProc, 0);
+    ASSERT_NE(aboutPage, nullptr);
+    ExpectControls(aboutPage, {
+        {IDC_PRODUCT, u"STATIC", u"OrbiloBlenk", 0x50020000, {63, 10, 58, 8}},
+        {IDC_VERSION, u"STATIC", u"Ver", 0x50020000, {28, 21, 91, 8}},
+    });
+    // The icon static (the first control, id -1) has the program icon at 32 x 32 and no text.
+    HWND icon = GetWindow(aboutPage, GW_CHILD);
+    while (icon && GetWindow(icon, GW_HWNDNEXT)) icon = GetWindow(icon, GW_HWNDNEXT);  // the lowest: made first
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(DWORD(GetWindowLongW(icon, GWL_STYLE)) & SS_TYPEMASK, DWORD(SS_ICON));
+    EXPECT_EQ(TextOf(icon), u"");
+    HICON image = HICON(SendMessageW(icon, STM_GETICON, 0, 0));
+    ASSERT_NE(image, nullptr);
+    SIZE size = {};
+    ASSERT_TRUE(GetIconSize(image, &size));
+    EXPECT_EQ(size.cx, 32);
+    EXPECT_EQ(size.cy, 32);
+}
+
+// The template's font ("System" 9 pt) gives the units: its average
+// character width and height, so the 135 x 145 page fits the screen's width.
+TEST_F(DialogCreate, DialogUnitsComeFromTheTemplateFont) {
+    std::vector<uint8_t> page = PageTemplate(IDD_GENERAL);
+    HWND parent = CreateWindowExW(0, u"Dialog", u"", WS_POPUP | WS_VISIBLE, 0, 26, 240, 268, nullptr, nullptr,
+                                  nullptr, nullptr);
+    HWND dialog = CreateDialogIndirectParamW(nullptr, reinterpret_cast<LPCDLGTEMPLATEW>(page.data()), parent,
+                                             RecordingDlgProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    HFONT font = HFONT(SendMessageW(dialog, WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    LOGFONTW lf = {};
+    ASSERT_EQ(GetObjectW(font, sizeof lf, &lf), int(sizeof lf));
+    EXPECT_EQ(lf.lfHeight, -12);  // 9 points at 96 dots to the inch
+    EXPECT_EQ(std::u16string(lf.lfFaceName), u"System");
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, font);
+    TEXTMETRICW tm;
+    ASSERT_TRUE(GetTextMetricsW(dc, &tm));
+    DeleteDC(dc);
+    RECT units = {0, 0, 4, 8};
+    ASSERT_TRUE(MapDialogRect(dialog, &units));
+    EXPECT_EQ(units.right, tm.tmAveCharWidth);
+    EXPECT_EQ(units.bottom, tm.tmHeight);
+    RECT client;
+    GetClientRect(dialog, &client);
+    EXPECT_GT(client.right, 200);
+    EXPECT_LE(client.right, 240);
+    RECT frame = {0, 0, 135, 145};
+    MapDialogRect(dialog, &frame);
+    EXPECT_EQ(client.right, frame.right);
+    EXPECT_EQ(client.bottom, frame.bottom);
+    EXPECT_FALSE(MapDialogRect(parent, &frame));  // not made from a template
+}
+
+// A top-level page with its own frame: centred in the work area below the
+// taskbar, a title bar with its caption, the controls below it.
+TEST_F(DialogCreate, ATopLevelDialogIsCentredBelowTheTaskbarWithATitleBar) {
+    HWND dialog = CreateDialogParamW(nullptr, MAKEINTRESOURCEW(IDD_GENERAL), nullptr, RecordingDlgProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(GetParent(dialog), nullptr);
+    RECT r;
+    GetWindowRect(dialog, &r);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    EXPECT_LE(std::abs(r.left - (240 - r.right)), 1);
+    EXPECT_GE(r.top, 26);
+    EXPECT_LE(r.bottom, 320);
+    EXPECT_LE(std::abs((r.top - 26) - (320 - r.bottom)), 1);
+    RECT area = {0, 0, 135, 145};
+    MapDialogRect(dialog, &area);
+    EXPECT_EQ(width, area.right + 2);              // a frame of one pixel
+    EXPECT_EQ(height, area.bottom + 20 + 1);       // the title bar above
+    HWND first = GetDlgItem(dialog, IDC_USECUSTOMFOLDER);
+    RECT position = {5, 5, 0, 0};
+    MapDialogRect(dialog, &position);
+    RECT place = PlaceOf(dialog, first);
+    EXPECT_EQ(place.left, 1 + position.left);
+    EXPECT_EQ(place.top, 20 + position.top);
+    EXPECT_EQ(GetWindowLongW(dialog, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME, WS_EX_DLGMODALFRAME);
+}
+
+TEST_F(DialogCreate, WmInitDialogComesLastWithTheCallersValue) {
+    HWND seenFirstControl = nullptr;
+    bool controlsExisted = false;
+    answer = [&](HWND dialog, UINT message, WPARAM, LPARAM) -> INT_PTR {
+        if (message != WM_INITDIALOG) return FALSE;
+        controlsExisted = GetDlgItem(dialog, IDC_LAUNCHATRESET) != nullptr;
+        seenFirstControl = GetDlgItem(dialog, IDC_USECUSTOMFOLDER);
+        return TRUE;
+    };
+    HWND dialog = CreateDialogParamW(nullptr, MAKEINTRESOURCEW(IDD_GENERAL), nullptr, RecordingDlgProc, 0x5A5A);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(controlsExisted);
+    int setFont = -1, init = -1;
+    for (size_t i = 0; i < Calls().size(); ++i) {
+        if (Calls()[i].message == WM_SETFONT && setFont < 0) setFont = int(i);
+        if (Calls()[i].message == WM_INITDIALOG) init = int(i);
+    }
+    ASSERT_GE(init, 0);
+    EXPECT_EQ(CountOf(WM_INITDIALOG), 1);
+    EXPECT_GE(setFont, 0);
+    EXPECT_LT(setFont, init);
+    EXPECT_EQ(Calls()[size_t(init)].lParam, 0x5A5A);
+    // wParam: the first tab stop that is shown and enabled (the edit box is disabled).
+    EXPECT_EQ(HWND(Calls()[size_t(init)].wParam), seenFirstControl);
+    EXPECT_EQ(GetFocus(), seenFirstControl);  // TRUE: the focus goes there
+}
+
+TEST_F(DialogCreate, FalseFromWmInitDialogLeavesTheFocusAlone) {
+    answer = [](HWND dialog, UINT message, WPARAM, LPARAM) -> INT_PTR {
+        if (message == WM_INITDIALOG) SetFocus(GetDlgItem(dialog, IDC_LAUNCHATRESET));
+        return FALSE;
+    };
+    HWND dialog = CreateDialogParamW(nullptr, MAKEINTRESOURCEW(IDD_GENERAL), nullptr, RecordingDlgProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_LAUNCHATRESET));
+}
+
+TEST_F(DialogCreate, AControlThatCannotBeMadeFailsTheDialogAndLeavesNothing) {
+    TemplateBuilder t(WS_POPUP | WS_VISIBLE | DS_SETFONT, 100, 50, u"Broken");
+    t.Item(0x0080, u"OK", IDOK, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 5, 40, 14)
+        .NamedItem(u"NoSuchClass", u"", 5, WS_CHILD | WS_VISIBLE, 5, 25, 40, 14);
+    const size_t before = WindowCount();
+    EXPECT_EQ(CreateDialogIndirectParamW(nullptr, t.Get(), nullptr, RecordingDlgProc, 0), nullptr);
+    EXPECT_EQ(WindowCount(), before);
+    EXPECT_EQ(FindWindowW(u"Dialog", u"Broken"), nullptr);
+    EXPECT_EQ(CountOf(WM_INITDIALOG), 0);
+    EXPECT_EQ(DialogBoxIndirectParamW(nullptr, t.Get(), nullptr, RecordingDlgProc, 0), -1);
+    EXPECT_EQ(WindowCount(), before);
+}
+
+// A .res file with one dialog resource 200 of the given bytes, as the
+// resource compiler writes it.
+std::string ResWithDialog(const std::vector<uint8_t>& data) {
+    std::string res(32, '\0');  // the empty entry every .res file begins with
+    res[4] = 32;
+    res[8] = res[9] = res[12] = res[13] = char(0xFF);
+    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) res.push_back(char(v >> (8 * i))); };
+    auto put16 = [&](uint16_t v) { res.push_back(char(v)), res.push_back(char(v >> 8)); };
+    put32(uint32_t(data.size()));
+    put32(32);
+    put16(0xFFFF), put16(5), put16(0xFFFF), put16(200);
+    put32(0), put16(0x1030), put16(0x0409), put32(0), put32(0);
+    res.append(data.begin(), data.end());
+    while (res.size() % 4) res.push_back('\0');
+    return res;
+}
+
+TEST_F(DialogCreate, ADamagedTemplateResourceMakesNoDialog) {
+    std::vector<uint8_t> general = ProgramTemplate(IDD_GENERAL);
+    ASSERT_FALSE(general.empty());
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> data;
+    };
+    std::vector<uint8_t> moreItems = general;
+    moreItems[8] = 5;
+    const Case cases[] = {
+        {"cut in the last item", std::vector<uint8_t>(general.begin(), general.end() - 7)},
+        {"cut in the header", std::vector<uint8_t>(general.begin(), general.begin() + 11)},
+        {"an item more than there is", moreItems},
+    };
+    for (const Case& c : cases) {
+        static std::string res;  // the module reads the bytes in place
+        res = ResWithDialog(c.data);
+        ASSERT_TRUE(SetProgramResources(res.data(), res.size())) << c.what;
+        const size_t before = WindowCount();
+        EXPECT_EQ(CreateDialogParamW(nullptr, MAKEINTRESOURCEW(200), nullptr, RecordingDlgProc, 0), nullptr)
+            << c.what;
+        EXPECT_EQ(DialogBoxParamW(nullptr, MAKEINTRESOURCEW(200), nullptr, RecordingDlgProc, 0), -1) << c.what;
+        EXPECT_EQ(WindowCount(), before) << c.what;
+    }
+    // The same resource whole makes its dialog.
+    static std::string whole;
+    whole = ResWithDialog(general);
+    ASSERT_TRUE(SetProgramResources(whole.data(), whole.size()));
+    HWND dialog = CreateDialogParamW(nullptr, MAKEINTRESOURCEW(200), nullptr, RecordingDlgProc, 0);
+    EXPECT_NE(dialog, nullptr);
+    // A template given by address inside the resource is bounded by it too.
+    whole = ResWithDialog(moreItems);
+    ASSERT_TRUE(SetProgramResources(whole.data(), whole.size()));
+    HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(200), RT_DIALOG);
+    ASSERT_NE(found, nullptr);
+    auto* inPlace = static_cast<LPCDLGTEMPLATEW>(LockResource(LoadResource(nullptr, found)));
+    EXPECT_EQ(CreateDialogIndirectParamW(nullptr, inPlace, nullptr, RecordingDlgProc, 0), nullptr);
+    UseSettingsResources();
+}
+
+TEST_F(DialogCreate, AMissingTemplateMakesNoDialog) {
+    EXPECT_EQ(CreateDialogParamW(nullptr, MAKEINTRESOURCEW(999), nullptr, RecordingDlgProc, 0), nullptr);
+    EXPECT_EQ(DialogBoxParamW(nullptr, MAKEINTRESOURCEW(999), nullptr, RecordingDlgProc, 0), -1);
+    EXPECT_EQ(CreateDialogIndirectParamW(nullptr, nullptr, nullptr, RecordingDlgProc, 0), nullptr);
 }
 
 }  // namespace
