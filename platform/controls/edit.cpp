@@ -79,7 +79,7 @@ bool IsReadOnly(HWND hwnd) { return (StyleOf(hwnd) & ES_READONLY) != 0; }
 
 // Backspace and Delete: the selection, else the character before or after the caret.
 void EraseCharacter(HWND hwnd, EditState& s, bool before) {
-    if (IsReadOnly(hwnd)) return;
+    if (IsReadOnly(hwnd) || IsDisabled(hwnd)) return;
     const std::u16string text = CurrentText(hwnd, s);
     if (s.anchor == s.caret) {
         if (before) s.anchor = PreviousBoundary(text, s.caret);
@@ -94,7 +94,7 @@ void OnChar(HWND hwnd, EditState& s, WCHAR ch) {
         EraseCharacter(hwnd, s, true);
         return;
     }
-    if (ch < 0x20 || ch == 0x7F || IsReadOnly(hwnd)) return;
+    if (ch < 0x20 || ch == 0x7F || IsReadOnly(hwnd) || IsDisabled(hwnd)) return;
     if (ch >= 0xD800 && ch <= 0xDBFF) {
         s.pendingHigh = ch;
         return;
@@ -131,6 +131,7 @@ void OnKeyDown(HWND hwnd, EditState& s, WPARAM key) {
 }
 
 void OnButtonDown(HWND hwnd, EditState& s, LPARAM lParam) {
+    if (IsDisabled(hwnd)) return;
     if (GetFocus() != hwnd) {
         s.focusByTap = true;
         SetFocus(hwnd);

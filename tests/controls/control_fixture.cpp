@@ -106,3 +106,14 @@ COLORREF ControlTest::PixelOf(HWND hwnd, int x, int y) {
     ReleaseDC(hwnd, dc);
     return c;
 }
+
+int ControlTest::CountPixels(HWND hwnd, const RECT& r, COLORREF color, bool other) {
+    Drain();
+    UpdateWindow(hwnd);
+    HDC dc = GetDC(hwnd);
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) n += (GetPixel(dc, x, y) == color) != other;
+    ReleaseDC(hwnd, dc);
+    return n;
+}

@@ -34,6 +34,16 @@ protected:
     static std::u16string TextOf(HWND hwnd);
     // The colour of a pixel of a window's surface, after painting.
     static COLORREF PixelOf(HWND hwnd, int x, int y);
+    // How many pixels of the rectangle have (or, with `other`, do not have) the colour.
+    static int CountPixels(HWND hwnd, const RECT& r, COLORREF color, bool other = false);
+    // Runs the loop until the condition holds or a second has passed.
+    template <typename F>
+    static bool PumpUntil(F condition) {
+        return WaitFor(1000, [&] {
+            Drain();
+            return condition();
+        });
+    }
 
     HWND parent_ = nullptr;
     PrivateXvfb xvfb_;

@@ -95,3 +95,140 @@ TEST_F(ControlTest, LimitCutsTypingAndInsertion) {
     SendMessageW(edit, EM_REPLACESEL, 0, LPARAM(u"ab"));
     EXPECT_EQ(TextOf(edit), u"a234");
 }
+
+TEST_F(ControlTest, StylesShapeWhatIsTyped) {
+    struct Case {
+        DWORD style;
+        std::u16string typed;
+        std::u16string expected;
+    } cases[] = {
+        {ES_UPPERCASE, u"Mixed ä", u"MIXED Ä"},
+        {ES_LOWERCASE, u"Mixed Ä", u"mixed ä"},
+        {ES_NUMBER, u"a1b2-3", u"123"},
+        {ES_READONLY, u"abc", u""},
+        {ES_PASSWORD, u"secret", u"secret"},  // the text is kept, only the look changes
+    };
+    int id = 40;
+    for (const Case& c : cases) {
+        HWND edit = MakeControl(u"EDIT", u"", WS_BORDER | ES_AUTOHSCROLL | c.style, id, 10, 10, 150, 20);
+        Type(edit, c.typed);
+        EXPECT_EQ(TextOf(edit), c.expected) << "style " << c.style;
+        DestroyWindow(edit);
+        ++id;
+    }
+    // EM_SETREADONLY switches typing off and on.
+    HWND edit = MakeControl(u"EDIT", u"", WS_BORDER, 50, 10, 10, 150, 20);
+    EXPECT_TRUE(SendMessageW(edit, EM_SETREADONLY, TRUE, 0));
+    Type(edit, u"no");
+    EXPECT_EQ(TextOf(edit), u"");
+    EXPECT_TRUE(GetWindowLongW(edit, GWL_STYLE) & ES_READONLY);
+    SendMessageW(edit, EM_SETREADONLY, FALSE, 0);
+    Type(edit, u"yes");
+    EXPECT_EQ(TextOf(edit), u"yes");
+    EXPECT_EQ(SendMessageW(edit, WM_GETDLGCODE, 0, 0), DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS);
+}
+
+TEST_F(ControlTest, DisabledEditTakesNoInput) {
+    HWND edit = MakeControl(u"EDIT", u"kept", WS_BORDER | WS_DISABLED, 51, 10, 10, 150, 20);
+    Tap(edit, 5, 5);
+    Type(edit, u"x\b");
+    Key(edit, VK_DELETE);
+    EXPECT_EQ(TextOf(edit), u"kept");
+    EXPECT_TRUE(Notifications().empty());
+    EXPECT_NE(GetFocus(), edit);
+}
+
+TEST_F(ControlTest, SurrogatePairIsOneCharacter) {
+    HWND edit = MakeControl(u"EDIT", u"a\U0001F600b", WS_BORDER | ES_AUTOHSCROLL, 52, 10, 10, 150, 20);
+    Tap(edit, 1, 5);
+    Key(edit, VK_RIGHT);
+    Key(edit, VK_RIGHT);
+    EXPECT_EQ(Selection(edit), DWORD(MAKELONG(3, 3)));
+    Type(edit, u"\b");
+    EXPECT_EQ(TextOf(edit), u"ab");
+    SendMessageW(edit, WM_SETTEXT, 0, LPARAM(u"x\U0001F600"));
+    SendMessageW(edit, EM_SETSEL, 2, 2);  // inside the pair
+    EXPECT_EQ(Selection(edit), DWORD(MAKELONG(1, 1)));
+    Key(edit, VK_DELETE);
+    EXPECT_EQ(TextOf(edit), u"x");
+    // A pair typed as two WM_CHAR messages goes in whole.
+    Type(edit, u"\U0001F600");
+    EXPECT_EQ(TextOf(edit), u"x\U0001F600");
+}
+
+TEST_F(ControlTest, DragSelectsAndShiftWithArrowsExtends) {
+    HWND edit = MakeControl(u"EDIT", u"abcdefgh", WS_BORDER | ES_AUTOHSCROLL, 53, 10, 10, 200, 20);
+    SendMessageW(edit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 5));
+    SendMessageW(edit, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(190, 5));
+    SendMessageW(edit, WM_LBUTTONUP, 0, MAKELPARAM(190, 5));
+    Drain();
+    EXPECT_EQ(Selection(edit), DWORD(MAKELONG(0, 8)));
+    EXPECT_EQ(GetCapture(), nullptr);
+    Key(edit, VK_LEFT);  // a selection collapses to its start
+    EXPECT_EQ(Selection(edit), DWORD(MAKELONG(0, 0)));
+    Key(edit, VK_END);
+    EXPECT_EQ(GetFocus(), edit);
+
+    // Shift held on the X keyboard: Left twice selects the last two letters.
+    ASSERT_EQ(RunProgram({"/usr/bin/xdotool", "keydown", "shift"}), 0);
+    ASSERT_TRUE(PumpUntil([] { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }));
+    ASSERT_EQ(RunProgram({"/usr/bin/xdotool", "key", "Left", "Left"}), 0);
+    EXPECT_TRUE(PumpUntil([&] { return Selection(edit) == DWORD(MAKELONG(6, 8)); }));
+    ASSERT_EQ(RunProgram({"/usr/bin/xdotool", "keyup", "shift"}), 0);
+    ASSERT_TRUE(PumpUntil([] { return (GetKeyState(VK_SHIFT) & 0x8000) == 0; }));
+    // Typing on the X keyboard replaces the selection.
+    ASSERT_EQ(RunProgram({"/usr/bin/xdotool", "type", "XY"}), 0);
+    EXPECT_TRUE(PumpUntil([&] { return TextOf(edit) == u"abcdefXY"; }));
+}
+
+TEST_F(ControlTest, AutoScrollKeepsTheCaretInView) {
+    HWND edit = MakeControl(u"EDIT", u"", WS_BORDER | ES_AUTOHSCROLL, 54, 10, 10, 80, 20);
+    Tap(edit, 5, 5);
+    Type(edit, u"WWWWWWWWWWWWWWWWWWWW          ");
+    EXPECT_EQ(TextOf(edit).size(), 30u);
+    const COLORREF white = GetSysColor(COLOR_WINDOW);
+    // Scrolled to the end: the blanks fill the right of the box.
+    EXPECT_EQ(CountPixels(edit, RECT{45, 2, 75, 18}, white, true), 0);
+    // Home brings the Ws back.
+    Key(edit, VK_HOME);
+    EXPECT_GT(CountPixels(edit, RECT{45, 2, 75, 18}, white, true), 20);
+}
+
+TEST_F(ControlTest, WithoutAutoScrollTextThatDoesNotFitIsRefused) {
+    HWND edit = MakeControl(u"EDIT", u"", WS_BORDER, 55, 10, 10, 60, 20);
+    Tap(edit, 5, 5);
+    Type(edit, std::u16string(40, u'W'));
+    const size_t kept = TextOf(edit).size();
+    EXPECT_GT(kept, 2u);
+    EXPECT_LT(kept, 40u);
+    EXPECT_EQ(CountOf(55, EN_CHANGE), int(kept));
+    EXPECT_GE(CountOf(55, EN_MAXTEXT), 1);
+    // Narrow letters still go in where a W did not.
+    Type(edit, u"\b\b\bii");
+    EXPECT_EQ(TextOf(edit).size(), kept - 1);
+}
+
+TEST_F(ControlTest, SelectionIsDrawnInTheHighlightColours) {
+    HWND edit = MakeControl(u"EDIT", u"select me", WS_BORDER | ES_AUTOHSCROLL, 56, 10, 10, 150, 20);
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    const RECT inside = {1, 1, 149, 19};
+    EXPECT_EQ(CountPixels(edit, inside, highlight), 0);
+    SetFocus(edit);  // selects all
+    const int selected = CountPixels(edit, inside, highlight);
+    EXPECT_GT(selected, 100);
+    EXPECT_GT(CountPixels(edit, inside, GetSysColor(COLOR_HIGHLIGHTTEXT)), 10);  // the letters within
+    // Losing the focus hides it.
+    SetFocus(parent_);
+    EXPECT_EQ(CountPixels(edit, inside, highlight), 0);
+}
+
+TEST_F(ControlTest, PasswordShowsStars) {
+    HWND secret = MakeControl(u"EDIT", u"ab\U0001F600", WS_BORDER | ES_PASSWORD, 57, 10, 10, 100, 20);
+    HWND stars = MakeControl(u"EDIT", u"***", WS_BORDER, 58, 10, 40, 100, 20);
+    const COLORREF white = GetSysColor(COLOR_WINDOW);
+    const RECT inside = {1, 1, 99, 19};
+    const int starPixels = CountPixels(stars, inside, white, true);
+    EXPECT_GT(starPixels, 0);
+    EXPECT_EQ(CountPixels(secret, inside, white, true), starPixels);
+    EXPECT_EQ(TextOf(secret), u"ab\U0001F600");
+}
