@@ -1,8 +1,6 @@
 // The file dialog's own window: its layout, what it paints around its
 // controls (caption, folder path, filter chooser, name label), and the
 // commands that navigate, choose or cancel.
-#include <cwctype>
-
 #include "commdlg/file_dialog.h"
 #include "commdlg/ofn_record.h"
 

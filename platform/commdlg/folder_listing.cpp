@@ -1,17 +1,19 @@
 // The file dialog's view of the device's files. Names are compared the way
 // the device compares them (lstrcmpiW); patterns are matched by folding
-// letter case, so "*.BMP" finds "photo.bmp".
+// letter case (ICU's simple folding), so "*.BMP" finds "photo.bmp".
 #include "commdlg/folder_listing.h"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
-#include <cwctype>
 
 namespace {
 
 char16_t Fold(char16_t c) {
-    // Surrogate halves stay as they are; everything else of the BMP folds.
+    // Surrogate halves stay as they are; a letter of the BMP folds within it.
     if (c >= 0xD800 && c <= 0xDFFF) return c;
-    return char16_t(std::towlower(wint_t(c)));
+    UChar32 folded = u_foldCase(c, U_FOLD_CASE_DEFAULT);
+    return folded <= 0xFFFF ? char16_t(folded) : c;
 }
 
 // '*' any run of characters, '?' any one character.
