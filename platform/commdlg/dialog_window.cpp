@@ -28,7 +28,8 @@ HFONT MakeFont(bool bold) {
     return CreateFontIndirectW(&logfont);
 }
 
-bool HasFilterChooser(const FileDialog& dlg) { return dlg.filters.size() > 1; }
+// A folder picker lists no files, so it has nothing to filter.
+bool HasFilterChooser(const FileDialog& dlg) { return dlg.filters.size() > 1 && !dlg.project; }
 
 bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 

@@ -140,7 +140,10 @@ BOOL RunFileDialog(LPOPENFILENAMEW ofn, bool save) {
     if (ofn->nFilterIndex >= 1 && ofn->nFilterIndex <= dlg.filters.size()) dlg.filterIndex = ofn->nFilterIndex - 1;
     StartPlace start = FindStartPlace(ofn);
 
+    // The owner given may be a page inside a sheet: the sheet itself is
+    // what the dialog keeps from taking input.
     HWND owner = ofn->hwndOwner && IsWindow(ofn->hwndOwner) ? ofn->hwndOwner : nullptr;
+    while (owner && (GetWindowLongW(owner, GWL_STYLE) & WS_CHILD) && GetParent(owner)) owner = GetParent(owner);
     dlg.dialog = MakeDialogWindow(dlg, owner);
     if (!dlg.dialog) {
         g_lastError = CDERR_INITIALIZATION;

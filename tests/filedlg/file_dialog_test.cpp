@@ -303,11 +303,12 @@ TEST_F(FileDialogFlow, TheStartFolderFollowsTheRecord) {
         SCOPED_TRACE(c.what);
         lstrcpyW(file_, c.file);
         OPENFILENAMEW ofn = MakeRecord(c.initialDir, BitmapFilter);
-        std::u16string folder, name, selected;
+        std::u16string folder, name, selected, first;
         WaitForDialog(u"Open");
         ThenDo([&] {
             FileDialog* dlg = StateOf(dialog_);
             folder = dlg->folder;
+            if (!dlg->entries.empty()) first = dlg->entries[0].name;
             name = NameBoxOf(dialog_);
             if (dlg->selected >= 0) selected = dlg->entries[size_t(dlg->selected)].name;
             PostMessageW(dialog_, WM_CLOSE, 0, 0);
@@ -316,7 +317,27 @@ TEST_F(FileDialogFlow, TheStartFolderFollowsTheRecord) {
         EXPECT_EQ(folder, c.folder);
         EXPECT_EQ(name, c.name);
         EXPECT_EQ(selected, c.name);
+        EXPECT_EQ(first == u"..", c.folder != u"\\");  // no way up from the root
     }
+}
+
+TEST_F(FileDialogFlow, APageAsTheOwnerKeepsItsWholeWindowFromInput) {
+    HWND page = CreateWindowExW(0, u"DialogOwner", u"page", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, owner_, nullptr,
+                                nullptr, nullptr);
+    ASSERT_NE(page, nullptr);
+    OPENFILENAMEW ofn = MakeRecord(u"\\Pictures", BitmapFilter);
+    ofn.hwndOwner = page;
+    bool topEnabled = true;
+    WaitForDialog(u"Open");
+    ThenDo([&] {
+        topEnabled = IsWindowEnabled(owner_);
+        PostKey(dialog_, VK_ESCAPE);
+    });
+    EXPECT_FALSE(GetOpenFileNameW(&ofn));
+    EXPECT_TRUE(ScriptFinished());
+    EXPECT_FALSE(topEnabled);
+    EXPECT_TRUE(IsWindowEnabled(owner_));
+    EXPECT_TRUE(IsWindowEnabled(page));
 }
 
 TEST_F(FileDialogFlow, ALongListScrollsByDragAndByKeys) {
