@@ -2,9 +2,12 @@
 // boxes. The stylus presses a button while it stays on it; lifting it there
 // clicks: an automatic box or radio changes its check first, then the parent
 // gets WM_COMMAND with BN_CLICKED. A disabled button does nothing.
+#include <vector>
+
 #include "controls/button.h"
 #include "controls/control_common.h"
 #include "gwe/system_classes.h"
+#include "gwe/window.h"
 
 namespace {
 
@@ -46,18 +49,29 @@ bool IsAutoRadio(HWND hwnd) {
            (StyleOf(hwnd) & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
 }
 
+// The parent's children in the order they were made: the order of a
+// dialog's template, in which its groups are given.
+std::vector<HWND> SiblingsInOrder(HWND hwnd) {
+    std::vector<HWND> siblings;
+    const HWND parent = GetParent(hwnd);
+    for (WindowRecord* w : LocalWindows())
+        if (w->parent == parent && !w->destroying) siblings.push_back(ToHwnd(w->id));
+    return siblings;
+}
+
 // Checks the radio and unchecks the other automatic radios of its group: the
 // siblings from the one with WS_GROUP at or before it up to the next WS_GROUP.
 void CheckInGroup(HWND hwnd) {
-    HWND first = hwnd;
-    while (!(StyleOf(first) & WS_GROUP)) {
-        HWND previous = GetWindow(first, GW_HWNDPREV);
-        if (!previous) break;
-        first = previous;
-    }
-    for (HWND w = first; w; w = GetWindow(w, GW_HWNDNEXT)) {
-        if (w != first && (StyleOf(w) & WS_GROUP)) break;
-        if (w != hwnd && IsAutoRadio(w)) SendMessageW(w, BM_SETCHECK, BST_UNCHECKED, 0);
+    const std::vector<HWND> siblings = SiblingsInOrder(hwnd);
+    size_t at = 0;
+    while (at < siblings.size() && siblings[at] != hwnd) ++at;
+    if (at < siblings.size()) {
+        size_t first = at;
+        while (first > 0 && !(StyleOf(siblings[first]) & WS_GROUP)) --first;
+        for (size_t i = first; i < siblings.size(); ++i) {
+            if (i != first && (StyleOf(siblings[i]) & WS_GROUP)) break;
+            if (siblings[i] != hwnd && IsAutoRadio(siblings[i])) SendMessageW(siblings[i], BM_SETCHECK, BST_UNCHECKED, 0);
+        }
     }
     SendMessageW(hwnd, BM_SETCHECK, BST_CHECKED, 0);
 }

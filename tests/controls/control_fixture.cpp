@@ -38,10 +38,8 @@ LRESULT CALLBACK ControlTest::ParentProc(HWND hwnd, UINT message, WPARAM wParam,
 
 HWND ControlTest::MakeControl(LPCWSTR className, LPCWSTR text, DWORD style, int id, int x, int y, int width,
                               int height) {
-    HWND hwnd = CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height, parent_,
-                                reinterpret_cast<HMENU>(intptr_t(id)), nullptr, nullptr);
-    if (hwnd) SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    return hwnd;
+    return CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height, parent_,
+                           reinterpret_cast<HMENU>(intptr_t(id)), nullptr, nullptr);
 }
 
 void ControlTest::Tap(HWND control, int x, int y) {

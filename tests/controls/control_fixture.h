@@ -19,8 +19,8 @@ class ControlTest : public DeviceTest {
 protected:
     void SetUp() override;
     void TearDown() override;
-    // A visible child of the parent; later children come after it in the
-    // sibling order, as a dialog's controls do.
+    // A visible child of the parent, made after the ones before it, as a
+    // dialog makes its controls.
     HWND MakeControl(LPCWSTR className, LPCWSTR text, DWORD style, int id, int x, int y, int width, int height);
     // The stylus down and up at a point of a control, as posted messages.
     static void Tap(HWND control, int x, int y);
