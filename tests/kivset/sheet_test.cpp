@@ -2,6 +2,7 @@
 // cancel, and the reload request only after something was written.
 #include <gtest/gtest.h>
 
+#include "kernel/heap.h"
 #include "settings_fixture.h"
 
 namespace {
@@ -172,6 +173,27 @@ TEST_F(SettingsSheet, AControlOfTheLibrarysOwnOnTheGeneralPageIsHidden) {
         EXPECT_EQ(Text(ShowPage(sheet, 2), IDC_VERSION), u"Ver 3.2.4, Sep 2, 2002");
         PressCancel(sheet);
     });
+}
+
+TEST_F(SettingsSheet, ANewPathThatCannotBeCopiedIsStillStored) {
+    RunSheet([&](HWND sheet) {
+        HWND general = CurrentPage(sheet);
+        Click(general, IDC_USECUSTOMFOLDER);
+        SetText(general, IDC_MENUFOLDER, u"\\New Menu");
+        HWND blenk = ShowPage(sheet, 1);
+        Click(blenk, IDC_USESKIN);
+        SetText(blenk, IDC_SKINPATH, u"\\new.bmp");
+        // The copies of both paths that the pages keep fail.
+        HeapFailAfter(0, 2);
+        PressOk(sheet);
+        HeapFailNever();
+    });
+    std::u16string text;
+    ASSERT_TRUE(ReadString(u"Menu Folder", &text));
+    EXPECT_EQ(text, u"\\New Menu");
+    ASSERT_TRUE(ReadString(u"Start Button Bitmap", &text));
+    EXPECT_EQ(text, u"\\new.bmp");
+    EXPECT_EQ(Reloads(), 1);
 }
 
 }  // namespace
