@@ -37,11 +37,16 @@ void Command(HWND dialog, int id) {
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(control));
 }
 
-int DefaultCommand(HWND dialog, HWND focus, UINT focusCode) {
-    if (focus && focus != dialog && (focusCode & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)))
-        return GetDlgCtrlID(focus);
+// Enter: a push button with the focus is clicked (it tells its own parent,
+// also on a page inside the dialog); else the default button's command, or
+// IDOK when there is none.
+void PressEnter(HWND dialog, HWND focus, UINT focusCode) {
+    if (focus && focus != dialog && (focusCode & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
+        if (IsWindowEnabled(focus)) SendMessageW(focus, BM_CLICK, 0, 0);
+        return;
+    }
     const LRESULT defId = SendMessageW(dialog, DM_GETDEFID, 0, 0);
-    return HIWORD(defId) == DC_HASDEFID ? LOWORD(defId) : IDOK;
+    Command(dialog, HIWORD(defId) == DC_HASDEFID ? LOWORD(defId) : IDOK);
 }
 
 bool HandleKey(HWND dialog, const MSG& msg) {
@@ -68,7 +73,7 @@ bool HandleKey(HWND dialog, const MSG& msg) {
         return true;
     }
     case VK_RETURN:
-        Command(dialog, DefaultCommand(dialog, focus, code));
+        PressEnter(dialog, focus, code);
         return true;
     case VK_ESCAPE:
         Command(dialog, IDCANCEL);

@@ -160,6 +160,12 @@ TEST_F(DialogCreate, DialogUnitsComeFromTheTemplateFont) {
     EXPECT_EQ(client.right, frame.right);
     EXPECT_EQ(client.bottom, frame.bottom);
     EXPECT_FALSE(MapDialogRect(parent, &frame));  // not made from a template
+    // Without a font of its own a dialog has the system font's units.
+    HDC screen = CreateCompatibleDC(nullptr);
+    SelectObject(screen, GetStockObject(SYSTEM_FONT));
+    ASSERT_TRUE(GetTextMetricsW(screen, &tm));
+    DeleteDC(screen);
+    EXPECT_EQ(GetDialogBaseUnits(), MAKELONG(tm.tmAveCharWidth, tm.tmHeight));
 }
 
 // A top-level page with its own frame: centred in the work area below the
