@@ -113,6 +113,8 @@ LRESULT DefaultHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         if (target) {
             if (state) state->lastFocus = target;
             SetFocus(target);
+            // Moving onto an edit box selects its text, ready to be typed over.
+            if (UINT(SendMessageW(target, WM_GETDLGCODE, 0, 0)) & DLGC_HASSETSEL) SendMessageW(target, EM_SETSEL, 0, -1);
         }
         return 0;
     }

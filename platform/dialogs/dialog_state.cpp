@@ -56,7 +56,10 @@ DialogState* FindDialogState(HWND dialog) {
     return it == States().end() ? nullptr : &it->second;
 }
 
-DialogState* AddDialogState(HWND dialog) { return &States()[dialog]; }
+DialogState* AddDialogState(HWND dialog) {
+    DropDialogState(dialog);  // a record left by a window whose handle is used again
+    return &States()[dialog];
+}
 
 void DropDialogState(HWND dialog) {
     auto it = States().find(dialog);

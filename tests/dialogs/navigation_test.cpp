@@ -53,6 +53,16 @@ TEST_F(Navigation, TabGoesRoundTheShownEnabledTabStops) {
         EXPECT_TRUE(Press(dialog, VK_TAB));
         EXPECT_EQ(GetFocus(), item(id)) << "to " << id;
     }
+    // Tabbing onto the edit box selected its text.
+    SetDlgItemTextW(dialog, kEdit, u"abc");
+    SendMessageW(item(kEdit), EM_SETSEL, 1, 1);
+    EXPECT_EQ(GetFocus(), item(kCheck));
+    SendMessageW(dialog, WM_NEXTDLGCTL, TRUE, FALSE);  // the previous one
+    EXPECT_EQ(GetFocus(), item(kEdit));
+    DWORD start = 9, end = 9;
+    SendMessageW(item(kEdit), EM_GETSEL, WPARAM(&start), LPARAM(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 3u);
     // Backwards, wrapping at the start.
     EXPECT_EQ(GetNextDlgTabItem(dialog, item(kEdit), TRUE), item(kPush));
     EXPECT_EQ(GetNextDlgTabItem(dialog, item(kRadio1), TRUE), item(kCheck));
