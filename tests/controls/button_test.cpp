@@ -165,3 +165,48 @@ TEST_F(ControlTest, PushButtonLooksPressedWhileTheStylusIsDown) {
     SendMessageW(b, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
     EXPECT_EQ(PixelOf(b, 10, 11), GetSysColor(COLOR_BTNFACE));
 }
+
+TEST_F(ControlTest, MultilineButtonTextWraps) {
+    const COLORREF white = GetSysColor(COLOR_WINDOW);
+    const LPCWSTR text = u"Launch it when the device resets.";
+    HWND wrapped = MakeControl(u"BUTTON", text, BS_AUTOCHECKBOX | BS_MULTILINE, 1, 0, 0, 120, 40);
+    HWND single = MakeControl(u"BUTTON", text, BS_AUTOCHECKBOX, 2, 0, 50, 120, 40);
+    // The text only, right of the box.
+    const RECT textArea = {18, 0, 120, 40};
+    const RECT two = InkBox(wrapped, textArea, white);
+    const RECT one = InkBox(single, textArea, white);
+    EXPECT_GT(two.bottom - two.top, 20);  // two lines of a 12-pixel font
+    EXPECT_LT(one.bottom - one.top, 16);
+    EXPECT_GT(one.right, 115);            // one line runs to the edge and is cut
+}
+
+TEST_F(ControlTest, LeftTextPutsTheBoxOnTheRight) {
+    const COLORREF white = GetSysColor(COLOR_WINDOW);
+    HWND box = MakeControl(u"BUTTON", u"", BS_CHECKBOX | BS_LEFTTEXT, 1, 0, 0, 100, 13);
+    const RECT ink = InkBox(box, RECT{0, 0, 100, 13}, white);
+    EXPECT_EQ(ink.left, 87);
+    EXPECT_EQ(ink.right, 100);
+}
+
+TEST_F(ControlTest, GroupBoxFramesItsAreaWithTheTextInTheTopEdge) {
+    const COLORREF white = GetSysColor(COLOR_WINDOW);
+    const COLORREF line = GetSysColor(COLOR_BTNSHADOW);
+    HWND group = MakeControl(u"BUTTON", u"Group", BS_GROUPBOX, 1, 0, 0, 150, 60);
+    EXPECT_EQ(PixelOf(group, 0, 30), line);    // left side
+    EXPECT_EQ(PixelOf(group, 149, 30), line);  // right side
+    EXPECT_EQ(PixelOf(group, 75, 59), line);   // bottom
+    EXPECT_EQ(PixelOf(group, 75, 30), white);  // inside
+    const RECT label = InkBox(group, RECT{2, 0, 148, 14}, white);
+    EXPECT_LE(label.left, 10);      // the text near the left of the top edge...
+    EXPECT_GT(label.right, 120);    // ...and the line after it
+}
+
+TEST_F(ControlTest, FocusedButtonsShowAMark) {
+    const COLORREF white = GetSysColor(COLOR_WINDOW);
+    HWND box = MakeControl(u"BUTTON", u"Box", BS_AUTOCHECKBOX, 1, 0, 0, 100, 20);
+    const int before = CountPixels(box, RECT{16, 0, 100, 20}, white, true);
+    SetFocus(box);
+    EXPECT_GT(CountPixels(box, RECT{16, 0, 100, 20}, white, true), before);
+    SetFocus(parent_);
+    EXPECT_EQ(CountPixels(box, RECT{16, 0, 100, 20}, white, true), before);
+}

@@ -1,5 +1,7 @@
 #include "control_fixture.h"
 
+#include <algorithm>
+
 #include "x11/driver.h"
 
 HBRUSH ControlTest::ctlColorBrush = nullptr;
@@ -114,4 +116,22 @@ int ControlTest::CountPixels(HWND hwnd, const RECT& r, COLORREF color, bool othe
         for (int x = r.left; x < r.right; ++x) n += (GetPixel(dc, x, y) == color) != other;
     ReleaseDC(hwnd, dc);
     return n;
+}
+
+RECT ControlTest::InkBox(HWND hwnd, const RECT& r, COLORREF background) {
+    Drain();
+    UpdateWindow(hwnd);
+    HDC dc = GetDC(hwnd);
+    RECT box = {r.right, r.bottom, r.left, r.top};
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            if (GetPixel(dc, x, y) == background) continue;
+            box.left = std::min(box.left, LONG(x));
+            box.right = std::max(box.right, LONG(x + 1));
+            box.top = std::min(box.top, LONG(y));
+            box.bottom = std::max(box.bottom, LONG(y + 1));
+        }
+    ReleaseDC(hwnd, dc);
+    if (box.left >= box.right) return RECT{};
+    return box;
 }

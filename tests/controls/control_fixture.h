@@ -36,6 +36,9 @@ protected:
     static COLORREF PixelOf(HWND hwnd, int x, int y);
     // How many pixels of the rectangle have (or, with `other`, do not have) the colour.
     static int CountPixels(HWND hwnd, const RECT& r, COLORREF color, bool other = false);
+    // The bounding box of the pixels of the rectangle that are not the
+    // background colour; empty when there are none.
+    static RECT InkBox(HWND hwnd, const RECT& r, COLORREF background);
     // Runs the loop until the condition holds or a second has passed.
     template <typename F>
     static bool PumpUntil(F condition) {

@@ -121,3 +121,27 @@ TEST_F(ControlTest, AmpersandsMarkUnlessNoPrefix) {
     EXPECT_EQ(CountPixels(marked, all, white, true), CountPixels(plain, all, white, true));
     EXPECT_GT(CountPixels(doubled, all, white, true), CountPixels(plain, all, white, true));
 }
+
+TEST_F(ControlTest, AlignmentOfStaticAndEditText) {
+    const COLORREF white = GetSysColor(COLOR_WINDOW);
+    struct Case {
+        LPCWSTR className;
+        DWORD style;
+        int minLeft, maxRight;  // where the ink of a short word may lie in 150 pixels
+    } cases[] = {
+        {u"STATIC", SS_LEFT, 0, 50},
+        {u"STATIC", SS_CENTER, 50, 100},
+        {u"STATIC", SS_RIGHT, 100, 150},
+        {u"EDIT", ES_LEFT, 0, 50},
+        {u"EDIT", ES_CENTER, 50, 100},
+        {u"EDIT", ES_RIGHT, 100, 150},
+    };
+    for (const Case& c : cases) {
+        HWND w = MakeControl(c.className, u"word", c.style, 1, 0, 0, 150, 20);
+        const RECT ink = InkBox(w, RECT{0, 0, 150, 20}, white);
+        EXPECT_GE(ink.left, c.minLeft) << "style " << c.style;
+        EXPECT_LE(ink.right, c.maxRight) << "style " << c.style;
+        EXPECT_LT(ink.left, ink.right);
+        DestroyWindow(w);
+    }
+}
