@@ -1,0 +1,228 @@
+#include "sheet_fixture.h"
+
+#include <string.h>
+
+#include <deque>
+
+#include "kernel/modules.h"
+
+extern "C" {
+extern const unsigned char orbilo_program_resources[];
+extern const unsigned char orbilo_program_resources_end[];
+}
+
+std::vector<std::string> SheetTest::events;
+std::function<int(HWND, UINT, LPARAM)> SheetTest::onCallback;
+
+namespace {
+
+std::deque<std::function<void()>> pendingSteps;
+UINT_PTR stepTimer = 0;
+int idleTicks = 0;
+const int kGiveUpTicks = 250;  // a sheet still open this long after the last step is closed by force
+
+void CALLBACK RunNextStep(HWND, UINT, UINT_PTR, DWORD) {
+    if (!pendingSteps.empty()) {
+        auto step = std::move(pendingSteps.front());
+        pendingSteps.pop_front();
+        step();
+        return;
+    }
+    if (++idleTicks == kGiveUpTicks) {
+        SheetTest::events.push_back("GAVE-UP");
+        if (HWND sheet = SheetTest::Sheet()) DestroyWindow(sheet);
+    }
+}
+
+const char* CodeName(UINT code) {
+    switch (code) {
+    case PSN_SETACTIVE: return "SETACTIVE";
+    case PSN_KILLACTIVE: return "KILLACTIVE";
+    case PSN_APPLY: return "APPLY";
+    case PSN_RESET: return "RESET";
+    case PSN_HELP: return "HELP";
+    case PSN_QUERYCANCEL: return "QUERYCANCEL";
+    }
+    return "OTHER";
+}
+
+LRESULT AnswerOf(const PageScript& script, UINT code) {
+    switch (code) {
+    case PSN_SETACTIVE: return script.setActive;
+    case PSN_KILLACTIVE: return script.killActive;
+    case PSN_APPLY: return script.apply;
+    case PSN_QUERYCANCEL: return script.queryCancel;
+    }
+    return 0;
+}
+
+void Append(std::vector<uint16_t>& words, const std::u16string& text) {
+    for (char16_t c : text) words.push_back(c);
+    words.push_back(0);
+}
+
+}  // namespace
+
+void SheetTest::SetUp() {
+    DeviceTest::SetUp();
+    ASSERT_TRUE(xvfb_.Start());
+    ASSERT_TRUE(SetProgramResources(orbilo_program_resources,
+                                    size_t(orbilo_program_resources_end - orbilo_program_resources)));
+    events.clear();
+    onCallback = nullptr;
+    pendingSteps.clear();
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = u"SheetParent";
+    ASSERT_NE(RegisterClassW(&wc), 0);
+    parent_ = CreateWindowExW(0, u"SheetParent", u"parent", WS_POPUP | WS_VISIBLE, 0, 26, 240, 294, nullptr, nullptr,
+                              nullptr, nullptr);
+    ASSERT_NE(parent_, nullptr);
+}
+
+void SheetTest::TearDown() {
+    if (stepTimer) KillTimer(nullptr, stepTimer);
+    stepTimer = 0;
+    pendingSteps.clear();
+    onCallback = nullptr;
+    DeviceTest::TearDown();
+}
+
+HPROPSHEETPAGE SheetTest::MakePage(UINT templateId, PageScript* script, DWORD flags, const DLGTEMPLATE* dlgTemplate,
+                                   LPFNPSPCALLBACKW callback) {
+    PROPSHEETPAGEW page = {};
+    page.dwSize = PROPSHEETPAGE_DEVICE_SIZE;
+    page.dwFlags = flags | (dlgTemplate ? PSP_DLGINDIRECT : 0);
+    page.hInstance = GetModuleHandleW(nullptr);
+    if (dlgTemplate) page.pResource = dlgTemplate;
+    else page.pszTemplate = MAKEINTRESOURCEW(templateId);
+    page.pfnDlgProc = PageProc;
+    page.lParam = reinterpret_cast<LPARAM>(script);
+    page.pfnCallback = callback;
+    return CreatePropertySheetPageW(&page);
+}
+
+INT_PTR SheetTest::RunSheet(std::vector<HPROPSHEETPAGE> pages, std::vector<std::function<void()>> steps,
+                            DWORD flags, UINT startPage, LPCWSTR caption) {
+    PROPSHEETHEADERW header = {};
+    header.dwSize = PROPSHEETHEADER_DEVICE_SIZE;
+    header.dwFlags = flags;
+    header.hwndParent = parent_;
+    header.hInstance = GetModuleHandleW(nullptr);
+    header.pszCaption = caption ? caption : MAKEINTRESOURCEW(122);
+    header.nPages = UINT(pages.size());
+    header.nStartPage = startPage;
+    header.phpage = pages.data();
+    header.pfnCallback = SheetCallback;
+    pendingSteps.assign(steps.begin(), steps.end());
+    idleTicks = 0;
+    stepTimer = SetTimer(nullptr, 0, 15, RunNextStep);
+    INT_PTR result = PropertySheetW(&header);
+    KillTimer(nullptr, stepTimer);
+    stepTimer = 0;
+    EXPECT_TRUE(pendingSteps.empty()) << "the sheet closed before all steps ran";
+    pendingSteps.clear();
+    return result;
+}
+
+HWND SheetTest::Sheet() { return FindWindowW(u"Dialog", u"Orbilo settings"); }
+
+std::string SheetTest::CurrentPage() {
+    HWND page = reinterpret_cast<HWND>(SendMessageW(Sheet(), PSM_GETCURRENTPAGEHWND, 0, 0));
+    auto* script = page ? reinterpret_cast<PageScript*>(GetWindowLongW(page, DWL_USER)) : nullptr;
+    return script ? script->name : "";
+}
+
+void SheetTest::Tap(POINT point) {
+    HWND sheet = Sheet();
+    PostMessageW(sheet, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+    PostMessageW(sheet, WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+}
+
+// The title row's buttons, from its right end: close (22 pixels wide), then
+// ok (26), 4 pixels from the edge and 3 apart.
+POINT SheetTest::CloseButton() {
+    RECT client;
+    GetClientRect(Sheet(), &client);
+    return {client.right - 4 - 11, 12};
+}
+
+POINT SheetTest::OkButton() {
+    RECT client;
+    GetClientRect(Sheet(), &client);
+    return {client.right - 4 - 22 - 3 - 13, 12};
+}
+
+std::string SheetTest::Events() {
+    std::string joined;
+    for (const std::string& e : events) joined += (joined.empty() ? "" : " ") + e;
+    return joined;
+}
+
+INT_PTR CALLBACK SheetTest::PageProc(HWND hwnd, UINT message, WPARAM, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG: {
+        auto* record = reinterpret_cast<PROPSHEETPAGEW*>(lParam);
+        auto* script = reinterpret_cast<PageScript*>(record->lParam);
+        SetWindowLongW(hwnd, DWL_USER, reinterpret_cast<LONG_PTR>(script));
+        events.push_back(std::string(script->name) + ":INIT");
+        return TRUE;
+    }
+    case WM_NOTIFY: {
+        auto* script = reinterpret_cast<PageScript*>(GetWindowLongW(hwnd, DWL_USER));
+        auto* notify = reinterpret_cast<PSHNOTIFY*>(lParam);
+        if (!script) return FALSE;
+        events.push_back(std::string(script->name) + ":" + CodeName(notify->hdr.code));
+        EXPECT_EQ(notify->hdr.hwndFrom, GetParent(hwnd));
+        EXPECT_EQ(notify->hdr.idFrom, 0u);
+        SetWindowLongW(hwnd, DWL_MSGRESULT, AnswerOf(*script, notify->hdr.code));
+        return TRUE;
+    }
+    }
+    return FALSE;
+}
+
+int CALLBACK SheetTest::SheetCallback(HWND hwnd, UINT message, LPARAM lParam) {
+    switch (message) {
+    case PSCB_PRECREATE: events.push_back("cb:PRECREATE"); break;
+    case PSCB_INITIALIZED:
+        events.push_back(std::string("cb:INITIALIZED") + (IsWindowVisible(hwnd) ? "-shown" : "-hidden"));
+        break;
+    case PSCB_GETVERSION: events.push_back("cb:GETVERSION"); break;
+    }
+    return onCallback ? onCallback(hwnd, message, lParam) : (message == PSCB_GETVERSION ? COMCTL32_VERSION : 0);
+}
+
+std::vector<uint32_t> MemoryTemplate(const std::u16string& caption, int checkBoxes, short cx, short cy) {
+    std::vector<uint16_t> words(sizeof(DLGTEMPLATE) / 2, 0);
+    DLGTEMPLATE head = {};
+    head.style = 0x80C808C0;  // a page as the settings program's: popup, caption, centred, font
+    head.cdit = WORD(checkBoxes);
+    head.cx = cx;
+    head.cy = cy;
+    memcpy(words.data(), &head, sizeof head);
+    words.push_back(0);  // menu
+    words.push_back(0);  // class
+    Append(words, caption);
+    words.push_back(9);
+    Append(words, u"System");
+    for (int i = 0; i < checkBoxes; ++i) {
+        if (words.size() % 2) words.push_back(0);  // items start on a DWORD
+        DLGITEMTEMPLATE item = {};
+        item.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
+        item.x = 5;
+        item.y = short(5 + 12 * i);
+        item.cx = 100;
+        item.cy = 10;
+        item.id = WORD(10 + i);
+        size_t at = words.size();
+        words.resize(at + sizeof item / 2);
+        memcpy(words.data() + at, &item, sizeof item);
+        Append(words, u"BUTTON");
+        Append(words, u"Check " + std::u16string(1, char16_t(u'A' + i)));
+        words.push_back(0);  // no creation data
+    }
+    std::vector<uint32_t> dwords((words.size() + 1) / 2, 0);
+    memcpy(dwords.data(), words.data(), words.size() * 2);
+    return dwords;
+}

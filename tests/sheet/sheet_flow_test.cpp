@@ -1,0 +1,232 @@
+// The run of a sheet: which page hears what and when, how a page keeps the
+// sheet from switching or closing, and what PropertySheetW returns.
+#include "sheet_fixture.h"
+
+namespace {
+
+class SheetFlow : public SheetTest {
+protected:
+    PageScript general{"General"}, blenk{"Blenk"}, about{"About"};
+    std::vector<HPROPSHEETPAGE> ThreePages() {
+        return {MakePage(106, &general), MakePage(107, &blenk), MakePage(104, &about)};
+    }
+};
+
+TEST_F(SheetFlow, OnlyTheStartPageIsMadeAndTheSheetIsShownAfterTheCallback) {
+    bool found = false, visible = false, parentEnabled = true;
+    int childPages = 0;
+    INT_PTR result = RunSheet(ThreePages(), {[&] {
+        HWND sheet = Sheet();  // by the caption of string 122
+        found = sheet != nullptr;
+        visible = IsWindowVisible(sheet);
+        parentEnabled = IsWindowEnabled(parent_);
+        for (HWND c = GetWindow(sheet, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) ++childPages;
+        events.push_back("closing");
+        Tap(CloseButton());
+    }});
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(visible);
+    EXPECT_FALSE(parentEnabled);
+    EXPECT_EQ(childPages, 1);
+    EXPECT_EQ(Events(),
+              "cb:GETVERSION cb:PRECREATE General:INIT General:SETACTIVE cb:INITIALIZED-hidden closing "
+              "General:QUERYCANCEL General:RESET");
+    EXPECT_TRUE(IsWindowEnabled(parent_));
+    EXPECT_EQ(Sheet(), nullptr);
+}
+
+TEST_F(SheetFlow, OkAppliesEveryMadePageAndOnlyThose) {
+    std::string current;
+    INT_PTR result = RunSheet(ThreePages(), {
+        [&] { events.push_back("switch"); SendMessageW(Sheet(), PSM_SETCURSEL, 2, 0); },
+        [&] { current = CurrentPage(); events.push_back("ok"); Tap(OkButton()); },
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(current, "About");
+    EXPECT_EQ(Events(),
+              "cb:GETVERSION cb:PRECREATE General:INIT General:SETACTIVE cb:INITIALIZED-hidden switch "
+              "General:KILLACTIVE About:INIT About:SETACTIVE ok About:KILLACTIVE General:APPLY About:APPLY");
+}
+
+TEST_F(SheetFlow, CancelResetsEveryMadePage) {
+    INT_PTR result = RunSheet(ThreePages(), {
+        [&] { SendMessageW(Sheet(), PSM_SETCURSEL, 1, 0); },
+        [&] { events.clear(); PostMessageW(Sheet(), PSM_PRESSBUTTON, PSBTN_CANCEL, 0); },
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Events(), "Blenk:QUERYCANCEL General:RESET Blenk:RESET");
+}
+
+TEST_F(SheetFlow, TappingAlongTheTabsVisitsThePagesInOrder) {
+    std::vector<std::string> visited;
+    std::vector<std::function<void()>> steps;
+    RECT client = {0, 0, 0, 0};
+    steps.push_back([&] { GetClientRect(Sheet(), &client); });
+    // Tap every few pixels along the tab row; each tap that changes the page
+    // is recorded.
+    for (int x = 2; x < 240; x += 6) {
+        steps.push_back([&, x] {
+            SendMessageW(Sheet(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, client.bottom - 10));
+            SendMessageW(Sheet(), WM_LBUTTONUP, 0, MAKELPARAM(x, client.bottom - 10));
+            std::string now = CurrentPage();
+            if (visited.empty() || visited.back() != now) visited.push_back(now);
+        });
+    }
+    steps.push_back([&] { Tap(OkButton()); });
+    EXPECT_EQ(RunSheet(ThreePages(), steps), 1);
+    EXPECT_EQ(visited, (std::vector<std::string>{"General", "Blenk", "About"}));
+}
+
+// A page that says no keeps the sheet as it is; once it agrees the sheet goes on.
+struct RefusalCase {
+    const char* name;
+    bool aboutRefuses;  // else General
+    LRESULT PageScript::*answer;
+    LRESULT refusal;
+    bool startOnAbout;  // General made, About current
+    WPARAM button;      // pressed; 0: a switch to About
+};
+
+TEST_F(SheetFlow, APageThatRefusesKeepsTheSheetOpen) {
+    const RefusalCase cases[] = {
+        {"kill-active refuses a switch", false, &PageScript::killActive, TRUE, false, 0},
+        {"kill-active refuses OK", false, &PageScript::killActive, TRUE, false, PSBTN_OK},
+        {"set-active -1 refuses the page", true, &PageScript::setActive, -1, false, 0},
+        {"apply invalid", false, &PageScript::apply, PSNRET_INVALID, true, PSBTN_OK},
+        {"apply invalid, no page change", false, &PageScript::apply, PSNRET_INVALID_NOCHANGEPAGE, true, PSBTN_OK},
+        {"query-cancel", false, &PageScript::queryCancel, TRUE, false, PSBTN_CANCEL},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        general = PageScript{"General"};
+        about = PageScript{"About"};
+        PageScript& refusing = c.aboutRefuses ? about : general;
+        auto act = [&] {
+            if (c.button) {
+                PostMessageW(Sheet(), PSM_PRESSBUTTON, c.button, 0);
+            } else {
+                PostMessageW(Sheet(), PSM_SETCURSEL, 1, 0);
+            }
+        };
+        bool open = false;
+        std::string current, after;
+        std::vector<std::function<void()>> steps;
+        if (c.startOnAbout) steps.push_back([&] { SendMessageW(Sheet(), PSM_SETCURSEL, 1, 0); });
+        steps.push_back([&] { refusing.*(c.answer) = c.refusal; act(); });
+        steps.push_back([&] {
+            open = Sheet() != nullptr;
+            current = CurrentPage();
+            refusing.*(c.answer) = 0;
+            act();
+        });
+        steps.push_back([&] {
+            // A switch leaves the sheet open: OK closes it.
+            after = CurrentPage();
+            if (Sheet()) PostMessageW(Sheet(), PSM_PRESSBUTTON, PSBTN_OK, 0);
+        });
+        if (c.button) steps.pop_back();
+        events.clear();
+        INT_PTR result = RunSheet({MakePage(106, &general), MakePage(104, &about)}, steps);
+        EXPECT_TRUE(open);
+        EXPECT_EQ(current, "General");  // the refusing page, or the one that stayed
+        if (!c.button) {
+            EXPECT_EQ(after, "About");
+        }
+        EXPECT_EQ(result, c.button == PSBTN_CANCEL ? 0 : 1);
+        EXPECT_EQ(Sheet(), nullptr);
+        EXPECT_EQ(Events().find("GAVE-UP"), std::string::npos) << Events();
+    }
+}
+
+TEST_F(SheetFlow, KeysAreOkCancelAndHelp) {
+    struct KeyCase {
+        WPARAM key;
+        INT_PTR result;
+        const char* tail;
+    };
+    const KeyCase cases[] = {
+        {VK_RETURN, 1, "General:KILLACTIVE General:APPLY"},
+        {VK_ESCAPE, 0, "General:QUERYCANCEL General:RESET"},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.key);
+        events.clear();
+        INT_PTR result = RunSheet({MakePage(106, &general), MakePage(104, &about)}, {
+            [&] {
+                events.clear();
+                // To the focused control, as the keyboard would.
+                HWND focus = GetFocus();
+                EXPECT_TRUE(focus && IsChild(Sheet(), focus));
+                PostMessageW(focus, WM_KEYDOWN, VK_F1, 0);
+                PostMessageW(focus, WM_KEYDOWN, c.key, 0);
+            },
+        });
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(Events(), std::string("General:HELP ") + c.tail);
+    }
+}
+
+TEST_F(SheetFlow, TheHelpButtonAsksTheCurrentPage) {
+    RunSheet({MakePage(106, &general), MakePage(104, &about)}, {
+        [&] { SendMessageW(Sheet(), PSM_SETCURSEL, 1, 0); events.clear(); },
+        [&] {
+            POINT help = OkButton();
+            help.x -= 13 + 3 + 9;  // the "?" left of "ok"
+            Tap(help);
+        },
+        [&] { PostMessageW(Sheet(), PSM_PRESSBUTTON, PSBTN_CANCEL, 0); },
+    });
+    EXPECT_EQ(Events(), "About:HELP About:QUERYCANCEL General:RESET About:RESET");
+}
+
+TEST_F(SheetFlow, PagesWithoutTemplatesAreLeftOut) {
+    PageScript missing{"Missing"};
+    std::string second;
+    INT_PTR result = RunSheet({MakePage(106, &general), MakePage(999, &missing), MakePage(104, &about)}, {
+        [&] { SendMessageW(Sheet(), PSM_SETCURSEL, 1, 0); second = CurrentPage(); },
+        [&] { Tap(OkButton()); },
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(second, "About");
+    EXPECT_EQ(Events().find("Missing"), std::string::npos);
+}
+
+TEST_F(SheetFlow, NoPageThatCanBeShownMeansMinusOne) {
+    PageScript missing{"Missing"};
+    UINT references = 0;
+    PROPSHEETPAGEW page = {};
+    page.dwSize = PROPSHEETPAGE_DEVICE_SIZE;
+    page.dwFlags = PSP_USEREFPARENT;
+    page.hInstance = GetModuleHandleW(nullptr);
+    page.pszTemplate = MAKEINTRESOURCEW(998);
+    page.pfnDlgProc = PageProc;
+    page.pcRefParent = &references;
+    HPROPSHEETPAGE handle = CreatePropertySheetPageW(&page);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(references, 1u);
+    EXPECT_EQ(RunSheet({MakePage(999, &missing), handle}, {}), -1);
+    EXPECT_EQ(references, 0u);  // the sheet destroyed the handles it was given
+    EXPECT_FALSE(DestroyPropertySheetPage(handle));
+    EXPECT_EQ(RunSheet({}, {}), -1);
+    EXPECT_TRUE(IsWindowEnabled(parent_));
+}
+
+TEST_F(SheetFlow, AQuitMessageEndsTheSheetAndReachesTheOuterLoop) {
+    INT_PTR result = RunSheet({MakePage(106, &general)}, {[&] { PostQuitMessage(7); }});
+    EXPECT_EQ(result, 0);
+    MSG msg;
+    bool quit = false;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            quit = true;
+            EXPECT_EQ(msg.wParam, 7u);
+            break;
+        }
+        DispatchMessageW(&msg);
+    }
+    EXPECT_TRUE(quit);
+    EXPECT_TRUE(IsWindowEnabled(parent_));
+}
+
+}  // namespace
