@@ -49,6 +49,9 @@ struct SheetState {
     RECT okButton = {0, 0, 0, 0};
     RECT closeButton = {0, 0, 0, 0};
     SheetButton pressed = kNoButton;  // under the stylus, while it is down
+    // While the pages are asked about OK, cancel or a switch: a page may run
+    // a message box meanwhile, and a second tap must not start another round.
+    bool busy = false;
 };
 
 // Heights of the title row and the tab row, in pixels.
@@ -75,6 +78,8 @@ bool MakePageWindow(SheetState& sheet, int index);
 // (PSN_KILLACTIVE, asked when askCurrent), the new one to become current
 // (PSN_SETACTIVE -1). True when the page is current afterwards.
 bool SetCurrentPage(SheetState& sheet, int index, bool askCurrent);
+// A switch the user or the program asks for: refused while the sheet is busy.
+bool SwitchPage(SheetState& sheet, int index);
 void PressOk(SheetState& sheet);
 void PressCancel(SheetState& sheet);
 void PressHelp(SheetState& sheet);

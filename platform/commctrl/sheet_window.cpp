@@ -86,7 +86,7 @@ LRESULT OnSheetMessage(SheetState& sheet, UINT message, WPARAM wParam, LPARAM lP
     switch (message) {
     case PSM_SETCURSEL: {
         int index = PageIndex(sheet, wParam, lParam);
-        return index >= 0 && SetCurrentPage(sheet, index, true);
+        return index >= 0 && SwitchPage(sheet, index);
     }
     case PSM_GETCURRENTPAGEHWND:
         return sheet.current >= 0 ? LRESULT(sheet.pages[size_t(sheet.current)].window) : 0;
@@ -100,7 +100,7 @@ LRESULT OnSheetMessage(SheetState& sheet, UINT message, WPARAM wParam, LPARAM lP
     case PSM_ADDPAGE:
         return AddPage(sheet, reinterpret_cast<HPROPSHEETPAGE>(lParam));
     case PSM_REMOVEPAGE:
-        return RemovePage(sheet, PageIndex(sheet, wParam, lParam));
+        return !sheet.busy && RemovePage(sheet, PageIndex(sheet, wParam, lParam));
     case PSM_GETTABCONTROL:
         return 0;  // the tabs are drawn by the sheet itself
     }
@@ -153,31 +153,47 @@ bool SetCurrentPage(SheetState& sheet, int index, bool askCurrent) {
     return true;
 }
 
+bool SwitchPage(SheetState& sheet, int index) {
+    if (sheet.busy || sheet.done) return false;
+    sheet.busy = true;
+    bool switched = SetCurrentPage(sheet, index, true);
+    sheet.busy = false;
+    return switched;
+}
+
+// Finish may free a modeless sheet's record: nothing touches it after.
 void PressOk(SheetState& sheet) {
-    if (sheet.done) return;
-    if (sheet.current >= 0 && NotifyPage(sheet, sheet.current, PSN_KILLACTIVE)) return;
-    for (size_t i = 0; i < sheet.pages.size(); ++i) {
+    if (sheet.busy || sheet.done) return;
+    sheet.busy = true;
+    bool valid = sheet.current < 0 || !NotifyPage(sheet, sheet.current, PSN_KILLACTIVE);
+    for (size_t i = 0; valid && i < sheet.pages.size(); ++i) {
         if (!sheet.pages[i].window) continue;  // never shown: nothing to apply
         LRESULT answer = NotifyPage(sheet, int(i), PSN_APPLY);
         if (answer == PSNRET_INVALID || answer == PSNRET_INVALID_NOCHANGEPAGE) {
             SetCurrentPage(sheet, int(i), false);
-            return;
+            valid = false;
         }
     }
-    Finish(sheet, 1);
+    sheet.busy = false;
+    if (valid) Finish(sheet, 1);
 }
 
 void PressCancel(SheetState& sheet) {
-    if (sheet.done) return;
-    if (sheet.current >= 0 && NotifyPage(sheet, sheet.current, PSN_QUERYCANCEL)) return;
-    for (size_t i = 0; i < sheet.pages.size(); ++i) {
+    if (sheet.busy || sheet.done) return;
+    sheet.busy = true;
+    bool leave = sheet.current < 0 || !NotifyPage(sheet, sheet.current, PSN_QUERYCANCEL);
+    for (size_t i = 0; leave && i < sheet.pages.size(); ++i) {
         if (sheet.pages[i].window) NotifyPage(sheet, int(i), PSN_RESET);
     }
-    Finish(sheet, 0);
+    sheet.busy = false;
+    if (leave) Finish(sheet, 0);
 }
 
 void PressHelp(SheetState& sheet) {
-    if (!sheet.done && sheet.current >= 0) NotifyPage(sheet, sheet.current, PSN_HELP);
+    if (sheet.busy || sheet.done || sheet.current < 0) return;
+    sheet.busy = true;
+    NotifyPage(sheet, sheet.current, PSN_HELP);
+    sheet.busy = false;
 }
 
 bool HandleSheetKey(SheetState& sheet, const MSG& msg) {
@@ -193,6 +209,8 @@ bool HandleSheetKey(SheetState& sheet, const MSG& msg) {
         MSG copy = msg;
         LRESULT code = SendMessageW(msg.hwnd, WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(&copy));
         if (code & DLGC_WANTALLKEYS) return false;
+        // Enter on a focused push button clicks it (the page's dialog does that).
+        if (key == VK_RETURN && (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) return false;
     }
     if (key == VK_RETURN) PressOk(sheet);
     else PressCancel(sheet);
@@ -239,7 +257,7 @@ LRESULT CALLBACK SheetWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         POINT point = PointOf(lParam);
         int tab = TabAt(*sheet, point);
         if (tab >= 0) {
-            SetCurrentPage(*sheet, tab, true);
+            SwitchPage(*sheet, tab);
             return 0;
         }
         sheet->pressed = ButtonAt(*sheet, point);

@@ -175,6 +175,7 @@ INT_PTR CALLBACK SheetTest::PageProc(HWND hwnd, UINT message, WPARAM, LPARAM lPa
         events.push_back(std::string(script->name) + ":" + CodeName(notify->hdr.code));
         EXPECT_EQ(notify->hdr.hwndFrom, GetParent(hwnd));
         EXPECT_EQ(notify->hdr.idFrom, 0u);
+        if (notify->hdr.code == PSN_APPLY && script->boxOnApply) MessageBoxW(hwnd, u"Applying", u"Box", MB_OK);
         SetWindowLongW(hwnd, DWL_MSGRESULT, AnswerOf(*script, notify->hdr.code));
         return TRUE;
     }

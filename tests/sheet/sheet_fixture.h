@@ -18,6 +18,7 @@ struct PageScript {
     LRESULT killActive = 0;
     LRESULT apply = PSNRET_NOERROR;
     LRESULT queryCancel = 0;
+    bool boxOnApply = false;  // shows a message box "Box" while applying
 };
 
 class SheetTest : public DeviceTest {

@@ -1,5 +1,7 @@
 // The run of a sheet: which page hears what and when, how a page keeps the
 // sheet from switching or closing, and what PropertySheetW returns.
+#include <stdlib.h>
+
 #include "sheet_fixture.h"
 
 namespace {
@@ -227,6 +229,95 @@ TEST_F(SheetFlow, AQuitMessageEndsTheSheetAndReachesTheOuterLoop) {
     }
     EXPECT_TRUE(quit);
     EXPECT_TRUE(IsWindowEnabled(parent_));
+}
+
+}  // namespace
+
+namespace {
+
+class SheetPages : public SheetTest {
+protected:
+    PageScript general{"General"}, blenk{"Blenk"}, about{"About"};
+};
+
+TEST_F(SheetPages, ASecondOkWhileAPageIsApplyingIsIgnored) {
+    general.boxOnApply = true;
+    bool boxShown = false;
+    INT_PTR result = RunSheet({MakePage(106, &general), MakePage(104, &about)}, {
+        [&] { Tap(OkButton()); },
+        [&] {
+            boxShown = FindWindowW(u"Dialog", u"Box") != nullptr;
+            Tap(OkButton());  // the sheet is still there under the box
+            PostMessageW(Sheet(), PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+        },
+        [&] { PostMessageW(FindWindowW(u"Dialog", u"Box"), WM_COMMAND, IDOK, 0); },
+    });
+    EXPECT_TRUE(boxShown);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(Events(), "cb:GETVERSION cb:PRECREATE General:INIT General:SETACTIVE cb:INITIALIZED-hidden "
+                        "General:KILLACTIVE General:APPLY");
+}
+
+TEST_F(SheetPages, PagesCanBeAddedAndRemovedWhileTheSheetIsOpen) {
+    std::vector<std::string> seen;
+    BOOL added = FALSE, removed = FALSE, refused = TRUE;
+    INT_PTR result = RunSheet({MakePage(106, &general), MakePage(104, &about)}, {
+        [&] {
+            added = BOOL(SendMessageW(Sheet(), PSM_ADDPAGE, 0, LPARAM(MakePage(107, &blenk))));
+            SendMessageW(Sheet(), PSM_SETCURSEL, 2, 0);
+            seen.push_back(CurrentPage());
+            // The current page goes: its neighbour takes its place.
+            removed = BOOL(SendMessageW(Sheet(), PSM_REMOVEPAGE, 2, 0));
+            seen.push_back(CurrentPage());
+            refused = BOOL(SendMessageW(Sheet(), PSM_REMOVEPAGE, 5, 0));
+            SendMessageW(Sheet(), PSM_SETCURSEL, 0, 0);
+            seen.push_back(CurrentPage());
+            Tap(OkButton());
+        },
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(added);
+    EXPECT_TRUE(removed);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Blenk", "About", "General"}));
+    // The removed page was made, then destroyed: it is not asked to apply.
+    const std::string events = Events();
+    EXPECT_NE(events.find("Blenk:INIT"), std::string::npos);
+    EXPECT_EQ(events.find("Blenk:APPLY"), std::string::npos);
+    EXPECT_NE(events.find("General:APPLY About:APPLY"), std::string::npos);
+}
+
+TEST_F(SheetPages, TheIconOfTheHeaderIsLoadedByIdAndReleased) {
+    // PSH_USEICONID: the sheet loads the 16 x 16 image of icon 101 itself.
+    PROPSHEETHEADERW header = {};
+    header.dwSize = PROPSHEETHEADER_DEVICE_SIZE;
+    header.dwFlags = PSH_USEICONID;
+    header.hInstance = GetModuleHandleW(nullptr);
+    header.pszIcon = MAKEINTRESOURCEW(101);
+    header.pszCaption = MAKEINTRESOURCEW(122);
+    HPROPSHEETPAGE page = MakePage(104, &about);
+    header.nPages = 1;
+    header.phpage = &page;
+    static bool coloured = false;
+    coloured = false;
+    SetTimer(nullptr, 0, 60, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        HWND sheet = SheetTest::Sheet();
+        UpdateWindow(sheet);
+        HDC dc = GetDC(sheet);
+        // The icon's colours at the title row's left; the caption is black on white.
+        for (int y = 2; y < 22; ++y) {
+            for (int x = 2; x < 22; ++x) {
+                COLORREF c = GetPixel(dc, x, y);
+                int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+                if (abs(r - g) > 80 || abs(g - b) > 80 || abs(r - b) > 80) coloured = true;
+            }
+        }
+        ReleaseDC(sheet, dc);
+        PostMessageW(sheet, WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(PropertySheetW(&header), 0);
+    EXPECT_TRUE(coloured);
 }
 
 }  // namespace
