@@ -1,4 +1,5 @@
-// The class "EDIT": a one-line box the user types into. The text is the
+// The class "EDIT": a box the user types into, one line, or wrapped lines
+// with ES_MULTILINE. The text is the
 // window text (WM_SETTEXT / WM_GETTEXT as for any window); the box keeps the
 // selection, the scroll and the limit. A change by the user (typing,
 // Backspace, Delete, EM_REPLACESEL) tells the parent with EN_CHANGE; a
@@ -53,14 +54,19 @@ bool ReplaceSelection(HWND hwnd, EditState& s, std::u16string insert) {
         insert.resize(FittingUnits(insert, s.limit > kept ? s.limit - kept : 0));
         cut = true;
     }
-    std::u16string changed = text.substr(0, from) + insert + text.substr(to);
-    if (!(style & ES_AUTOHSCROLL)) {
-        while (!insert.empty() && !FitsInBox(hwnd, s, changed)) {
-            insert.resize(PreviousBoundary(insert, insert.size()));
-            changed = text.substr(0, from) + insert + text.substr(to);
-            cut = true;
+    auto with = [&](size_t units) { return text.substr(0, from) + insert.substr(0, units) + text.substr(to); };
+    // Without scrolling, what the box cannot show is refused: the longest
+    // start of the insertion that fits goes in.
+    if (!insert.empty() && !FitsInBox(hwnd, s, with(insert.size()))) {
+        size_t fits = 0, fails = insert.size();
+        while (fails - fits > 1) {
+            const size_t middle = (fits + fails) / 2;
+            (FitsInBox(hwnd, s, with(middle)) ? fits : fails) = middle;
         }
+        insert.resize(FittingUnits(insert, fits));
+        cut = true;
     }
+    const std::u16string changed = with(insert.size());
     if (cut) NotifyParent(hwnd, EN_MAXTEXT);
     if (changed == text) return false;
     SetWindowTextW(hwnd, changed.c_str());
@@ -94,6 +100,10 @@ void OnChar(HWND hwnd, EditState& s, WCHAR ch) {
         EraseCharacter(hwnd, s, true);
         return;
     }
+    if (ch == u'\r' && (StyleOf(hwnd) & ES_MULTILINE) && !IsReadOnly(hwnd) && !IsDisabled(hwnd)) {
+        ChangeByUser(hwnd, s, u"\r\n");
+        return;
+    }
     if (ch < 0x20 || ch == 0x7F || IsReadOnly(hwnd) || IsDisabled(hwnd)) return;
     if (ch >= 0xD800 && ch <= 0xDBFF) {
         s.pendingHigh = ch;
@@ -109,9 +119,33 @@ void OnChar(HWND hwnd, EditState& s, WCHAR ch) {
     ChangeByUser(hwnd, s, typed);
 }
 
+// Up and Down keep the caret's x on the line above or below.
+size_t VerticalMove(HWND hwnd, const EditState& s, const std::u16string& text, int lines) {
+    const EditLayout l = LayoutEdit(hwnd, s, text);
+    const POINT at = PositionPoint(l, s, s.caret);
+    const int line = int(LineOf(l, s.caret)) + lines;
+    if (line < 0) return 0;
+    if (line >= int(l.lines.size())) return text.size();
+    return PositionAt(l, s, at.x, at.y + lines * l.lineHeight);
+}
+
+size_t LineEdge(HWND hwnd, const EditState& s, const std::u16string& text, bool end) {
+    if (!(StyleOf(hwnd) & ES_MULTILINE)) return end ? text.size() : 0;
+    const EditLayout l = LayoutEdit(hwnd, s, text);
+    const EditLine& line = l.lines[LineOf(l, s.caret)];
+    if (!end) return line.start;
+    // At a wrap the end is before the blank that ends the line, so the caret stays on it.
+    const size_t last = LineOf(l, s.caret) + 1 < l.lines.size() && l.lines[LineOf(l, s.caret) + 1].start == line.end
+                            ? PreviousBoundary(text, line.end)
+                            : line.end;
+    return std::max(last, line.start);
+}
+
 void OnKeyDown(HWND hwnd, EditState& s, WPARAM key) {
+    if (IsDisabled(hwnd)) return;
     const std::u16string text = CurrentText(hwnd, s);
     const bool extend = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    const bool multiline = (StyleOf(hwnd) & ES_MULTILINE) != 0;
     size_t caret = s.caret;
     switch (key) {
     case VK_LEFT:
@@ -122,8 +156,12 @@ void OnKeyDown(HWND hwnd, EditState& s, WPARAM key) {
         if (!extend && s.anchor != s.caret) caret = SelectionEnd(s);
         else caret = NextBoundary(text, s.caret);
         break;
-    case VK_HOME: caret = 0; break;
-    case VK_END: caret = text.size(); break;
+    case VK_HOME: caret = LineEdge(hwnd, s, text, false); break;
+    case VK_END: caret = LineEdge(hwnd, s, text, true); break;
+    case VK_UP: case VK_DOWN:
+        if (!multiline) return;
+        caret = VerticalMove(hwnd, s, text, key == VK_UP ? -1 : 1);
+        break;
     case VK_DELETE: EraseCharacter(hwnd, s, false); return;
     default: return;
     }
@@ -138,7 +176,7 @@ void OnButtonDown(HWND hwnd, EditState& s, LPARAM lParam) {
         s.focusByTap = false;
     }
     const std::u16string text = CurrentText(hwnd, s);
-    const size_t pos = PositionAt(hwnd, s, text, GET_X_LPARAM(lParam));
+    const size_t pos = PositionAt(LayoutEdit(hwnd, s, text), s, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
     const bool extend = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
     s.dragging = true;
     SetCapture(hwnd);
@@ -148,7 +186,7 @@ void OnButtonDown(HWND hwnd, EditState& s, LPARAM lParam) {
 void OnMouseMove(HWND hwnd, EditState& s, LPARAM lParam) {
     if (!s.dragging) return;
     const std::u16string text = CurrentText(hwnd, s);
-    Select(hwnd, s, text, s.anchor, PositionAt(hwnd, s, text, GET_X_LPARAM(lParam)));
+    Select(hwnd, s, text, s.anchor, PositionAt(LayoutEdit(hwnd, s, text), s, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
 }
 
 void EndDrag(HWND hwnd, EditState& s) {
@@ -200,9 +238,20 @@ LRESULT OnSetText(HWND hwnd, EditState& s, LPARAM lParam) {
     const BOOL done = SetWindowTextW(hwnd, reinterpret_cast<LPCWSTR>(lParam));
     s.anchor = s.caret = 0;
     s.scroll = 0;
+    s.topLine = 0;
     s.modified = false;
     Redraw(hwnd);
     return done;
+}
+
+// A box of several lines with ES_WANTRETURN takes Enter from its dialog.
+LRESULT DialogCode(HWND hwnd, const MSG* msg) {
+    LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    const DWORD style = StyleOf(hwnd);
+    if ((style & ES_MULTILINE) && (style & ES_WANTRETURN) && msg && msg->message == WM_KEYDOWN &&
+        msg->wParam == VK_RETURN)
+        code |= DLGC_WANTMESSAGE;
+    return code;
 }
 
 void OnPaint(HWND hwnd, EditState& s) {
@@ -238,7 +287,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (!wParam) EndDrag(hwnd, s);
         Redraw(hwnd);
         return 0;
-    case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    case WM_GETDLGCODE: return DialogCode(hwnd, reinterpret_cast<const MSG*>(lParam));
     case WM_SETTEXT: return OnSetText(hwnd, s, lParam);
     case WM_SETFONT:
         s.font = HFONT(wParam);

@@ -1,5 +1,5 @@
-// Text operations of the edit box: moving by characters over UTF-16,
-// the shown form of a password, case folding.
+// Text operations of the edit box: moving by characters over UTF-16 (a
+// surrogate pair or a CR LF is one), the shown form of a password, case folding.
 #include <unicode/uchar.h>
 
 #include "controls/edit.h"
@@ -8,8 +8,10 @@ namespace {
 bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
+// Between the halves of a surrogate pair, or of a CR LF line break.
 bool InsidePair(const std::u16string& text, size_t pos) {
-    return pos > 0 && pos < text.size() && IsHigh(text[pos - 1]) && IsLow(text[pos]);
+    if (pos == 0 || pos >= text.size()) return false;
+    return (IsHigh(text[pos - 1]) && IsLow(text[pos])) || (text[pos - 1] == u'\r' && text[pos] == u'\n');
 }
 }  // namespace
 
@@ -47,9 +49,23 @@ std::u16string ShownText(DWORD style, const std::u16string& text) {
 }
 
 std::u16string Normalised(DWORD style, std::u16string text) {
-    // One line: the text ends at the first line break.
-    const size_t lineEnd = text.find_first_of(u"\r\n");
-    if (lineEnd != std::u16string::npos) text.resize(lineEnd);
+    if (style & ES_MULTILINE) {
+        // Line breaks are CR LF, whatever came in.
+        std::u16string lines;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == u'\r' || text[i] == u'\n') {
+                lines += u"\r\n";
+                if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+            } else {
+                lines += text[i];
+            }
+        }
+        text = std::move(lines);
+    } else {
+        // One line: the text ends at the first line break.
+        const size_t lineEnd = text.find_first_of(u"\r\n");
+        if (lineEnd != std::u16string::npos) text.resize(lineEnd);
+    }
     if (!(style & (ES_UPPERCASE | ES_LOWERCASE))) return text;
     // Simple case mapping, character by character, so that positions stay put.
     for (char16_t& c : text) {

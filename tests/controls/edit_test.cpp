@@ -232,3 +232,63 @@ TEST_F(ControlTest, PasswordShowsStars) {
     EXPECT_EQ(CountPixels(secret, inside, white, true), starPixels);
     EXPECT_EQ(TextOf(secret), u"ab\U0001F600");
 }
+
+TEST_F(ControlTest, MultilineBoxWrapsAndMovesBetweenLines) {
+    HWND edit = MakeControl(u"EDIT", u"", WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL, 60, 10, 10, 80, 100);
+    Tap(edit, 5, 5);
+    Type(edit, u"abc\rdef");
+    EXPECT_EQ(TextOf(edit), u"abc\r\ndef");
+    EXPECT_EQ(Selection(edit), DWORD(MAKELONG(8, 8)));
+    Key(edit, VK_UP);
+    EXPECT_EQ(Selection(edit), DWORD(MAKELONG(3, 3)));
+    Key(edit, VK_DOWN);
+    EXPECT_EQ(Selection(edit), DWORD(MAKELONG(8, 8)));
+    Key(edit, VK_HOME);
+    EXPECT_EQ(Selection(edit), DWORD(MAKELONG(5, 5)));
+    Type(edit, u"\b");  // the line break goes as one character
+    EXPECT_EQ(TextOf(edit), u"abcdef");
+    Key(edit, VK_LEFT);
+    Key(edit, VK_RIGHT);
+    EXPECT_EQ(Selection(edit), DWORD(MAKELONG(3, 3)));
+
+    // Long text wraps at blanks into lines no wider than the box.
+    SendMessageW(edit, WM_SETTEXT, 0, LPARAM(u"one two three four five six seven"));
+    const COLORREF white = GetSysColor(COLOR_WINDOW);
+    const RECT ink = InkBox(edit, RECT{1, 1, 79, 99}, white);
+    EXPECT_GT(ink.bottom - ink.top, 40);
+    EXPECT_LE(ink.right, 78);
+    // A tap on the second line puts the caret there.
+    Tap(edit, 2, 3 + 15 + 7);
+    DWORD from = 0;
+    SendMessageW(edit, EM_GETSEL, WPARAM(&from), 0);
+    EXPECT_GT(from, 3u);
+    EXPECT_LT(from, 20u);
+    // A selection over wrapped lines is drawn on each of them.
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    for (int line = 0; line < 3; ++line)
+        EXPECT_GT(CountPixels(edit, RECT{1, 2 + line * 15, 79, 15 + line * 15}, highlight), 20) << "line " << line;
+    // Line breaks inserted as LF alone become CR LF.
+    SendMessageW(edit, WM_SETTEXT, 0, LPARAM(u""));
+    SendMessageW(edit, EM_REPLACESEL, 0, LPARAM(u"x\ny"));
+    EXPECT_EQ(TextOf(edit), u"x\r\ny");
+}
+
+TEST_F(ControlTest, MultilineBoxWithoutAutoScrollRefusesMoreLines) {
+    // Room for two lines of the 12-pixel font.
+    HWND edit = MakeControl(u"EDIT", u"", WS_BORDER | ES_MULTILINE, 61, 10, 10, 100, 34);
+    Tap(edit, 5, 5);
+    Type(edit, u"1\r2\r3\r4");  // the third line is refused, its text joins the second
+    EXPECT_EQ(TextOf(edit), u"1\r\n234");
+    EXPECT_GE(CountOf(61, EN_MAXTEXT), 1);
+    // Enter in a dialog goes to the box only with ES_WANTRETURN.
+    MSG enter = {edit, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+    EXPECT_FALSE(SendMessageW(edit, WM_GETDLGCODE, VK_RETURN, LPARAM(&enter)) & DLGC_WANTMESSAGE);
+    HWND wants = MakeControl(u"EDIT", u"", ES_MULTILINE | ES_WANTRETURN, 62, 10, 50, 100, 34);
+    EXPECT_TRUE(SendMessageW(wants, WM_GETDLGCODE, VK_RETURN, LPARAM(&enter)) & DLGC_WANTMESSAGE);
+    // A one-line box never takes a line break.
+    HWND single = MakeControl(u"EDIT", u"", WS_BORDER | ES_AUTOHSCROLL, 63, 10, 90, 100, 20);
+    Type(single, u"a\rb");
+    SendMessageW(single, EM_REPLACESEL, 0, LPARAM(u"c\r\nd"));
+    EXPECT_EQ(TextOf(single), u"abc");
+}
