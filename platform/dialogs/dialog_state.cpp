@@ -86,14 +86,24 @@ HFONT DialogFont(const WCHAR* face, int points, int weight, bool italic) {
     return font;
 }
 
+// The average width is that of the letters A-Z and a-z, rounded, as the
+// device measures it for dialogs: a font's own average (of all its
+// characters) runs narrower than the text that fills a dialog.
 SIZE FontBaseUnits(HFONT font) {
     SIZE units = {4, 8};
     HDC dc = CreateCompatibleDC(nullptr);
     if (!dc) return units;
     HGDIOBJ previous = SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
+    static const WCHAR letters[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     TEXTMETRICW tm;
-    if (GetTextMetricsW(dc, &tm) && tm.tmAveCharWidth > 0 && tm.tmHeight > 0)
-        units = {tm.tmAveCharWidth, tm.tmHeight};
+    SIZE extent;
+    if (GetTextMetricsW(dc, &tm) && tm.tmHeight > 0) {
+        units.cy = tm.tmHeight;
+        if (GetTextExtentPoint32W(dc, letters, 52, &extent) && extent.cx >= 52)
+            units.cx = (extent.cx + 26) / 52;
+        else if (tm.tmAveCharWidth > 0)
+            units.cx = tm.tmAveCharWidth;
+    }
     SelectObject(dc, previous);
     DeleteDC(dc);
     return units;

@@ -127,8 +127,8 @@ TEST_F(DialogCreate, TheStartButtonAndAboutPagesHaveTheirControls) {
     EXPECT_EQ(size.cy, 32);
 }
 
-// The template's font ("System" 9 pt) gives the units: its average
-// character width and height, so the 135 x 145 page fits the screen's width.
+// The template's font ("System" 9 pt) gives the units: the average width of
+// its letters and its height, so the 135 x 145 page fits the screen's width.
 TEST_F(DialogCreate, DialogUnitsComeFromTheTemplateFont) {
     std::vector<uint8_t> page = PageTemplate(IDD_GENERAL);
     HWND parent = CreateWindowExW(0, u"Dialog", u"", WS_POPUP | WS_VISIBLE, 0, 26, 240, 268, nullptr, nullptr,
@@ -142,18 +142,25 @@ TEST_F(DialogCreate, DialogUnitsComeFromTheTemplateFont) {
     ASSERT_EQ(GetObjectW(font, sizeof lf, &lf), int(sizeof lf));
     EXPECT_EQ(lf.lfHeight, -12);  // 9 points at 96 dots to the inch
     EXPECT_EQ(std::u16string(lf.lfFaceName), u"System");
-    HDC dc = CreateCompatibleDC(nullptr);
-    SelectObject(dc, font);
-    TEXTMETRICW tm;
-    ASSERT_TRUE(GetTextMetricsW(dc, &tm));
-    DeleteDC(dc);
+    const WCHAR letters[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    auto expectedUnits = [&](HGDIOBJ f) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        SelectObject(dc, f);
+        TEXTMETRICW tm;
+        SIZE extent;
+        GetTextMetricsW(dc, &tm);
+        GetTextExtentPoint32W(dc, letters, 52, &extent);
+        DeleteDC(dc);
+        return SIZE{(extent.cx + 26) / 52, tm.tmHeight};
+    };
     RECT units = {0, 0, 4, 8};
     ASSERT_TRUE(MapDialogRect(dialog, &units));
-    EXPECT_EQ(units.right, tm.tmAveCharWidth);
-    EXPECT_EQ(units.bottom, tm.tmHeight);
+    EXPECT_EQ(units.right, expectedUnits(font).cx);
+    EXPECT_EQ(units.bottom, expectedUnits(font).cy);
+    // The page takes most of the 240 pixels, and no more: about 1.75 pixels a unit.
     RECT client;
     GetClientRect(dialog, &client);
-    EXPECT_GT(client.right, 200);
+    EXPECT_GT(client.right, 215);
     EXPECT_LE(client.right, 240);
     RECT frame = {0, 0, 135, 145};
     MapDialogRect(dialog, &frame);
@@ -161,11 +168,8 @@ TEST_F(DialogCreate, DialogUnitsComeFromTheTemplateFont) {
     EXPECT_EQ(client.bottom, frame.bottom);
     EXPECT_FALSE(MapDialogRect(parent, &frame));  // not made from a template
     // Without a font of its own a dialog has the system font's units.
-    HDC screen = CreateCompatibleDC(nullptr);
-    SelectObject(screen, GetStockObject(SYSTEM_FONT));
-    ASSERT_TRUE(GetTextMetricsW(screen, &tm));
-    DeleteDC(screen);
-    EXPECT_EQ(GetDialogBaseUnits(), MAKELONG(tm.tmAveCharWidth, tm.tmHeight));
+    const SIZE system = expectedUnits(GetStockObject(SYSTEM_FONT));
+    EXPECT_EQ(GetDialogBaseUnits(), MAKELONG(system.cx, system.cy));
 }
 
 // A top-level page with its own frame: centred in the work area below the
