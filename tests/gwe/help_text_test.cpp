@@ -1,6 +1,10 @@
 // The help viewer's topics and the text it takes from a help file.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "peghelp/help_text.h"
 
 TEST(HelpTopic, ParsesFileAndAnchorAndRefusesPathsOutOfWindows) {
@@ -31,4 +35,19 @@ TEST(HelpText, TakesTheTextFromTheAnchorOn) {
     EXPECT_EQ(HelpTextFrom("<p>name=\"x\" here</p>", "x"), u"");
     // A tag cut off at the end of the file ends the text.
     EXPECT_EQ(HelpTextFrom("<p id=\"a\">ok</p><b", "a"), u"ok");
+}
+
+// Every topic the programs' Help commands open is in the help file they ship.
+TEST(HelpText, TheShippedHelpFileHoldsEveryTopicOfThePrograms) {
+    std::ifstream in(std::string(ORBILO_SOURCE_DIR) + "/res/help/kivra.htm", std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const struct {
+        const char* anchor;
+        const char16_t* heading;
+    } topics[] = {{"Main_Contents", u"Orbilo"}, {"general", u"General"}, {"blenk", u"Blenk"}, {"about", u"About"}};
+    for (const auto& topic : topics) {
+        const std::u16string text = HelpTextFrom(html, topic.anchor);
+        EXPECT_EQ(text.substr(0, std::u16string(topic.heading).size()), topic.heading) << topic.anchor;
+    }
 }

@@ -26,6 +26,7 @@ protected:
         std::filesystem::create_directories(built_);
         Build("peghelp", "viewer");
         Build("kivra.exe", "launcher");
+        Build("kivra.htm", "help");
     }
     void Build(const std::string& name, const std::string& content) {
         std::ofstream(built_ + "/" + name, std::ios::binary) << content;
@@ -48,6 +49,7 @@ TEST_F(InstallTest, ProgramsGoInAndTheSampleSatelliteOnlyWhenAskedFor) {
     ASSERT_EQ(Install(), 0);
     EXPECT_EQ(ReadFile(HostPath("Program Files/Orbilo/kivra.exe")), "launcher");
     EXPECT_EQ(ReadFile(HostPath("Windows/peghelp.exe")), "viewer");
+    EXPECT_EQ(ReadFile(HostPath("Windows/kivra.htm")), "help");
     EXPECT_FALSE(Exists(Satellite()));
 
     ASSERT_EQ(Install("--with-satellite"), 0);

@@ -1,7 +1,8 @@
 // devctl install DIR [--with-satellite]: puts the programs of a build (DIR
 // holds the built programs, e.g. build/bin) into the device: kivra.exe and
 // kivset.exe into \Program Files\Orbilo\ when they were built, and the
-// platform's device programs (the help viewer) into \Windows\.
+// platform's device programs (the help viewer) and the programs' help file
+// into \Windows\.
 // The satellite kivra.dll that a build makes is a sample translation; it
 // changes the launcher's language, so it goes in only when asked for. Without
 // the option, a copy of that same sample left by an earlier install is taken
@@ -32,6 +33,7 @@ const Program kPrograms[] = {
     {"kivra.exe", u"\\Program Files\\Orbilo\\kivra.exe", false},
     {"kivset.exe", u"\\Program Files\\Orbilo\\kivset.exe", false},
     {"peghelp", u"\\Windows\\peghelp.exe", true},
+    {"kivra.htm", u"\\Windows\\kivra.htm", false},
 };
 const Program kSatellite = {"kivra.dll", u"\\Program Files\\Orbilo\\kivra.dll", false};
 
