@@ -67,14 +67,17 @@ bool ReplaceSelection(HWND hwnd, EditState& s, std::u16string insert) {
         cut = true;
     }
     const std::u16string changed = with(insert.size());
+    const bool done = changed != text;
+    if (done) {
+        SetWindowTextW(hwnd, changed.c_str());
+        s.anchor = s.caret = from + insert.size();
+        s.modified = true;
+        ScrollToCaret(hwnd, s, changed);
+        Redraw(hwnd);
+    }
+    // Last: the parent may destroy the box when it hears of it.
     if (cut) NotifyParent(hwnd, EN_MAXTEXT);
-    if (changed == text) return false;
-    SetWindowTextW(hwnd, changed.c_str());
-    s.anchor = s.caret = from + insert.size();
-    s.modified = true;
-    ScrollToCaret(hwnd, s, changed);
-    Redraw(hwnd);
-    return true;
+    return done;
 }
 
 void ChangeByUser(HWND hwnd, EditState& s, const std::u16string& insert) {

@@ -210,3 +210,46 @@ TEST_F(ControlTest, FocusedButtonsShowAMark) {
     SetFocus(parent_);
     EXPECT_EQ(CountPixels(box, RECT{16, 0, 100, 20}, white, true), before);
 }
+
+TEST_F(ControlTest, AControlMayBeDestroyedByItsOwnNotification) {
+    // The parent closes whatever tells it something, as a Close button's window does.
+    SetWindowLongW(parent_, GWL_WNDPROC, LONG_PTR(+[](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m == WM_COMMAND && HIWORD(w) != EN_SETFOCUS && HIWORD(w) != EN_KILLFOCUS) DestroyWindow(HWND(l));
+        return DefWindowProcW(h, m, w, l);
+    }));
+    struct Case {
+        LPCWSTR className;
+        DWORD style;
+        std::u16string typed;
+    } cases[] = {
+        {u"BUTTON", BS_PUSHBUTTON, u""},
+        {u"BUTTON", BS_AUTORADIOBUTTON, u""},
+        {u"BUTTON", BS_AUTOCHECKBOX, u" "},  // Space from the keyboard
+        {u"EDIT", ES_AUTOHSCROLL, u"x"},    // EN_CHANGE
+        {u"STATIC", SS_NOTIFY, u""},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        HWND w = MakeControl(c.className, u"", c.style, 1, 0, 0, 80, 20);
+        ASSERT_NE(w, nullptr);
+        ++index;
+        SetFocus(w);
+        if (c.typed == u" ") {
+            SendMessageW(w, WM_KEYDOWN, VK_SPACE, 1);
+            SendMessageW(w, WM_KEYUP, VK_SPACE, 1);
+        } else if (!c.typed.empty()) {
+            Type(w, c.typed);
+        } else {
+            Tap(w, 5, 5);
+        }
+        Drain();
+        EXPECT_FALSE(IsWindow(w)) << "case " << index;
+    }
+    // EN_MAXTEXT is the only word of a full box.
+    HWND full = MakeControl(u"EDIT", u"ab", ES_AUTOHSCROLL, 2, 0, 0, 80, 20);
+    SendMessageW(full, EM_LIMITTEXT, 2, 0);
+    SendMessageW(full, EM_SETSEL, 2, 2);
+    SendMessageW(full, WM_CHAR, u'c', 1);
+    Drain();
+    EXPECT_FALSE(IsWindow(full));
+}
