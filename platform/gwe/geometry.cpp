@@ -26,9 +26,8 @@ WindowRecord* OwnWindow(HWND hwnd) {
     return w;
 }
 
-}  // namespace
-
-void RaiseWindow(WindowRecord* w) {
+// To the top of its siblings (under the topmost ones unless it is one).
+void RaiseAlone(WindowRecord* w) {
     if (!(w->exStyle & WS_EX_TOPMOST)) {
         // The siblings come top first: the last topmost one is the lowest.
         XId lowestTopmost = 0;
@@ -43,6 +42,15 @@ void RaiseWindow(WindowRecord* w) {
         }
     }
     DrvRaise(w->id);
+}
+
+}  // namespace
+
+void RaiseWindow(WindowRecord* w) {
+    RaiseAlone(w);
+    // Windows it owns (its dialogs, its menu bar) stay above it.
+    for (WindowRecord* other : LocalWindows())
+        if (other->owner == ToHwnd(w->id) && !other->destroying) RaiseWindow(other);
 }
 
 extern "C" BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {

@@ -41,6 +41,11 @@ TEST_F(MenuBarTest, AnEmptyBarLiesAlongTheFootOfTheScreenAndGoesWithItsOwner) {
     POINT foot = {120, 310};
     EXPECT_EQ(WindowFromPoint(foot), bar);
 
+    // It stays above its owner when the owner comes to the front again.
+    SetWindowPos(owner_, nullptr, 0, 26, 240, 320 - 26, SWP_NOZORDER);
+    SetForegroundWindow(owner_);
+    EXPECT_EQ(WindowFromPoint(foot), bar);
+
     ASSERT_TRUE(DestroyWindow(owner_));
     EXPECT_FALSE(IsWindow(bar));
     EXPECT_EQ(FindWindowW(u"menu_worker", nullptr), nullptr);
