@@ -312,3 +312,48 @@ TEST_F(DialogCreate, AMissingTemplateMakesNoDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where a top-level dialog goes: its units from the owner's corner, from the
+// screen's with DS_ABSALIGN, and never off the screen.
+TEST_F(DialogCreate, ATopLevelDialogIsPlacedFromItsOwnerOrTheScreen) {
+    HWND owner = CreateWindowExW(0, u"Dialog", u"Owner", WS_POPUP | WS_VISIBLE, 10, 40, 200, 200, nullptr, nullptr,
+                                 nullptr, nullptr);
+    struct Case {
+        const char* what;
+        DWORD style;
+        short x, y, cx, cy;
+        HWND owner;
+        bool fromOwner;  // else from the screen's corner
+    };
+    const Case cases[] = {
+        {"from the owner", 0, 8, 16, 40, 20, owner, true},
+        {"absolute", DS_ABSALIGN, 8, 16, 40, 20, owner, false},
+        {"no owner", 0, 8, 16, 40, 20, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        TemplateBuilder t(WS_POPUP | WS_VISIBLE | DS_SETFONT | c.style, c.cx, c.cy, u"Placed");
+        t.At(c.x, c.y).Item(0x0082, u"x", 1, WS_CHILD | WS_VISIBLE, 0, 0, 10, 8);
+        HWND dialog = CreateDialogIndirectParamW(nullptr, t.Get(), c.owner, RecordingDlgProc, 0);
+        ASSERT_NE(dialog, nullptr) << c.what;
+        RECT at = {c.x, c.y, 0, 0};
+        MapDialogRect(dialog, &at);
+        RECT r;
+        GetWindowRect(dialog, &r);
+        EXPECT_EQ(r.left, at.left + (c.fromOwner ? 10 : 0)) << c.what;
+        EXPECT_EQ(r.top, at.top + (c.fromOwner ? 40 : 0)) << c.what;
+        DestroyWindow(dialog);
+    }
+    // A dialog that would reach past the screen's edge is moved back onto it.
+    TemplateBuilder wide(WS_POPUP | WS_VISIBLE | DS_SETFONT | DS_ABSALIGN, 100, 40, u"Wide");
+    wide.At(120, 0).Item(0x0082, u"x", 1, WS_CHILD | WS_VISIBLE, 0, 0, 10, 8);  // far to the right
+    HWND dialog = CreateDialogIndirectParamW(nullptr, wide.Get(), nullptr, RecordingDlgProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    RECT r;
+    GetWindowRect(dialog, &r);
+    EXPECT_EQ(r.right, 240);
+    EXPECT_GE(r.left, 0);
+}
+
+}  // namespace

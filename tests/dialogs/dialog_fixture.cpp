@@ -145,6 +145,12 @@ TemplateBuilder& TemplateBuilder::NamedItem(const std::u16string& className, con
     return *this;
 }
 
+TemplateBuilder& TemplateBuilder::At(short x, short y) {
+    bytes_[10] = uint8_t(x), bytes_[11] = uint8_t(uint16_t(x) >> 8);
+    bytes_[12] = uint8_t(y), bytes_[13] = uint8_t(uint16_t(y) >> 8);
+    return *this;
+}
+
 const std::vector<uint8_t>& TemplateBuilder::Bytes() { return bytes_; }
 
 void UseSettingsResources() {

@@ -49,6 +49,8 @@ public:
                           short cx, short cy);
     TemplateBuilder& NamedItem(const std::u16string& className, const std::u16string& text, WORD id, DWORD style,
                                short x, short y, short cx, short cy);
+    // The dialog's position in dialog units.
+    TemplateBuilder& At(short x, short y);
     const std::vector<uint8_t>& Bytes();
     LPCDLGTEMPLATEW Get() { return reinterpret_cast<LPCDLGTEMPLATEW>(Bytes().data()); }
 
