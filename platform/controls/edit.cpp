@@ -1,7 +1,6 @@
 // The class "EDIT": a box the user types into, one line, or wrapped lines
-// with ES_MULTILINE. The text is the
-// window text (WM_SETTEXT / WM_GETTEXT as for any window); the box keeps the
-// selection, the scroll and the limit. A change by the user (typing,
+// with ES_MULTILINE. The text is the window text (WM_SETTEXT / WM_GETTEXT as
+// for any window); the box keeps the selection, the scroll and the limit. A change by the user (typing,
 // Backspace, Delete, EM_REPLACESEL) tells the parent with EN_CHANGE; a
 // change by WM_SETTEXT does not, so a program can fill in its boxes without
 // seeing them as edited.
@@ -42,7 +41,8 @@ void Select(HWND hwnd, EditState& s, const std::u16string& text, size_t anchor, 
 }
 
 // Puts `insert` in place of the selection, cut to the limit and, without
-// ES_AUTOHSCROLL, to what the box can show. False when nothing changed.
+// ES_AUTOHSCROLL (ES_AUTOVSCROLL for several lines), to what the box can
+// show. False when nothing changed.
 bool ReplaceSelection(HWND hwnd, EditState& s, std::u16string insert) {
     std::u16string text = CurrentText(hwnd, s);
     const DWORD style = StyleOf(hwnd);
@@ -135,13 +135,13 @@ size_t VerticalMove(HWND hwnd, const EditState& s, const std::u16string& text, i
 size_t LineEdge(HWND hwnd, const EditState& s, const std::u16string& text, bool end) {
     if (!(StyleOf(hwnd) & ES_MULTILINE)) return end ? text.size() : 0;
     const EditLayout l = LayoutEdit(hwnd, s, text);
-    const EditLine& line = l.lines[LineOf(l, s.caret)];
+    const size_t index = LineOf(l, s.caret);
+    const EditLine& line = l.lines[index];
     if (!end) return line.start;
-    // At a wrap the end is before the blank that ends the line, so the caret stays on it.
-    const size_t last = LineOf(l, s.caret) + 1 < l.lines.size() && l.lines[LineOf(l, s.caret) + 1].start == line.end
-                            ? PreviousBoundary(text, line.end)
-                            : line.end;
-    return std::max(last, line.start);
+    // At a wrap the end of the line is also the start of the next: the caret
+    // goes before the last character so that it stays on this line.
+    const bool wrapped = index + 1 < l.lines.size() && l.lines[index + 1].start == line.end;
+    return wrapped ? std::max(PreviousBoundary(text, line.end), line.start) : line.end;
 }
 
 void OnKeyDown(HWND hwnd, EditState& s, WPARAM key) {
