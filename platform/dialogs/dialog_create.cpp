@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kTaskbarHeight = 26;  // the work area lies below the device's taskbar
 // A template given only by its address and outside any module's resources
 // has no known end; its own counts and terminators bound what is read.
 constexpr size_t kUnboundedTemplate = size_t(1) << 24;
@@ -23,8 +22,11 @@ RECT PlaceTopLevel(const DialogTemplate& t, HWND parent, SIZE units, int width, 
     const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
     int x = ToPixels(t.x, units.cx, 4), y = ToPixels(t.y, units.cy, 8);
     if (t.style & DS_CENTER) {
-        x = (screenW - width) / 2;
-        y = kTaskbarHeight + (screenH - kTaskbarHeight - height) / 2;
+        // In the work area: the screen below the device's taskbar.
+        RECT work = {0, 0, screenW, screenH};
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        x = work.left + (work.right - work.left - width) / 2;
+        y = work.top + (work.bottom - work.top - height) / 2;
     } else if (!(t.style & DS_ABSALIGN) && parent) {
         RECT owner;
         if (GetWindowRect(parent, &owner)) x += owner.left, y += owner.top;

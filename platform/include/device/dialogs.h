@@ -47,7 +47,9 @@ typedef INT_PTR (CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 
 // The dialog gets WM_INITDIALOG (wParam the control to focus, lParam the
 // caller's value) before it is shown; TRUE from it lets the dialog manager
-// focus the first tab stop. NULL when a control cannot be made.
+// focus the first tab stop. NULL when a control cannot be made. A top-level
+// dialog with WS_CAPTION draws its title bar inside its window, 20 pixels
+// high, with a frame of one pixel: its controls lie below the bar.
 HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dlgTemplate, HWND parent, DLGPROC proc,
                                 LPARAM param);
 HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent, DLGPROC proc, LPARAM param);
