@@ -272,12 +272,12 @@ void RefreshListing(FileDialog& dlg) {
 
 void OpenFolder(FileDialog& dlg, const std::u16string& folder) {
     std::u16string from = dlg.folder;
-    dlg.folder = folder;
+    dlg.folder = StoredSpelling(folder);
     RefreshListing(dlg);
     // The name box follows the selection except where the user names a new file.
     if (!dlg.save) SetWindowTextW(dlg.nameBox, u"");
     // Coming up out of a folder, that folder is selected.
-    if (!from.empty() && ParentFolder(from) == folder && from != folder) {
+    if (!from.empty() && ParentFolder(from) == dlg.folder && from != dlg.folder) {
         std::u16string name = FileNameOf(from);
         for (size_t i = 0; i < dlg.entries.size(); ++i) {
             if (dlg.entries[i].folder && !dlg.entries[i].up && dlg.entries[i].name == name) {

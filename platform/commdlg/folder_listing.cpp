@@ -122,6 +122,25 @@ std::u16string ResolvePath(const std::u16string& folder, const std::u16string& t
     return path;
 }
 
+std::u16string StoredSpelling(const std::u16string& path) {
+    std::u16string spelled = u"\\";
+    size_t start = 1;
+    while (start < path.size()) {
+        size_t end = path.find(u'\\', start);
+        if (end == std::u16string::npos) end = path.size();
+        std::u16string part = path.substr(start, end - start);
+        WIN32_FIND_DATAW data;
+        HANDLE find = HasWildcards(part) ? INVALID_HANDLE_VALUE : FindFirstFileW(JoinPath(spelled, part).c_str(), &data);
+        if (find != INVALID_HANDLE_VALUE) {
+            if (lstrcmpiW(data.cFileName, part.c_str()) == 0) part = data.cFileName;
+            FindClose(find);
+        }
+        spelled = JoinPath(spelled, part);
+        start = end + 1;
+    }
+    return spelled;
+}
+
 bool IsFolder(const std::u16string& path) {
     DWORD attributes = AttributesOf(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);

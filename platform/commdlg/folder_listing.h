@@ -31,6 +31,10 @@ std::u16string FileNameOf(const std::u16string& path);
 // the root.
 std::u16string ResolvePath(const std::u16string& folder, const std::u16string& text);
 
+// An existing path as the device spells it ("\pictures\sub" may be
+// "\Pictures\Sub"); parts that do not exist stay as given.
+std::u16string StoredSpelling(const std::u16string& path);
+
 bool IsFolder(const std::u16string& path);
 bool IsFile(const std::u16string& path);
 

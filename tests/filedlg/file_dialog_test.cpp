@@ -156,8 +156,10 @@ TEST_F(FileDialogFlow, AProjectDialogReturnsTheSelectedOrTheCurrentFolder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        file_[0] = 0;
-        OPENFILENAMEW ofn = MakeRecord(u"\\Pictures", BitmapFilter, OFN_PROJECT);
+        // As the settings program asks: the start folder in the file buffer.
+        lstrcpyW(file_, u"\\Pictures");
+        OPENFILENAMEW ofn = MakeRecord(nullptr, u"Folders\0*.*\0",
+                                       OFN_PROJECT | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_NODEREFERENCELINKS);
         std::vector<std::u16string> listed;
         WaitForDialog(u"Select Folder");
         ThenDo([&] { listed = Entries(dialog_); });
@@ -193,6 +195,27 @@ TEST_F(FileDialogFlow, FileMustExistRefusesAMissingNameAndKeepsTheDialog) {
     EXPECT_TRUE(ScriptFinished());
     EXPECT_TRUE(refused);
     EXPECT_EQ(FileBuffer(), u"\\Pictures\\c.dib");
+}
+
+TEST_F(FileDialogFlow, ATypedFolderOpensAndATypedPatternFilters) {
+    OPENFILENAMEW ofn = MakeRecord(u"\\Pictures", BitmapFilter);
+    std::vector<std::u16string> matching;
+    WaitForDialog(u"Open");
+    ThenDo([&] { TypeText(GetDlgItem(dialog_, IDC_FILE_NAME), u"sub"); });
+    Then([&] { return NameBoxOf(dialog_) == u"sub"; });
+    ThenDo([&] { PostKey(GetDlgItem(dialog_, IDC_FILE_NAME), VK_RETURN); });
+    WaitForFolder(u"\\Pictures\\Sub");
+    ThenDo([&] { TypeText(GetDlgItem(dialog_, IDC_FILE_NAME), u"..\\*.TXT"); });
+    Then([&] { return NameBoxOf(dialog_) == u"..\\*.TXT"; });
+    TapControlLater(IDOK);
+    WaitForFolder(u"\\Pictures");
+    ThenDo([&] {
+        matching = Entries(dialog_);
+        PostMessageW(dialog_, WM_CLOSE, 0, 0);
+    });
+    EXPECT_FALSE(GetOpenFileNameW(&ofn));
+    EXPECT_TRUE(ScriptFinished());
+    EXPECT_EQ(matching, (std::vector<std::u16string>{u"..", u"Sub", u"zeta", u"notes.txt"}));
 }
 
 TEST_F(FileDialogFlow, ATooSmallBufferFailsWithTheSizeNeeded) {

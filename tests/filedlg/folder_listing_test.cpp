@@ -3,6 +3,7 @@
 
 #include "commdlg/folder_listing.h"
 #include "commdlg/ofn_record.h"
+#include "device_fixture.h"
 
 namespace {
 
@@ -59,6 +60,16 @@ TEST(DevicePaths, ResolveAgainstTheCurrentFolderAndStayBelowTheRoot) {
     EXPECT_EQ(ParentFolder(u"\\Pictures\\Sub"), u"\\Pictures");
     EXPECT_EQ(ParentFolder(u"\\Pictures"), u"\\");
     EXPECT_EQ(ParentFolder(u"\\"), u"\\");
+}
+
+class StoredPaths : public DeviceTest {};
+
+TEST_F(StoredPaths, AreSpelledAsTheDeviceStoresThem) {
+    WriteHostFile("Pictures/Sub/Inner.BMP", "i");
+    EXPECT_EQ(StoredSpelling(u"\\pictures\\SUB"), u"\\Pictures\\Sub");
+    EXPECT_EQ(StoredSpelling(u"\\PICTURES\\sub\\inner.bmp"), u"\\Pictures\\Sub\\Inner.BMP");
+    EXPECT_EQ(StoredSpelling(u"\\pictures\\new folder"), u"\\Pictures\\new folder");
+    EXPECT_EQ(StoredSpelling(u"\\"), u"\\");
 }
 
 TEST(DevicePaths, TheDefaultExtensionOnlyForANameWithoutOne) {
