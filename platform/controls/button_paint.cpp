@@ -1,7 +1,7 @@
 // How a "BUTTON" looks: a framed face for a push button (a thicker frame for
 // the default one, inverted while pressed), a box with a tick or a round mark
 // beside the text for check boxes and radios, a frame with the text in its
-// top edge for a group box.
+// top edge for a group box; the parent draws a BS_OWNERDRAW button.
 #include <algorithm>
 #include <string>
 
@@ -150,6 +150,19 @@ void PaintGroupBox(HWND hwnd, HDC dc, const RECT& client, const std::u16string& 
     DrawTextW(dc, text.c_str(), -1, &label, DT_SINGLELINE | DT_END_ELLIPSIS);
 }
 
+// BS_OWNERDRAW: the parent draws it, told what state it is in.
+void AskParentToDraw(HWND hwnd, const ButtonState& s, HDC dc, const RECT& client) {
+    DRAWITEMSTRUCT item = {};
+    item.CtlType = ODT_BUTTON;
+    item.CtlID = UINT(GetWindowLongW(hwnd, GWL_ID));
+    item.itemAction = ODA_DRAWENTIRE;
+    item.itemState = (s.pushed ? ODS_SELECTED : 0) | (s.focused ? ODS_FOCUS : 0) | (IsDisabled(hwnd) ? ODS_DISABLED : 0);
+    item.hwndItem = hwnd;
+    item.hDC = dc;
+    item.rcItem = client;
+    if (HWND parent = GetParent(hwnd)) SendMessageW(parent, WM_DRAWITEM, item.CtlID, LPARAM(&item));
+}
+
 }  // namespace
 
 void PaintButton(HWND hwnd, const ButtonState& s, HDC dc) {
@@ -158,9 +171,10 @@ void PaintButton(HWND hwnd, const ButtonState& s, HDC dc) {
     HGDIOBJ previousFont = SelectObject(dc, ControlFont(s.font));
     const std::u16string text = TextOf(hwnd);
     switch (StyleOf(hwnd) & BS_TYPEMASK) {
-    case BS_PUSHBUTTON: case BS_DEFPUSHBUTTON: case BS_OWNERDRAW:
+    case BS_PUSHBUTTON: case BS_DEFPUSHBUTTON:
         PaintPushButton(hwnd, s, dc, client, text);
         break;
+    case BS_OWNERDRAW: AskParentToDraw(hwnd, s, dc, client); break;
     case BS_GROUPBOX: PaintGroupBox(hwnd, dc, client, text); break;
     default: PaintCheckOrRadio(hwnd, s, dc, client, text); break;
     }

@@ -253,3 +253,35 @@ TEST_F(ControlTest, AControlMayBeDestroyedByItsOwnNotification) {
     Drain();
     EXPECT_FALSE(IsWindow(full));
 }
+
+TEST_F(ControlTest, OwnerDrawnButtonAsksItsParentToDrawIt) {
+    static std::vector<DRAWITEMSTRUCT> asked;
+    asked.clear();
+    SetWindowLongW(parent_, GWL_WNDPROC, LONG_PTR(+[](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m == WM_DRAWITEM) {
+            const DRAWITEMSTRUCT* item = reinterpret_cast<const DRAWITEMSTRUCT*>(l);
+            asked.push_back(*item);
+            HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+            FillRect(item->hDC, &item->rcItem, green);
+            DeleteObject(green);
+            return TRUE;
+        }
+        if (m == WM_COMMAND) asked.push_back({});  // the click, in order
+        return DefWindowProcW(h, m, w, l);
+    }));
+    HWND b = MakeControl(u"BUTTON", u"", BS_OWNERDRAW, 9, 10, 10, 40, 20);
+    EXPECT_EQ(PixelOf(b, 20, 10), RGB(0, 255, 0));
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().CtlType, UINT(ODT_BUTTON));
+    EXPECT_EQ(asked.back().CtlID, 9u);
+    EXPECT_EQ(asked.back().hwndItem, b);
+    EXPECT_EQ(asked.back().itemState & ODS_SELECTED, 0u);
+    SendMessageW(b, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    PixelOf(b, 0, 0);
+    EXPECT_TRUE(asked.back().itemState & ODS_SELECTED);
+    EXPECT_TRUE(asked.back().itemState & ODS_FOCUS);
+    SendMessageW(b, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(asked.back().CtlType, 0u);  // the click...
+    PixelOf(b, 0, 0);
+    EXPECT_EQ(asked.back().itemState & ODS_SELECTED, 0u);  // ...and then the button was drawn up again
+}
