@@ -292,3 +292,23 @@ TEST_F(ControlTest, MultilineBoxWithoutAutoScrollRefusesMoreLines) {
     SendMessageW(single, EM_REPLACESEL, 0, LPARAM(u"c\r\nd"));
     EXPECT_EQ(TextOf(single), u"abc");
 }
+
+TEST_F(ControlTest, BoxesTooSmallForTheirTextStillWork) {
+    // Narrower than a letter: every character is a line of its own, and typing goes on.
+    HWND narrow = MakeControl(u"EDIT", u"", ES_MULTILINE | ES_AUTOVSCROLL, 64, 0, 0, 6, 40);
+    Tap(narrow, 1, 1);
+    Type(narrow, u"unbreakableword and more");
+    EXPECT_EQ(TextOf(narrow), u"unbreakableword and more");
+    Key(narrow, VK_UP);
+    Key(narrow, VK_HOME);
+    Key(narrow, VK_END);
+    Key(narrow, VK_DOWN);
+    EXPECT_EQ(Selection(narrow), DWORD(MAKELONG(24, 24)));
+    // No width at all: a one-line box without scrolling refuses everything.
+    HWND none = MakeControl(u"EDIT", u"", WS_BORDER, 65, 0, 50, 0, 0);
+    ASSERT_NE(none, nullptr);
+    Type(none, u"abc");
+    EXPECT_EQ(TextOf(none), u"");
+    PixelOf(none, 0, 0);
+    PixelOf(narrow, 0, 0);
+}
