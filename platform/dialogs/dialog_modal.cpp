@@ -31,12 +31,16 @@ INT_PTR RunModal(HINSTANCE instance, const uint8_t* bytes, size_t size, HWND par
     if (parent && !IsWindow(parent)) parent = nullptr;
     HWND owner = TopLevelOf(parent);
     ModalRun run;
-    HWND dialog = CreateDialogFromBytes(instance, bytes, size, parent, proc, param, &run);
-    if (!dialog) return -1;
-    const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
     HWND previousFocus = GetFocus();
+    // The owner is disabled already while the dialog initialises.
+    const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
+    if (ownerWasEnabled) EnableWindow(owner, FALSE);
+    HWND dialog = CreateDialogFromBytes(instance, bytes, size, parent, proc, param, &run);
+    if (!dialog) {
+        if (ownerWasEnabled && IsWindow(owner)) EnableWindow(owner, TRUE);
+        return -1;
+    }
     if (!run.ended) {
-        if (ownerWasEnabled) EnableWindow(owner, FALSE);
         ShowWindow(dialog, SW_SHOWNORMAL);
         SetForegroundWindow(dialog);
         UpdateWindow(dialog);

@@ -132,3 +132,65 @@ TEST_F(ModalDialog, ATemplateResourceRunsToo) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dialog its own procedure destroys ends the loop as if ended with 0; a
+// dialog run from inside another one disables it and gives it back.
+TEST_F(ModalDialog, DestroyedOrNestedDialogsGiveTheOwnerBack) {
+    answer = [](HWND dialog, UINT message, WPARAM, LPARAM) -> INT_PTR {
+        if (message == WM_INITDIALOG) PostMessageW(dialog, WM_APP, 0, 0);
+        if (message == WM_APP) DestroyWindow(dialog);
+        return FALSE;
+    };
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(IsWindowEnabled(owner_));
+
+    static std::vector<uint8_t>* inner;
+    inner = &bytes_;
+    static bool outerDisabled;
+    outerDisabled = false;
+    answer = [](HWND dialog, UINT message, WPARAM, LPARAM) -> INT_PTR {
+        if (message == WM_INITDIALOG && !GetWindow(dialog, GW_OWNER)) return TRUE;
+        if (message == WM_APP + 1) {
+            // The inner one: ends at once with its own result.
+            EndDialog(dialog, 61);
+            return TRUE;
+        }
+        if (message == WM_APP + 2) {
+            INT_PTR innerResult = DialogBoxIndirectParamW(nullptr, reinterpret_cast<LPCDLGTEMPLATEW>(inner->data()),
+                                                          dialog, RecordingDlgProc, 0);
+            EndDialog(dialog, innerResult + 1);
+            return TRUE;
+        }
+        if (message == WM_INITDIALOG) {
+            HWND owner = GetWindow(dialog, GW_OWNER);
+            // The outer dialog owns the inner one.
+            if (GetWindow(owner, GW_OWNER)) {
+                outerDisabled = !IsWindowEnabled(owner);
+                PostMessageW(dialog, WM_APP + 1, 0, 0);
+            } else {
+                PostMessageW(dialog, WM_APP + 2, 0, 0);
+            }
+        }
+        return FALSE;
+    };
+    EXPECT_EQ(Run(), 62);
+    EXPECT_TRUE(outerDisabled);
+    EXPECT_TRUE(IsWindowEnabled(owner_));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ModalDialog, ADialogThatCannotBeMadeGivesMinusOneAndLeavesTheOwnerEnabled) {
+    TemplateBuilder t(WS_POPUP | DS_SETFONT, 100, 50, u"Broken");
+    t.NamedItem(u"NoSuchClass", u"", 5, WS_CHILD | WS_VISIBLE, 5, 25, 40, 14);
+    EXPECT_EQ(DialogBoxIndirectParamW(nullptr, t.Get(), owner_, RecordingDlgProc, 0), -1);
+    EXPECT_TRUE(IsWindowEnabled(owner_));
+    EXPECT_EQ(DialogBoxParamW(nullptr, MAKEINTRESOURCEW(999), owner_, RecordingDlgProc, 0), -1);
+    EXPECT_TRUE(IsWindowEnabled(owner_));
+}
+
+}  // namespace
