@@ -71,7 +71,8 @@ bool HandleDialogKey(FileDialog& dlg, const MSG& msg) {
         return msg.wParam == u'\r' || msg.wParam == 0x1B || msg.wParam == u'\t';
     }
     if (msg.message != WM_KEYDOWN) return false;
-    HWND focus = GetFocus();
+    // The key is for the control it was sent to, else for the one with the focus.
+    HWND focus = IsWithin(dlg.dialog, msg.hwnd) ? msg.hwnd : GetFocus();
     switch (msg.wParam) {
     case VK_ESCAPE:
         CancelDialog(dlg);
