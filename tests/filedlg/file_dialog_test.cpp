@@ -176,9 +176,15 @@ TEST_F(FileDialogFlow, FileMustExistRefusesAMissingNameAndKeepsTheDialog) {
     OPENFILENAMEW ofn = MakeRecord(u"\\Pictures", BitmapFilter, OFN_FILEMUSTEXIST);
     bool refused = false;
     WaitForDialog(u"Open");
-    ThenDo([&] { TypeText(GetDlgItem(dialog_, IDC_FILE_NAME), u"missing.bmp"); });
+    // A file selected in the list, then another name typed over it: Enter
+    // in the name box is for the typed name.
+    TapEntryLater(u"b.bmp");
+    ThenDo([&] {
+        SetWindowTextW(GetDlgItem(dialog_, IDC_FILE_NAME), u"");
+        TypeText(GetDlgItem(dialog_, IDC_FILE_NAME), u"missing.bmp");
+    });
     Then([&] { return NameBoxOf(dialog_) == u"missing.bmp"; });
-    TapControlLater(IDOK);
+    ThenDo([&] { PostKey(GetDlgItem(dialog_, IDC_FILE_NAME), VK_RETURN); });
     Then([&] {
         HWND box = MessageBoxOver(dialog_);
         if (!box) return false;
