@@ -150,7 +150,8 @@ bool HasBadCharacters(const std::u16string& text) {
 }
 
 void Finish(FileDialog& dlg, const std::u16string& path) {
-    dlg.error = WriteFileResult(dlg.ofn, path);
+    // A typed name of an existing file or folder comes back as the device spells it.
+    dlg.error = WriteFileResult(dlg.ofn, StoredSpelling(path));
     dlg.result = dlg.error == 0;
     if (dlg.result && !dlg.filters.empty()) dlg.ofn->nFilterIndex = DWORD(dlg.filterIndex + 1);
     dlg.done = true;
@@ -159,7 +160,7 @@ void Finish(FileDialog& dlg, const std::u16string& path) {
 void ConfirmFolder(FileDialog& dlg, const std::u16string& text) {
     std::u16string path = text.empty() ? dlg.folder : ResolvePath(dlg.folder, text);
     if (HasBadCharacters(text) || HasWildcards(text) || !IsFolder(path)) {
-        Explain(dlg, text + u"\nThe folder was not found. Check the name and try again.");
+        Explain(dlg, (text.empty() ? path : text) + u"\nThe folder was not found. Check the name and try again.");
         return;
     }
     Finish(dlg, path);

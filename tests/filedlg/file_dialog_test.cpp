@@ -141,7 +141,7 @@ TEST_F(FileDialogFlow, TheFilterChooserListsTheFolderAgain) {
     EXPECT_TRUE(ScriptFinished());
     EXPECT_EQ(all, (std::vector<std::u16string>{u"..", u"Sub", u"zeta", u"A.BMP", u"b.bmp", u"c.dib", u"notes.txt"}));
     EXPECT_EQ(bitmaps, (std::vector<std::u16string>{u"..", u"Sub", u"zeta", u"A.BMP", u"b.bmp", u"c.dib"}));
-    EXPECT_EQ(FileBuffer(), u"\\Pictures\\a.bmp");  // a typed name is taken in the current folder
+    EXPECT_EQ(FileBuffer(), u"\\Pictures\\A.BMP");  // in the current folder, spelled as stored
     EXPECT_EQ(ofn.nFilterIndex, 1u);
 }
 
