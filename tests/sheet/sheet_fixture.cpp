@@ -159,7 +159,7 @@ std::string SheetTest::Events() {
     return joined;
 }
 
-INT_PTR CALLBACK SheetTest::PageProc(HWND hwnd, UINT message, WPARAM, LPARAM lParam) {
+INT_PTR CALLBACK SheetTest::PageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: {
         auto* record = reinterpret_cast<PROPSHEETPAGEW*>(lParam);
@@ -168,6 +168,13 @@ INT_PTR CALLBACK SheetTest::PageProc(HWND hwnd, UINT message, WPARAM, LPARAM lPa
         events.push_back(std::string(script->name) + ":INIT");
         return TRUE;
     }
+    case WM_COMMAND:
+        // Taps on the test templates' controls (ids from 10).
+        if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) >= 10 && LOWORD(wParam) < 20) {
+            auto* script = reinterpret_cast<PageScript*>(GetWindowLongW(hwnd, DWL_USER));
+            if (script) events.push_back(std::string(script->name) + ":CLICK" + std::to_string(LOWORD(wParam)));
+        }
+        return FALSE;
     case WM_NOTIFY: {
         auto* script = reinterpret_cast<PageScript*>(GetWindowLongW(hwnd, DWL_USER));
         auto* notify = reinterpret_cast<PSHNOTIFY*>(lParam);
@@ -194,11 +201,12 @@ int CALLBACK SheetTest::SheetCallback(HWND hwnd, UINT message, LPARAM lParam) {
     return onCallback ? onCallback(hwnd, message, lParam) : (message == PSCB_GETVERSION ? COMCTL32_VERSION : 0);
 }
 
-std::vector<uint32_t> MemoryTemplate(const std::u16string& caption, int checkBoxes, short cx, short cy) {
+std::vector<uint32_t> MemoryTemplate(const std::u16string& caption, int checkBoxes, short cx, short cy,
+                                     bool pushButton) {
     std::vector<uint16_t> words(sizeof(DLGTEMPLATE) / 2, 0);
     DLGTEMPLATE head = {};
     head.style = 0x80C808C0;  // a page as the settings program's: popup, caption, centred, font
-    head.cdit = WORD(checkBoxes);
+    head.cdit = WORD(checkBoxes + (pushButton ? 1 : 0));
     head.cx = cx;
     head.cy = cy;
     memcpy(words.data(), &head, sizeof head);
@@ -207,20 +215,22 @@ std::vector<uint32_t> MemoryTemplate(const std::u16string& caption, int checkBox
     Append(words, caption);
     words.push_back(9);
     Append(words, u"System");
-    for (int i = 0; i < checkBoxes; ++i) {
+    const int items = checkBoxes + (pushButton ? 1 : 0);
+    for (int i = 0; i < items; ++i) {
+        const bool isButton = i == checkBoxes;
         if (words.size() % 2) words.push_back(0);  // items start on a DWORD
         DLGITEMTEMPLATE item = {};
-        item.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
+        item.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (isButton ? BS_PUSHBUTTON : BS_AUTOCHECKBOX);
         item.x = 5;
         item.y = short(5 + 12 * i);
         item.cx = 100;
         item.cy = 10;
-        item.id = WORD(10 + i);
+        item.id = WORD(isButton ? 19 : 10 + i);
         size_t at = words.size();
         words.resize(at + sizeof item / 2);
         memcpy(words.data() + at, &item, sizeof item);
         Append(words, u"BUTTON");
-        Append(words, u"Check " + std::u16string(1, char16_t(u'A' + i)));
+        Append(words, isButton ? u"Push" : u"Check " + std::u16string(1, char16_t(u'A' + i)));
         words.push_back(0);  // no creation data
     }
     std::vector<uint32_t> dwords((words.size() + 1) / 2, 0);

@@ -56,5 +56,7 @@ protected:
     HWND parent_ = nullptr;
 };
 
-// A dialog template built in memory: a caption and check boxes.
-std::vector<uint32_t> MemoryTemplate(const std::u16string& caption, int checkBoxes, short cx = 135, short cy = 145);
+// A dialog template built in memory: a caption, check boxes (ids 10, 11, ...)
+// and, when asked, a push button after them (id 19).
+std::vector<uint32_t> MemoryTemplate(const std::u16string& caption, int checkBoxes, short cx = 135, short cy = 145,
+                                     bool pushButton = false);

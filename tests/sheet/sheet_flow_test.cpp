@@ -321,3 +321,36 @@ TEST_F(SheetPages, TheIconOfTheHeaderIsLoadedByIdAndReleased) {
 }
 
 }  // namespace
+
+namespace {
+
+class SheetKeys : public SheetTest {};
+
+TEST_F(SheetKeys, TabMovesThroughThePageAndEnterOnAPushButtonClicksIt) {
+    std::vector<uint32_t> dlg = MemoryTemplate(u"Keys", 2, 135, 145, true);
+    PageScript keys{"Keys"};
+    std::vector<int> focused;
+    bool openAfterEnter = false;
+    auto focusId = [&] { focused.push_back(GetDlgCtrlID(GetFocus())); };
+    INT_PTR result = RunSheet({MakePage(0, &keys, 0, reinterpret_cast<const DLGTEMPLATE*>(dlg.data()))}, {
+        [&] { focusId(); PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 0); },
+        [&] { focusId(); PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 0); },
+        [&] {
+            focusId();
+            events.clear();
+            PostMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 0);
+            PostMessageW(GetFocus(), WM_KEYUP, VK_RETURN, 0);
+        },
+        [&] {
+            openAfterEnter = Sheet() != nullptr;
+            SetFocus(GetDlgItem(reinterpret_cast<HWND>(SendMessageW(Sheet(), PSM_GETCURRENTPAGEHWND, 0, 0)), 10));
+            PostMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 0);  // on a check box: the sheet's OK
+        },
+    });
+    EXPECT_EQ(focused, (std::vector<int>{10, 11, 19}));
+    EXPECT_TRUE(openAfterEnter);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(Events(), "Keys:CLICK19 Keys:KILLACTIVE Keys:APPLY");
+}
+
+}  // namespace
