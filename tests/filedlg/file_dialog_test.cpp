@@ -258,6 +258,19 @@ TEST_F(FileDialogFlow, CancelReturnsFalseWithNoError) {
     }
 }
 
+TEST_F(FileDialogFlow, AQuitMessageEndsTheDialogAndReachesTheOuterLoop) {
+    OPENFILENAMEW ofn = MakeRecord(u"\\Pictures", BitmapFilter);
+    WaitForDialog(u"Open");
+    ThenDo([] { PostQuitMessage(3); });
+    EXPECT_FALSE(GetOpenFileNameW(&ofn));
+    EXPECT_TRUE(ScriptFinished());
+    EXPECT_EQ(FindWindowW(u"Dialog", u"Open"), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(owner_));
+    MSG msg;
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 3u);
+}
+
 TEST_F(FileDialogFlow, ARecordOfAWrongSizeOrWithoutABufferShowsNothing) {
     OPENFILENAMEW ofn = MakeRecord(u"\\Pictures");
     ofn.lStructSize = 60;
