@@ -39,21 +39,19 @@ void TakeIcon(SheetState& sheet, const PROPSHEETHEADERW& header) {
 // The pages in order, each with its template; a page whose template cannot
 // be found is left out (its handle is still the sheet's to destroy).
 void GatherPages(SheetState& sheet, const PROPSHEETHEADERW& header) {
+    // PSH_PROPSHEETPAGE: records one after another, each dwSize long (the
+    // device's size stands for the whole record here).
+    const uint8_t* record = reinterpret_cast<const uint8_t*>(header.ppsp);
     for (UINT i = 0; i < header.nPages; ++i) {
         HPROPSHEETPAGE handle = nullptr;
         if (header.dwFlags & PSH_PROPSHEETPAGE) {
-            // The records lie one after another, each dwSize long (the
-            // device's size stands for the whole record here).
-            const PROPSHEETPAGEW* record = header.ppsp;
-            for (UINT skipped = 0; record && skipped < i; ++skipped) {
-                DWORD size = record->dwSize == PROPSHEETPAGE_DEVICE_SIZE ? sizeof(PROPSHEETPAGEW) : record->dwSize;
-                if (size < sizeof(PROPSHEETPAGEW)) record = nullptr;
-                else record = reinterpret_cast<const PROPSHEETPAGEW*>(reinterpret_cast<const uint8_t*>(record) + size);
-            }
-            if (!record) break;
-            handle = CreatePropertySheetPageW(record);
+            const auto* page = reinterpret_cast<const PROPSHEETPAGEW*>(record);
+            size_t size = page->dwSize == PROPSHEETPAGE_DEVICE_SIZE ? sizeof(PROPSHEETPAGEW) : page->dwSize;
+            if (size < sizeof(PROPSHEETPAGEW) || size > 0x10000) break;  // where the next one lies is unknown
+            handle = CreatePropertySheetPageW(page);
+            record += size;
         } else {
-            handle = header.phpage ? LivePage(header.phpage[i]) : nullptr;
+            handle = LivePage(header.phpage[i]);
         }
         _PSP* page = LivePage(handle);
         if (!page) continue;

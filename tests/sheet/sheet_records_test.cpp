@@ -156,13 +156,14 @@ TEST_F(SheetRecords, TabsReadTheTemplateCaptionOrTheGivenTitle) {
 
 TEST_F(SheetRecords, AnArrayOfPageRecordsAndACaptionGivenAsText) {
     PageScript general{"General"}, about{"About"};
-    PROPSHEETPAGEW pages[2] = {};
+    // Records longer than the platform's: the next one starts dwSize on.
+    PageWithData pages[2] = {};
     for (int i = 0; i < 2; ++i) {
-        pages[i].dwSize = sizeof(PROPSHEETPAGEW);
-        pages[i].hInstance = GetModuleHandleW(nullptr);
-        pages[i].pszTemplate = MAKEINTRESOURCEW(i == 0 ? 106 : 104);
-        pages[i].pfnDlgProc = PageProc;
-        pages[i].lParam = reinterpret_cast<LPARAM>(i == 0 ? &general : &about);
+        pages[i].page.dwSize = sizeof(PageWithData);
+        pages[i].page.hInstance = GetModuleHandleW(nullptr);
+        pages[i].page.pszTemplate = MAKEINTRESOURCEW(i == 0 ? 106 : 104);
+        pages[i].page.pfnDlgProc = PageProc;
+        pages[i].page.lParam = reinterpret_cast<LPARAM>(i == 0 ? &general : &about);
     }
     PROPSHEETHEADERW header = {};
     header.dwSize = sizeof header;
@@ -171,7 +172,7 @@ TEST_F(SheetRecords, AnArrayOfPageRecordsAndACaptionGivenAsText) {
     header.pszCaption = u"Orbilo";
     header.nPages = 2;
     header.nStartPage = 1;
-    header.ppsp = pages;
+    header.ppsp = &pages[0].page;
     static HWND found = nullptr;
     static std::string current;
     found = nullptr;
