@@ -30,6 +30,8 @@ UINT TextFormat(DWORD style) {
     default: format = DT_LEFT | DT_WORDBREAK; break;
     }
     if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
+    // Text with SS_CENTERIMAGE is one line in the middle of the height.
+    if (style & SS_CENTERIMAGE) format = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
     return format;
 }
 

@@ -145,3 +145,14 @@ TEST_F(ControlTest, AlignmentOfStaticAndEditText) {
         DestroyWindow(w);
     }
 }
+
+TEST_F(ControlTest, CentredImageStyleCentresTextInTheHeight) {
+    const COLORREF white = GetSysColor(COLOR_WINDOW);
+    HWND top = MakeControl(u"STATIC", u"word", SS_LEFT, 1, 0, 0, 100, 60);
+    HWND middle = MakeControl(u"STATIC", u"word", SS_LEFT | SS_CENTERIMAGE, 2, 0, 70, 100, 60);
+    const RECT high = InkBox(top, RECT{0, 0, 100, 60}, white);
+    const RECT centred = InkBox(middle, RECT{0, 0, 100, 60}, white);
+    EXPECT_LT(high.top, 8);
+    EXPECT_GT(centred.top, 18);
+    EXPECT_LT(centred.bottom, 42);
+}
