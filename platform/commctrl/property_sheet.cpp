@@ -103,9 +103,10 @@ int MenuBarTop(HWND sheetWindow) {
 
 // The area below the taskbar, the sheet's room on the screen.
 RECT WorkArea() {
-    RECT area = {0, GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (area.top >= area.bottom) area.top = 0;
-    return area;
+    RECT area = {0, 0, 0, 0};
+    if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0) && area.bottom > area.top && area.right > area.left)
+        return area;
+    return {0, GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
 // PSH_MAXIMIZE: the whole work area above the menu bar. Otherwise the largest
