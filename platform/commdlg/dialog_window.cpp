@@ -11,7 +11,7 @@ enum {
     kMargin = 4,
     kLineHeight = 18,
     kNameHeight = 20,
-    kLabelWidth = 40,
+    kLabelWidth = 44,
     kButtonWidth = 56,
     kButtonHeight = 22,
     kButtonGap = 6,
@@ -99,7 +99,7 @@ void PaintDialog(HWND hwnd, FileDialog& dlg) {
             FillRect(dc, &line, GetSysColorBrush(COLOR_WINDOWTEXT));
         }
     }
-    DrawTextIn(dc, u"Name:", dlg.nameLabelRect, 0);
+    DrawTextIn(dc, dlg.project ? u"Folder:" : u"Name:", dlg.nameLabelRect, 0);
     SelectObject(dc, previous);
     EndPaint(hwnd, &paint);
 }
