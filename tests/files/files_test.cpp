@@ -39,10 +39,18 @@ protected:
 };
 
 TEST_F(FilesTest, EnumerationListsOwnEntriesInCreationOrder) {
+    // The host's file times are coarse (a clock tick of a few milliseconds):
+    // entries made within one tick have no order the host can tell, so the
+    // fixture leaves a tick between them.
+    const auto nextTick = [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); };
     WriteHostFile("menu/b.txt", "b");
+    nextTick();
     WriteHostFile("menu/a.txt", "a");
+    nextTick();
     MakeHostDir("menu/s");
+    nextTick();
     WriteHostFile("menu/.hidden", "h");
+    nextTick();
     WriteHostFile("menu/readme", "r");
     std::vector<std::u16string> all = {u"b.txt", u"a.txt", u"s", u".hidden", u"readme"};
     EXPECT_EQ(List(u"\\menu\\*.*"), all);
