@@ -2,6 +2,7 @@
 // and caption and, at its right, "?", "ok" and the close button; the page
 // area; the page tabs along the bottom, the current one joined to its page.
 #include "commctrl/sheet_state.h"
+#include "gdi/ui_fonts.h"
 
 namespace {
 
@@ -16,18 +17,7 @@ enum {
     kTabMinWidth = 32,
 };
 
-HFONT SheetFont(bool bold) {
-    static HFONT fonts[2] = {nullptr, nullptr};
-    HFONT& font = fonts[bold ? 1 : 0];
-    if (!font) {
-        LOGFONTW logfont = {};
-        logfont.lfHeight = -12;
-        logfont.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-        logfont.lfCharSet = DEFAULT_CHARSET;
-        font = CreateFontIndirectW(&logfont);
-    }
-    return font;
-}
+HFONT SheetFont(bool bold) { return PlatformFont(bold); }
 
 bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 

@@ -3,6 +3,7 @@
 // commands that navigate, choose or cancel.
 #include "commdlg/file_dialog.h"
 #include "commdlg/ofn_record.h"
+#include "gdi/ui_fonts.h"
 
 namespace {
 
@@ -19,14 +20,6 @@ enum {
 
 const WCHAR ButtonClass[] = u"BUTTON";
 const WCHAR EditClass[] = u"EDIT";
-
-HFONT MakeFont(bool bold) {
-    LOGFONTW logfont = {};
-    logfont.lfHeight = -12;
-    logfont.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-    logfont.lfCharSet = DEFAULT_CHARSET;
-    return CreateFontIndirectW(&logfont);
-}
 
 // A folder picker lists no files, so it has nothing to filter.
 bool HasFilterChooser(const FileDialog& dlg) { return dlg.filters.size() > 1 && !dlg.project; }
@@ -230,8 +223,8 @@ void ConfirmFile(FileDialog& dlg, const std::u16string& text) {
 }  // namespace
 
 bool BuildFileDialog(FileDialog& dlg) {
-    dlg.font = MakeFont(false);
-    dlg.boldFont = MakeFont(true);
+    dlg.font = PlatformFont(false);
+    dlg.boldFont = PlatformFont(true);
     RECT client;
     GetClientRect(dlg.dialog, &client);
     int width = client.right, height = client.bottom;

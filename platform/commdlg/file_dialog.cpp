@@ -184,8 +184,6 @@ BOOL RunFileDialog(LPOPENFILENAMEW ofn, bool save) {
         if (IsWindow(dlg.list)) SetWindowLongW(dlg.list, GWL_USERDATA, 0);
         DestroyWindow(dlg.dialog);
     }
-    if (dlg.font) DeleteObject(dlg.font);
-    if (dlg.boldFont) DeleteObject(dlg.boldFont);
     if (previousFocus && IsWindow(previousFocus)) SetFocus(previousFocus);
     g_lastError = dlg.result ? 0 : dlg.error;
     return dlg.result;

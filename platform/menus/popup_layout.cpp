@@ -1,6 +1,7 @@
 // Measuring the items of a level and placing its window on the screen. An
 // owner-drawn item is measured once, by its owner, the first time it is
 // shown; a menu taller than the screen scrolls between two arrow strips.
+#include "gdi/ui_fonts.h"
 #include "menus/tracking_state.h"
 
 namespace {
@@ -40,16 +41,7 @@ void MeasureItem(Tracking& tracking, MenuItem& item, HDC dc, int defaultHeight) 
 
 }  // namespace
 
-HFONT MenuSystemFont() {
-    static HFONT font = [] {
-        LOGFONTW logfont = {};
-        logfont.lfHeight = -12;
-        logfont.lfWeight = FW_NORMAL;
-        logfont.lfCharSet = DEFAULT_CHARSET;
-        return CreateFontIndirectW(&logfont);
-    }();
-    return font;
-}
+HFONT MenuSystemFont() { return PlatformFont(false); }
 
 int VisibleItemCount(const PopupLevel& level) {
     int room = (level.screen.bottom - level.screen.top) - 2 * kPopupBorder;

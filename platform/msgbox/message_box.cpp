@@ -6,6 +6,7 @@
 #include <string>
 
 #include "device.h"
+#include "gdi/ui_fonts.h"
 #include "msgbox/box_icons.h"
 
 namespace {
@@ -34,18 +35,7 @@ struct BoxState {
     int pressed = 0;  // the button under the stylus, while it is down
 };
 
-HFONT BoxFont(bool bold) {
-    static HFONT fonts[2] = {nullptr, nullptr};
-    HFONT& font = fonts[bold ? 1 : 0];
-    if (!font) {
-        LOGFONTW logfont = {};
-        logfont.lfHeight = -12;
-        logfont.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-        logfont.lfCharSet = DEFAULT_CHARSET;
-        font = CreateFontIndirectW(&logfont);
-    }
-    return font;
-}
+HFONT BoxFont(bool bold) { return PlatformFont(bold); }
 
 BoxState* StateOf(HWND hwnd) { return (BoxState*)GetWindowLongW(hwnd, GWL_USERDATA); }
 
