@@ -46,6 +46,7 @@ struct DialogTemplate {
     bool italic = false;
     std::u16string face;
     std::vector<TemplateItem> items;
+    size_t length = 0;  // the bytes the whole template occupies
 };
 
 // The name of a predefined control class ordinal (0x0080 "BUTTON" ...), or

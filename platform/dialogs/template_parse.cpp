@@ -135,5 +135,6 @@ bool ParseDialogTemplate(const uint8_t* bytes, size_t size, DialogTemplate* out)
     out->items.resize(count);
     for (TemplateItem& item : out->items)
         if (!ParseItem(c, out->extended, &item)) return false;
+    out->length = c.at;
     return true;
 }
