@@ -7,7 +7,11 @@ add_executable(wisbar_fixture ${CMAKE_SOURCE_DIR}/tests/wisbar_fixture/wisbar.cc
 target_link_libraries(wisbar_fixture PRIVATE device_startup orbilo_common device)
 set_target_properties(wisbar_fixture PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
 
-add_dependencies(test_launcher kivra wisbar_fixture devshell)
+add_dependencies(test_launcher kivra wisbar_fixture devshell devctl peghelp)
+# The settings program, installed beside the launcher for the tests of the two together.
+if(TARGET kivset)
+  add_dependencies(test_launcher kivset)
+endif()
 target_compile_definitions(test_launcher PRIVATE
   KIVRA_PROGRAM="$<TARGET_FILE:kivra>"
   WISBAR_PROGRAM="$<TARGET_FILE:wisbar_fixture>"
