@@ -5,8 +5,7 @@
 
 #include "device.h"
 
-// Asks the launcher's main window to reread its settings (posted, no reply).
-#define WMU_RELOAD 1026
+#include "messages.h"
 
 // 1 once a page has written or deleted a registry value; read after the
 // sheet has closed.

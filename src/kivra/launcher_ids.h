@@ -17,7 +17,4 @@
 #define IDM_NONE 0
 
 // Private messages to the launcher's main window.
-#define WMU_CLOSEIFNOBUTTON 1023
-#define WMU_SHOWMENU 1024
-#define WMU_ANOTHERINSTANCE 1025
-#define WMU_RELOAD 1026
+#include "messages.h"
