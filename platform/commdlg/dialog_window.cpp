@@ -3,12 +3,13 @@
 // commands that navigate, choose or cancel.
 #include "commdlg/file_dialog.h"
 #include "commdlg/ofn_record.h"
+#include "dialogs/title_bar.h"
 #include "gdi/ui_fonts.h"
 
 namespace {
 
 enum {
-    kCaptionHeight = 20,
+    kCaptionHeight = kTitleBarHeight,
     kMargin = 4,
     kLineHeight = 18,
     kNameHeight = 20,
@@ -63,16 +64,10 @@ void PaintDialog(HWND hwnd, FileDialog& dlg) {
     RECT client;
     GetClientRect(hwnd, &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
-    FillRect(dc, &dlg.captionRect, GetSysColorBrush(COLOR_ACTIVECAPTION));
+    DrawTitleBar(dc, dlg.captionRect, dlg.title.c_str());
     SetBkMode(dc, TRANSPARENT);
 
-    HGDIOBJ previous = SelectObject(dc, dlg.boldFont);
-    SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
-    RECT captionText = {dlg.captionRect.left + 6, dlg.captionRect.top, dlg.captionRect.right - 6,
-                        dlg.captionRect.bottom};
-    DrawTextIn(dc, dlg.title, captionText, DT_END_ELLIPSIS);
-
-    SelectObject(dc, dlg.font);
+    HGDIOBJ previous = SelectObject(dc, dlg.font);
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     DrawTextIn(dc, FitPath(dc, dlg.folder, dlg.pathRect.right - dlg.pathRect.left), dlg.pathRect, 0);
 
@@ -224,7 +219,6 @@ void ConfirmFile(FileDialog& dlg, const std::u16string& text) {
 
 bool BuildFileDialog(FileDialog& dlg) {
     dlg.font = PlatformFont(false);
-    dlg.boldFont = PlatformFont(true);
     RECT client;
     GetClientRect(dlg.dialog, &client);
     int width = client.right, height = client.bottom;

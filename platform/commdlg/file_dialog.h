@@ -50,7 +50,6 @@ struct FileDialog {
     RECT filterRect = {};
     RECT nameLabelRect = {};
     HFONT font = nullptr;
-    HFONT boldFont = nullptr;
 
     bool done = false;
     BOOL result = FALSE;

@@ -5,6 +5,7 @@
 // default push button and moving the focus between controls.
 #include "device.h"
 #include "dialogs/dialog_state.h"
+#include "dialogs/title_bar.h"
 #include "gwe/system_classes.h"
 
 namespace {
@@ -38,15 +39,9 @@ void PaintFrame(HWND dialog, HDC dc) {
     for (const RECT& edge : edges) FillRect(dc, &edge, frame);
     if (origin.y < kDialogCaptionHeight) return;
     RECT caption = {1, 1, client.right - 1, kDialogCaptionHeight};
-    FillRect(dc, &caption, GetSysColorBrush(COLOR_ACTIVECAPTION));
     WCHAR title[256] = {};
     GetWindowTextW(dialog, title, 256);
-    SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
-    SetBkMode(dc, TRANSPARENT);
-    HGDIOBJ previous = SelectObject(dc, DialogFont(u"", 9, FW_BOLD, false));
-    RECT text = {caption.left + 6, caption.top, caption.right - 6, caption.bottom};
-    DrawTextW(dc, title, -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-    SelectObject(dc, previous);
+    DrawTitleBar(dc, caption, title);
 }
 
 void Paint(HWND dialog) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "device.h"
+#include "dialogs/title_bar.h"
 
 // The run of a modal dialog: EndDialog ends it with a result.
 struct ModalRun {
@@ -37,7 +38,7 @@ SIZE FontBaseUnits(HFONT font);
 
 // Height of the title bar of a top-level dialog with WS_CAPTION; it matches
 // the message box's.
-constexpr int kDialogCaptionHeight = 20;
+constexpr int kDialogCaptionHeight = kTitleBarHeight;
 // Where the area of the template lies in a window of that style.
 POINT DialogOrigin(DWORD style);
 

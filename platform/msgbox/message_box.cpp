@@ -6,6 +6,7 @@
 #include <string>
 
 #include "device.h"
+#include "dialogs/title_bar.h"
 #include "gdi/ui_fonts.h"
 #include "msgbox/box_icons.h"
 
@@ -15,7 +16,7 @@ const WCHAR DialogClass[] = u"Dialog";
 const WCHAR StaticClass[] = u"static";
 
 enum {
-    kCaptionHeight = 20,
+    kCaptionHeight = kTitleBarHeight,
     kMargin = 8,
     kIconSize = 32,
     kButtonWidth = 56,
@@ -67,13 +68,7 @@ void PaintBox(HWND hwnd, BoxState& state) {
     RECT inside = {1, 1, client.right - 1, client.bottom - 1};
     FillRect(dc, &inside, GetSysColorBrush(COLOR_WINDOW));
     RECT caption = {1, 1, client.right - 1, kCaptionHeight};
-    FillRect(dc, &caption, GetSysColorBrush(COLOR_ACTIVECAPTION));
-    SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
-    SetBkMode(dc, TRANSPARENT);
-    HGDIOBJ previous = SelectObject(dc, BoxFont(true));
-    RECT captionText = {caption.left + 6, caption.top, caption.right - 6, caption.bottom};
-    DrawTextW(dc, state.caption.c_str(), -1, &captionText, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-    SelectObject(dc, previous);
+    DrawTitleBar(dc, caption, state.caption.c_str());
     DrawBoxIcon(dc, kMargin, kCaptionHeight + kMargin, state.type & MB_ICONMASK);
     DrawButton(dc, state.okButton, u"OK", state.pressed == IDOK);
     if (HasCancel(state)) DrawButton(dc, state.cancelButton, u"Cancel", state.pressed == IDCANCEL);
