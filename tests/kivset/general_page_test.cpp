@@ -15,6 +15,16 @@ namespace {
 
 class GeneralPage : public SettingsTest {
 protected:
+    // Presses OK and gives the text of the box that came up meanwhile (closed
+    // again), or "<none>". The closing action runs only inside a box's loop;
+    // without a box it is dropped before it can outlive this call.
+    std::string BoxDuringOk(HWND sheet) {
+        std::u16string text;
+        UINT_PTR closer = Later([&text] { text = ReadAndCloseBox(); });
+        PressOk(sheet);
+        if (CancelLater(closer)) return "<none>";
+        return Narrow(text);
+    }
     std::string HostFileText(const std::string& relative) {
         std::ifstream in(HostPath(relative), std::ios::binary);
         std::stringstream text;
@@ -156,13 +166,18 @@ TEST_F(GeneralPage, AShortcutThatCannotBeCreatedIsReportedInABox) {
     std::filesystem::remove_all(HostPath("Windows/StartUp"));
     WriteHostFile("Windows/StartUp", "not a folder");
     std::u16string box;
+    bool stopIcon = false;
     RunSheet([&](HWND sheet) {
         HWND page = CurrentPage(sheet);
         EXPECT_TRUE(Enabled(page, IDC_LAUNCHATRESET));
         Click(page, IDC_LAUNCHATRESET);
-        Later([&] { box = ReadAndCloseBox(); });
+        Later([&] {
+            stopIcon = BoxShowsStopIcon();
+            box = ReadAndCloseBox();
+        });
         PressOk(sheet);
     });
+    EXPECT_TRUE(stopIcon);
     EXPECT_EQ(Narrow(box),
               "Could not create shortcut for automatic startup.  The Windows startup folder may be read-only or the "
               "storage is full.");
@@ -173,12 +188,17 @@ TEST_F(GeneralPage, AShortcutThatCannotBeDeletedIsReportedInABox) {
     ASSERT_TRUE(SHCreateShortcut(const_cast<LPWSTR>(kStartupLink), const_cast<LPWSTR>(u"\\kivra.exe")));
     ASSERT_EQ(chmod(HostPath("Windows/StartUp/Orbilo.lnk").c_str(), 0444), 0);
     std::u16string box;
+    bool stopIcon = false;
     RunSheet([&](HWND sheet) {
         HWND page = CurrentPage(sheet);
         Click(page, IDC_LAUNCHATRESET);
-        Later([&] { box = ReadAndCloseBox(); });
+        Later([&] {
+            stopIcon = BoxShowsStopIcon();
+            box = ReadAndCloseBox();
+        });
         PressOk(sheet);
     });
+    EXPECT_TRUE(stopIcon);
     EXPECT_EQ(Narrow(box), "Could not delete shortcut for automatic startup.  The shortcut may be read-only.");
     EXPECT_NE(GetFileAttributesW(kStartupLink), 0xFFFFFFFFu);
 }
@@ -199,18 +219,70 @@ TEST_F(GeneralPage, AProgramPathTooLongForTheTargetMakesNoShortcutAndNoBox) {
         DeleteFileW(kStartupLink);
         std::u16string folder = u"\\" + std::u16string(size_t(quotedLength - 1 - 1 - 1 - 9), u'd');
         SetProgramPath(folder + u"\\kivset.exe");
-        std::u16string box;
         RunSheet([&](HWND sheet) {
             Click(CurrentPage(sheet), IDC_LAUNCHATRESET);
-            Later([&] { box = ReadAndCloseBox(); });
-            PressOk(sheet);
+            EXPECT_EQ(BoxDuringOk(sheet), "<none>");
         });
         if (quotedLength < 255) {
             EXPECT_EQ(LinkTarget(), u"\"" + folder + u"\\kivra.exe\" /s");
         } else {
             EXPECT_EQ(GetFileAttributesW(kStartupLink), 0xFFFFFFFFu);
         }
-        EXPECT_EQ(Narrow(box), "");
+    }
+}
+
+TEST_F(GeneralPage, TheBoxCheckSeesTheStopIconOnlyOnABoxThatHasIt) {
+    // The check used on the failure boxes, against boxes of the same caption.
+    for (UINT icon : {UINT(MB_ICONHAND), UINT(0), UINT(MB_ICONEXCLAMATION)}) {
+        SCOPED_TRACE(icon);
+        bool ran = false, stopIcon = false;
+        Later([&] {
+            ran = true;
+            stopIcon = BoxShowsStopIcon();
+            ReadAndCloseBox();
+        });
+        MessageBoxW(nullptr, u"A message", u"Orbilo", MB_OK | icon);
+        ASSERT_TRUE(ran);
+        EXPECT_EQ(stopIcon, icon == MB_ICONHAND);
+    }
+}
+
+TEST_F(GeneralPage, WithoutAStartUpFolderTheResetBoxIsDisabledAndOkLeavesTheShortcut) {
+    ASSERT_TRUE(SHCreateShortcut(const_cast<LPWSTR>(kStartupLink), const_cast<LPWSTR>(u"\\kivra.exe")));
+    SetStartupFolder(nullptr);
+    RunSheet([&](HWND sheet) {
+        HWND page = CurrentPage(sheet);
+        EXPECT_FALSE(Checked(page, IDC_LAUNCHATRESET));
+        EXPECT_FALSE(Enabled(page, IDC_LAUNCHATRESET));
+        EXPECT_EQ(BoxDuringOk(sheet), "<none>");
+    });
+    EXPECT_NE(GetFileAttributesW(kStartupLink), 0xFFFFFFFFu);
+    EXPECT_EQ(Reloads(), 0);
+}
+
+TEST_F(GeneralPage, AStartUpFolderLongerThan242CharactersDisablesTheResetBox) {
+    for (int length : {242, 243}) {
+        SCOPED_TRACE(length);
+        // Two components, since a host file name may take at most 255 bytes.
+        std::u16string tail(size_t(length - 122), u'b');
+        std::u16string folder = u"\\" + std::u16string(120, u'a') + u"\\" + tail;
+        ASSERT_EQ(folder.size(), size_t(length));
+        MakeHostDir(std::string(120, 'a') + "/" + Narrow(tail));
+        std::u16string link = folder + u"\\Orbilo.lnk";
+        ASSERT_TRUE(SHCreateShortcut(const_cast<LPWSTR>(link.c_str()), const_cast<LPWSTR>(u"\\kivra.exe")));
+        SetStartupFolder(folder.c_str());
+        // The previous run's record of a found shortcut does not carry over.
+        startupLinkFound = 0;
+        RunSheet([&](HWND sheet) {
+            HWND page = CurrentPage(sheet);
+            bool fits = length == 242;
+            EXPECT_EQ(Checked(page, IDC_LAUNCHATRESET), fits);
+            EXPECT_EQ(Enabled(page, IDC_LAUNCHATRESET), fits);
+            // Clearing the box deletes the shortcut in the folder that fits.
+            if (fits) Click(page, IDC_LAUNCHATRESET);
+            EXPECT_EQ(BoxDuringOk(sheet), "<none>");
+        });
+        EXPECT_EQ(GetFileAttributesW(link.c_str()) == 0xFFFFFFFFu, length == 242);
     }
 }
 

@@ -18,6 +18,11 @@ namespace {
 int g_reloads;
 std::map<UINT_PTR, std::function<void()>> g_pending;
 
+// The StartUp folder the device reports while a test has set one.
+enum class Startup { Real, Missing, Chosen };
+Startup g_startup = Startup::Real;
+std::u16string g_startupPath;
+
 LRESULT CALLBACK LauncherProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WMU_RELOAD) {
         ++g_reloads;
@@ -44,6 +49,21 @@ void PumpQueue() {
 }
 
 }  // namespace
+
+// The test program is linked with the shell's path lookup wrapped, so that the
+// StartUp folder can be made to fail or take any length; everything else is
+// answered by the platform.
+extern "C" BOOL __real_SHGetPathFromIDListW(LPCITEMIDLIST idList, LPWSTR path);
+extern "C" BOOL __wrap_SHGetPathFromIDListW(LPCITEMIDLIST idList, LPWSTR path) {
+    if (!__real_SHGetPathFromIDListW(idList, path)) return FALSE;
+    if (g_startup == Startup::Real || std::u16string(path) != u"\\Windows\\StartUp") return TRUE;
+    if (g_startup == Startup::Missing) {
+        path[0] = 0;
+        return FALSE;
+    }
+    lstrcpynW(path, g_startupPath.c_str(), MAX_PATH);
+    return TRUE;
+}
 
 std::string Narrow(const std::u16string& text) {
     std::string out;
@@ -75,6 +95,11 @@ void SettingsTest::SetUp() {
     WCHAR folder[MAX_PATH];
     ASSERT_TRUE(GetSpecialFolderPath(nullptr, CSIDL_PROGRAMS, folder));
     g_app.defaultMenuFolder = DuplicateString(folder);
+    // The pages' buffers live as long as the process: every test starts afresh.
+    folderFilter[0] = 0;
+    bitmapFilter[0] = 0;
+    startupLinkFound = 0;
+    g_startup = Startup::Real;
     INITCOMMONCONTROLSEX controls = {8, ICC_TAB_CLASSES};
     InitCommonControlsEx(&controls);
 
@@ -88,7 +113,9 @@ void SettingsTest::SetUp() {
 }
 
 void SettingsTest::TearDown() {
+    for (auto& pending : g_pending) KillTimer(nullptr, pending.first);
     g_pending.clear();
+    g_startup = Startup::Real;
     EndLauncher();
     FreeSettings();
     FreeAppString(&g_app.title);
@@ -110,10 +137,21 @@ void SettingsTest::RunSheet(std::function<void(HWND sheet)> script) {
     EXPECT_EQ(FindSheet(), nullptr) << "the sheet outlived its run";
 }
 
-void SettingsTest::Later(std::function<void()> action, UINT delayMs) {
+UINT_PTR SettingsTest::Later(std::function<void()> action, UINT delayMs) {
     UINT_PTR id = SetTimer(nullptr, 0, delayMs, RunPending);
-    ASSERT_NE(id, 0u);
-    g_pending[id] = std::move(action);
+    EXPECT_NE(id, 0u);
+    if (id) g_pending[id] = std::move(action);
+    return id;
+}
+
+bool SettingsTest::CancelLater(UINT_PTR id) {
+    KillTimer(nullptr, id);
+    return g_pending.erase(id) != 0;
+}
+
+void SettingsTest::SetStartupFolder(const char16_t* path) {
+    g_startup = path ? Startup::Chosen : Startup::Missing;
+    g_startupPath = path ? path : u"";
 }
 
 HWND SettingsTest::FindSheet() {
@@ -151,6 +189,23 @@ std::u16string SettingsTest::ReadAndCloseBox() {
     if (label) GetWindowTextW(label, text, 512);
     PostMessageW(box, WM_KEYDOWN, VK_RETURN, 0);
     return text;
+}
+
+bool SettingsTest::BoxShowsStopIcon() {
+    HWND box = FindWindowW(u"Dialog", u"Orbilo");
+    if (!box) return false;
+    UpdateWindow(box);
+    HDC dc = GetDC(box);
+    // The icon's square sits below the caption at the box's left margin.
+    int red = 0;
+    for (int y = 20; y < 70; ++y) {
+        for (int x = 0; x < 50; ++x) {
+            COLORREF c = GetPixel(dc, x, y);
+            if (GetRValue(c) > 150 && GetGValue(c) < 60 && GetBValue(c) < 60) ++red;
+        }
+    }
+    ReleaseDC(box, dc);
+    return red > 100;
 }
 
 std::string SettingsTest::ReadHostFile(const char* hostFile) {

@@ -27,8 +27,10 @@ protected:
     // has it cancelled.
     void RunSheet(std::function<void(HWND sheet)> script);
     // Runs `action` from the next nested loop after `delayMs` (a message box,
-    // a file dialog).
-    static void Later(std::function<void()> action, UINT delayMs = 150);
+    // a file dialog); the id is for CancelLater.
+    static UINT_PTR Later(std::function<void()> action, UINT delayMs = 150);
+    // Drops an action that has not run yet; false when it already ran.
+    static bool CancelLater(UINT_PTR id);
 
     // The open sheet, by the caption the resource module gives it.
     static HWND FindSheet();
@@ -46,6 +48,12 @@ protected:
     // The text of the open message box captioned "Orbilo", which is closed;
     // empty when there is none.
     static std::u16string ReadAndCloseBox();
+    // Whether the open "Orbilo" box draws the red disc of the stop icon.
+    static bool BoxShowsStopIcon();
+
+    // What the device answers for the StartUp folder from now on: nullptr
+    // makes the lookup fail. Every other folder is the platform's own.
+    static void SetStartupFolder(const char16_t* path);
 
     // Binds a resource library (a host file) as the program binds kivra.dll.
     void UseResourceLibrary(const char* hostFile);

@@ -1,6 +1,13 @@
-// The sheet as a whole: its pages in order, the menu bar, the About page,
-// cancel, and the reload request only after something was written.
+// The sheet as a whole: its pages in order, the menu bar, the icon, the
+// About page, the pages' answers and help, cancel, and the reload request only
+// after something was written.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
 
 #include "kernel/heap.h"
 #include "settings_fixture.h"
@@ -126,26 +133,128 @@ TEST_F(SettingsSheet, WithoutALauncherTheChangesAreStillWritten) {
     EXPECT_EQ(text, kPrograms);
 }
 
+// Each page by its place on the sheet, its procedure and its help topic.
+struct PageCase {
+    int index;
+    DLGPROC proc;
+    const char* topic;
+};
+const PageCase kPages[] = {
+    {0, GeneralPageProc, "file:kivra.htm#general"},
+    {1, StartButtonPageProc, "file:kivra.htm#blenk"},
+    {2, AboutPageProc, "file:kivra.htm#about"},
+};
+
 TEST_F(SettingsSheet, PagesAnswerTheSheetsNotificationsWhateverTheSender) {
     RunSheet([&](HWND sheet) {
-        for (int index = 0; index < 3; ++index) {
-            SCOPED_TRACE(index);
-            HWND page = ShowPage(sheet, index);
+        for (const PageCase& c : kPages) {
+            SCOPED_TRACE(c.topic);
+            HWND page = ShowPage(sheet, c.index);
             ASSERT_NE(page, nullptr);
+            // Asked directly: the dialog manager would overwrite the page's answer.
             // A page that left an old answer standing would block the change of page.
             for (UINT code : {PSN_SETACTIVE, PSN_KILLACTIVE}) {
                 SetWindowLongW(page, DWL_MSGRESULT, 99);
                 PSHNOTIFY note = {{nullptr, 0, code}, 0};
-                EXPECT_EQ(SendMessageW(page, WM_NOTIFY, 0, LPARAM(&note)), 0) << "code " << int(code);
+                EXPECT_EQ(c.proc(page, WM_NOTIFY, 0, LPARAM(&note)), TRUE) << "code " << int(code);
+                EXPECT_EQ(GetWindowLongW(page, DWL_MSGRESULT), 0) << "code " << int(code);
             }
             // A code the pages do not know is left to the default handling.
-            PSHNOTIFY other = {{nullptr, 0, UINT(-1000)}, 0};
-            SetWindowLongW(page, DWL_MSGRESULT, 0);
-            EXPECT_EQ(SendMessageW(page, WM_NOTIFY, 0, LPARAM(&other)), 0);
+            SetWindowLongW(page, DWL_MSGRESULT, 99);
+            PSHNOTIFY other = {{sheet, 0, UINT(-1000)}, 0};
+            EXPECT_EQ(c.proc(page, WM_NOTIFY, 0, LPARAM(&other)), FALSE);
+            EXPECT_EQ(GetWindowLongW(page, DWL_MSGRESULT), 99);
         }
         EXPECT_EQ(WindowText(sheet), u"Orbilo settings");
         PressCancel(sheet);
     });
+}
+
+TEST_F(SettingsSheet, HelpOnEachPageStartsTheViewerOnThePagesTopic) {
+    // A stand-in viewer that writes the command line it was started with.
+    std::string output = HostPath("help.txt");
+    WriteHostFile("Windows/peghelp.exe", "#!/bin/sh\nprintf '%s' \"$DEVICE_COMMAND_LINE\" > '" + output + ".part' && mv '" +
+                                             output + ".part' '" + output + "'\n");
+    ASSERT_EQ(chmod(HostPath("Windows/peghelp.exe").c_str(), 0755), 0);
+    RunSheet([&](HWND sheet) {
+        for (const PageCase& c : kPages) {
+            SCOPED_TRACE(c.topic);
+            std::filesystem::remove(output);
+            HWND page = ShowPage(sheet, c.index);
+            ASSERT_NE(page, nullptr);
+            PSHNOTIFY help = {{sheet, 0, UINT(PSN_HELP)}, 0};
+            EXPECT_EQ(c.proc(page, WM_NOTIFY, 0, LPARAM(&help)), TRUE);
+            std::string topic;
+            for (int i = 0; i < 100 && topic.empty(); ++i) {
+                topic = ReadHostFile(output.c_str());
+                if (topic.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            EXPECT_EQ(topic, c.topic);
+        }
+        PressCancel(sheet);
+    });
+}
+
+TEST_F(SettingsSheet, TheCallbackGivesTheVersionAndAnOwnedMenuBar) {
+    HWND owner = CreateWindowExW(0, u"Orbilo", u"stand-in sheet", WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ(SheetCallback(owner, PSCB_GETVERSION, 0), 524);
+    EXPECT_EQ(FindWindowW(u"menu_worker", nullptr), nullptr);
+    EXPECT_EQ(SheetCallback(owner, PSCB_INITIALIZED, 0), 0);
+    HWND bar = FindWindowW(u"menu_worker", nullptr);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(GetWindow(bar, GW_OWNER), owner);
+    // Any other message is answered with 0 and makes no second bar.
+    EXPECT_EQ(SheetCallback(owner, 7, 0), 0);
+    EXPECT_EQ(FindWindowW(u"menu_worker", nullptr), bar);
+    DestroyWindow(owner);
+    EXPECT_FALSE(IsWindow(bar));
+}
+
+// Whether the sheet's title row shows something coloured where the icon goes
+// (the caption is black on white).
+bool TitleRowIsColoured(HWND sheet) {
+    UpdateWindow(sheet);
+    HDC dc = GetDC(sheet);
+    bool coloured = false;
+    for (int y = 2; y < 22; ++y) {
+        for (int x = 2; x < 22; ++x) {
+            COLORREF c = GetPixel(dc, x, y);
+            int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+            if (abs(r - g) > 80 || abs(g - b) > 80 || abs(r - b) > 80) coloured = true;
+        }
+    }
+    ReleaseDC(sheet, dc);
+    return coloured;
+}
+
+TEST_F(SettingsSheet, TheTitleRowShowsTheResourceModulesIcon) {
+    bool withIcon = false;
+    RunSheet([&](HWND sheet) { withIcon = TitleRowIsColoured(sheet); });
+    EXPECT_TRUE(withIcon);
+    // A library without icon 101 leaves the row plain.
+    UseResourceLibrary(BARE_LIBRARY);
+    bool withoutIcon = true;
+    RunSheet([&](HWND sheet) { withoutIcon = TitleRowIsColoured(sheet); });
+    EXPECT_FALSE(withoutIcon);
+}
+
+TEST_F(SettingsSheet, APageWhoseTemplateIsMissingTakesNoPlace) {
+    UseResourceLibrary(NO_BLENK_LIBRARY);
+    RunSheet([&](HWND sheet) {
+        HWND general = CurrentPage(sheet);
+        ASSERT_NE(general, nullptr);
+        EXPECT_NE(GetDlgItem(general, IDC_USECUSTOMFOLDER), nullptr);
+        ASSERT_TRUE(SendMessageW(sheet, PSM_SETCURSEL, 1, 0));
+        HWND about = CurrentPage(sheet);
+        ASSERT_NE(about, nullptr);
+        EXPECT_EQ(Text(about, IDC_VERSION), u"Ver 3.2.4, Sep 2, 2002");
+        EXPECT_FALSE(SendMessageW(sheet, PSM_SETCURSEL, 2, 0)) << "a third page";
+        EXPECT_EQ(CurrentPage(sheet), about);
+        PressOk(sheet);
+    });
+    EXPECT_EQ(Reloads(), 0);
 }
 
 TEST_F(SettingsSheet, AResourceLibrarySuppliesTheSheetAndItsPages) {
@@ -186,7 +295,14 @@ TEST_F(SettingsSheet, ANewPathThatCannotBeCopiedIsStillStored) {
         // The copies of both paths that the pages keep fail.
         HeapFailAfter(0, 2);
         PressOk(sheet);
+        // Both failures went to the copies: the next block is given again.
+        HLOCAL probe = LocalAlloc(LMEM_FIXED, 8);
         HeapFailNever();
+        EXPECT_NE(probe, nullptr) << "a failure was left over";
+        LocalFree(probe);
+        // The folder dialog starts from menuFolder: the empty string, never NULL.
+        EXPECT_EQ(g_app.menuFolder, EmptyString);
+        EXPECT_EQ(g_app.startButtonBitmap, nullptr);
     });
     std::u16string text;
     ASSERT_TRUE(ReadString(u"Menu Folder", &text));
