@@ -95,30 +95,56 @@ TEST_F(Browse, TheFolderDialogStartsFromTheStoredFolderAndFillsTheBox) {
     EXPECT_EQ(stored, u"\\Chosen");
 }
 
-TEST_F(Browse, TheBitmapDialogStartsEmptyWithTheFilterConvertedOnce) {
+TEST_F(Browse, TheBitmapDialogStartsEmptyWithTheFilterLoadedOnce) {
     InstallPicker();
     WriteString(u"Start Button Bitmap", u"\\old.bmp");
     setenv("QPICK_CHOOSE", "\\My Documents\\new.bmp", 1);
+    std::string page;
     RunSheet([&](HWND sheet) {
         HWND blenk = ShowPage(sheet, 1);
+        page = Hex(blenk);
         Click(blenk, IDC_BROWSESKIN);
         EXPECT_EQ(Text(blenk, IDC_SKINPATH), u"\\My Documents\\new.bmp");
+        // Another resource module from here on: the title is loaded anew for
+        // every browse, the filter list only the first time.
+        UseResourceLibrary(SAMPLE_LIBRARY);
         Click(blenk, IDC_BROWSESKIN);
         PressOk(sheet);
     });
     std::vector<Record> calls = Calls();
     ASSERT_EQ(calls.size(), 2u);
     for (const Record& call : calls) {
+        EXPECT_EQ(call.at("mode"), "0");
+        EXPECT_EQ(call.at("owner"), page);
+        EXPECT_EQ(call.at("instance"), Hex(g_app.hInstance));
+        EXPECT_EQ(call.at("maxfile"), "260");
         EXPECT_EQ(call.at("flags"), "0x101004");
         EXPECT_EQ(call.at("size"), "76");
         EXPECT_EQ(call.at("file"), "");
-        EXPECT_EQ(call.at("title"), "External skin");
         EXPECT_EQ(call.at("filter"), "BMP file|*.bmp|All|*.*|");
     }
+    EXPECT_EQ(calls[0].at("title"), "External skin");
+    EXPECT_EQ(calls[1].at("title"), "Externes Bild");
     std::u16string stored;
     ASSERT_TRUE(ReadString(u"Start Button Bitmap", &stored));
     EXPECT_EQ(stored, u"\\My Documents\\new.bmp");
     EXPECT_EQ(Reloads(), 1);
+}
+
+TEST_F(Browse, ALibraryWithoutTheBitmapFilterGivesAnEmptyFilter) {
+    InstallPicker();
+    UseResourceLibrary(BARE_LIBRARY);
+    RunSheet([&](HWND sheet) {
+        HWND blenk = ShowPage(sheet, 1);
+        Click(blenk, IDC_USESKIN);
+        Click(blenk, IDC_BROWSESKIN);
+        PressCancel(sheet);
+    });
+    std::vector<Record> calls = Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].at("filter"), "");
+    // Its own title missing too, the dialog keeps the program's.
+    EXPECT_EQ(calls[0].at("title"), "External skin");
 }
 
 TEST_F(Browse, AResourceLibraryGivesTheDialogsTheirTitlesAndTheFolderFilter) {
