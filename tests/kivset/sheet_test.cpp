@@ -257,6 +257,25 @@ TEST_F(SettingsSheet, APageWhoseTemplateIsMissingTakesNoPlace) {
     EXPECT_EQ(Reloads(), 0);
 }
 
+TEST_F(SettingsSheet, AddSheetPageLeavesOutWhatCannotBeMadeAndStopsAtFour) {
+    HPROPSHEETPAGE pages[5] = {};
+    PROPSHEETHEADERW header = {};
+    header.hInstance = g_app.hResources;
+    header.phpage = pages;
+    AddSheetPage(&header, IDD_GENERAL, GeneralPageProc);
+    // Template 0 names no template: the platform refuses to make the page.
+    AddSheetPage(&header, 0, StartButtonPageProc);
+    ASSERT_EQ(header.nPages, 1u) << "a page that was not made took a slot";
+    AddSheetPage(&header, IDD_ABOUT, AboutPageProc);
+    ASSERT_EQ(header.nPages, 2u);
+    EXPECT_NE(pages[0], nullptr);
+    EXPECT_NE(pages[1], nullptr);
+    for (int i = 0; i < 3; ++i) AddSheetPage(&header, IDD_ABOUT, AboutPageProc);
+    EXPECT_EQ(header.nPages, 4u);
+    EXPECT_EQ(pages[4], nullptr) << "written past the table";
+    for (UINT i = 0; i < header.nPages; ++i) DestroyPropertySheetPage(pages[i]);
+}
+
 TEST_F(SettingsSheet, AResourceLibrarySuppliesTheSheetAndItsPages) {
     UseResourceLibrary(SAMPLE_LIBRARY);
     RunSheet([&](HWND sheet) {
