@@ -32,6 +32,14 @@ TEST_F(ControlTest, TypingBackspaceAndDeleteChangeTheText) {
     EXPECT_EQ(CountOf(20, EN_CHANGE), 9);
     EXPECT_TRUE(SendMessageW(edit, EM_GETMODIFY, 0, 0));
     EXPECT_EQ(CountOf(20, EN_SETFOCUS), 1);
+    // The owner may clear the flag (after saving, say) and set it again.
+    SendMessageW(edit, EM_SETMODIFY, FALSE, 0);
+    EXPECT_FALSE(SendMessageW(edit, EM_GETMODIFY, 0, 0));
+    Type(edit, u"y");
+    EXPECT_TRUE(SendMessageW(edit, EM_GETMODIFY, 0, 0));
+    SendMessageW(edit, EM_SETMODIFY, FALSE, 0);
+    SendMessageW(edit, EM_SETMODIFY, TRUE, 0);
+    EXPECT_TRUE(SendMessageW(edit, EM_GETMODIFY, 0, 0));
 }
 
 TEST_F(ControlTest, SetTextReplacesWithoutChangeNotification) {

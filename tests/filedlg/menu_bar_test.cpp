@@ -51,6 +51,20 @@ TEST_F(MenuBarTest, AnEmptyBarLiesAlongTheFootOfTheScreenAndGoesWithItsOwner) {
     EXPECT_EQ(FindWindowW(u"menu_worker", nullptr), nullptr);
 }
 
+// A topmost owner (a maximized sheet is one) keeps its bar in sight: the bar
+// is topmost with it instead of lost behind it.
+TEST_F(MenuBarTest, ABarOfATopmostOwnerIsTopmostToo) {
+    HWND owner = CreateWindowExW(WS_EX_TOPMOST, ClassOf(owner_).c_str(), u"topmost", WS_POPUP | WS_VISIBLE, 0, 26,
+                                 240, 320 - 26, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    SHMENUBARINFO info = BarFor(owner, SHCMBF_EMPTYBAR);
+    ASSERT_TRUE(SHCreateMenuBar(&info));
+    EXPECT_TRUE(GetWindowLongW(info.hwndMB, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    POINT foot = {120, 310};
+    EXPECT_EQ(WindowFromPoint(foot), info.hwndMB);
+    DestroyWindow(owner);
+}
+
 TEST_F(MenuBarTest, HiddenBarsAndBothRecordSizes) {
     SHMENUBARINFO info = BarFor(owner_, SHCMBF_EMPTYBAR | SHCMBF_HIDDEN);
     info.cbSize = sizeof(SHMENUBARINFO);

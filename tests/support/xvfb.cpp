@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -27,13 +28,22 @@ void StopProcess(pid_t pid) {
     waitpid(pid, nullptr, 0);
 }
 
+// In a child just forked: it ends with the test process, so a test that
+// aborts or is killed on its timeout leaves no server or program behind.
+void EndWithParent(pid_t parent) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);
+}
+
 }  // namespace
 
 bool PrivateXvfb::Start(int width, int height) {
     int fds[2];
     if (pipe(fds) != 0) return false;
+    const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
+        EndWithParent(parent);
         close(fds[0]);
         int devnull = open("/dev/null", O_WRONLY);
         dup2(devnull, 2);
@@ -69,8 +79,10 @@ void PrivateXvfb::Stop() {
 }
 
 bool BackgroundProgram::Start(const std::vector<std::string>& argv) {
+    const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
+        EndWithParent(parent);
         std::vector<char*> args;
         for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
