@@ -52,6 +52,12 @@ struct SheetState {
     // While the pages are asked about OK, cancel or a switch: a page may run
     // a message box meanwhile, and a second tap must not start another round.
     bool busy = false;
+    // Calls into page code now running (a page being made or notified): no
+    // page may be removed meanwhile, so indices held across them stay valid.
+    int inPage = 0;
+    // Window procedure calls now running on the sheet: a modeless sheet's
+    // record is freed only when the last of them returns.
+    int holds = 0;
 };
 
 // Heights of the title row and the tab row, in pixels.
@@ -87,5 +93,9 @@ void PressHelp(SheetState& sheet);
 // true when the key was the sheet's.
 bool HandleSheetKey(SheetState& sheet, const MSG& msg);
 // Ends the sheet: pages and sheet window destroyed, the parent enabled again,
-// every page handle destroyed. A modeless sheet's record is freed with it.
+// every page handle destroyed. A modeless sheet's record is freed with it,
+// or, while the sheet's procedure runs (holds), when the procedure returns.
 void CloseSheet(SheetState* sheet);
+// Whether the sheet was closed or its window destroyed (a page may do either
+// from a notification): the caller stops at once.
+inline bool SheetGone(const SheetState& sheet) { return sheet.closed || !sheet.window; }

@@ -53,12 +53,16 @@ bool AddPage(SheetState& sheet, HPROPSHEETPAGE handle) {
     return true;
 }
 
+// Refused while page code of the sheet runs (a page being made, a
+// notification, OK or cancel): the caller's page and index must stay valid.
 bool RemovePage(SheetState& sheet, int index) {
+    if (sheet.busy || sheet.inPage > 0 || SheetGone(sheet)) return false;
     if (index < 0 || index >= int(sheet.pages.size())) return false;
     if (index == sheet.current) {
         // Its neighbour takes its place; the page going away is not asked.
         int next = index + 1 < int(sheet.pages.size()) ? index + 1 : index - 1;
         if (next < 0 || !SetCurrentPage(sheet, next, false)) sheet.current = -1;
+        if (SheetGone(sheet)) return false;  // the new page closed the sheet: its handles go with it
     }
     SheetPage removed = std::move(sheet.pages[size_t(index)]);
     sheet.pages.erase(sheet.pages.begin() + index);
@@ -89,7 +93,9 @@ LRESULT OnSheetMessage(SheetState& sheet, UINT message, WPARAM wParam, LPARAM lP
         return index >= 0 && SwitchPage(sheet, index);
     }
     case PSM_GETCURRENTPAGEHWND:
-        return sheet.current >= 0 ? LRESULT(sheet.pages[size_t(sheet.current)].window) : 0;
+        return sheet.current >= 0 && sheet.current < int(sheet.pages.size())
+                   ? LRESULT(sheet.pages[size_t(sheet.current)].window)
+                   : 0;
     case PSM_PRESSBUTTON:
         if (wParam == PSBTN_OK) PressOk(sheet);
         else if (wParam == PSBTN_CANCEL) PressCancel(sheet);
@@ -100,7 +106,7 @@ LRESULT OnSheetMessage(SheetState& sheet, UINT message, WPARAM wParam, LPARAM lP
     case PSM_ADDPAGE:
         return AddPage(sheet, reinterpret_cast<HPROPSHEETPAGE>(lParam));
     case PSM_REMOVEPAGE:
-        return !sheet.busy && RemovePage(sheet, PageIndex(sheet, wParam, lParam));
+        return RemovePage(sheet, PageIndex(sheet, wParam, lParam));
     case PSM_GETTABCONTROL:
         return 0;  // the tabs are drawn by the sheet itself
     }
@@ -112,36 +118,51 @@ LRESULT OnSheetMessage(SheetState& sheet, UINT message, WPARAM wParam, LPARAM lP
 SheetState* SheetOf(HWND hwnd) { return reinterpret_cast<SheetState*>(GetWindowLongW(hwnd, GWL_USERDATA)); }
 
 LRESULT NotifyPage(SheetState& sheet, int index, UINT code) {
+    if (SheetGone(sheet) || index < 0 || index >= int(sheet.pages.size())) return 0;
     HWND page = sheet.pages[size_t(index)].window;
     if (!page) return 0;
     PSHNOTIFY notify = {};
     notify.hdr.hwndFrom = sheet.window;
     notify.hdr.idFrom = 0;
     notify.hdr.code = code;
-    return SendMessageW(page, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notify));
+    ++sheet.inPage;
+    LRESULT answer = SendMessageW(page, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notify));
+    --sheet.inPage;
+    return answer;
 }
 
 bool MakePageWindow(SheetState& sheet, int index) {
-    SheetPage& page = sheet.pages[size_t(index)];
-    _PSP* live = LivePage(page.handle);
-    if (!live || !AllowPageCreate(live)) return false;
+    if (SheetGone(sheet) || index < 0 || index >= int(sheet.pages.size())) return false;
+    _PSP* live = LivePage(sheet.pages[size_t(index)].handle);
+    if (!live) return false;
+    // The page's code may add pages, which moves the records: the page is
+    // looked up again by index afterwards, and its template is a copy.
+    std::vector<uint32_t> childTemplate = sheet.pages[size_t(index)].childTemplate;
     PROPSHEETPAGEW* record = PageRecord(live);
-    HWND window = CreateDialogIndirectParamW(record->hInstance,
-                                             reinterpret_cast<const DLGTEMPLATE*>(page.childTemplate.data()),
-                                             sheet.window, record->pfnDlgProc, reinterpret_cast<LPARAM>(record));
+    ++sheet.inPage;
+    HWND window = nullptr;
+    if (AllowPageCreate(live))
+        window = CreateDialogIndirectParamW(record->hInstance, reinterpret_cast<const DLGTEMPLATE*>(childTemplate.data()),
+                                            sheet.window, record->pfnDlgProc, reinterpret_cast<LPARAM>(record));
+    --sheet.inPage;
     if (!window) return false;
-    page.window = window;
+    if (SheetGone(sheet)) {  // closed by the page while it was made
+        if (IsWindow(window)) DestroyWindow(window);
+        return false;
+    }
+    sheet.pages[size_t(index)].window = window;
     ShowWindow(window, SW_HIDE);
     PlacePage(sheet, window);
     return true;
 }
 
 bool SetCurrentPage(SheetState& sheet, int index, bool askCurrent) {
-    if (index < 0 || index >= int(sheet.pages.size())) return false;
+    if (SheetGone(sheet) || index < 0 || index >= int(sheet.pages.size())) return false;
     if (index == sheet.current) return true;
     if (askCurrent && sheet.current >= 0 && NotifyPage(sheet, sheet.current, PSN_KILLACTIVE)) return false;
+    if (SheetGone(sheet)) return false;
     if (!sheet.pages[size_t(index)].window && !MakePageWindow(sheet, index)) return false;
-    if (NotifyPage(sheet, index, PSN_SETACTIVE) == -1) return false;
+    if (NotifyPage(sheet, index, PSN_SETACTIVE) == -1 || SheetGone(sheet)) return false;
     int previous = sheet.current;
     sheet.current = index;
     HWND page = sheet.pages[size_t(index)].window;
@@ -161,12 +182,12 @@ bool SwitchPage(SheetState& sheet, int index) {
     return switched;
 }
 
-// Finish may free a modeless sheet's record: nothing touches it after.
+// A page may close the sheet from any notification: the round stops there.
 void PressOk(SheetState& sheet) {
     if (sheet.busy || sheet.done) return;
     sheet.busy = true;
     bool valid = sheet.current < 0 || !NotifyPage(sheet, sheet.current, PSN_KILLACTIVE);
-    for (size_t i = 0; valid && i < sheet.pages.size(); ++i) {
+    for (size_t i = 0; valid && !SheetGone(sheet) && i < sheet.pages.size(); ++i) {
         if (!sheet.pages[i].window) continue;  // never shown: nothing to apply
         LRESULT answer = NotifyPage(sheet, int(i), PSN_APPLY);
         if (answer == PSNRET_INVALID || answer == PSNRET_INVALID_NOCHANGEPAGE) {
@@ -175,18 +196,18 @@ void PressOk(SheetState& sheet) {
         }
     }
     sheet.busy = false;
-    if (valid) Finish(sheet, 1);
+    if (valid && !SheetGone(sheet)) Finish(sheet, 1);
 }
 
 void PressCancel(SheetState& sheet) {
     if (sheet.busy || sheet.done) return;
     sheet.busy = true;
     bool leave = sheet.current < 0 || !NotifyPage(sheet, sheet.current, PSN_QUERYCANCEL);
-    for (size_t i = 0; leave && i < sheet.pages.size(); ++i) {
+    for (size_t i = 0; leave && !SheetGone(sheet) && i < sheet.pages.size(); ++i) {
         if (sheet.pages[i].window) NotifyPage(sheet, int(i), PSN_RESET);
     }
     sheet.busy = false;
-    if (leave) Finish(sheet, 0);
+    if (leave && !SheetGone(sheet)) Finish(sheet, 0);
 }
 
 void PressHelp(SheetState& sheet) {
@@ -217,6 +238,18 @@ bool HandleSheetKey(SheetState& sheet, const MSG& msg) {
     return true;
 }
 
+// The handles, the icon and a modeless sheet's record, once no call of the
+// sheet's procedure is running.
+static void ReleaseSheet(SheetState* sheet) {
+    for (SheetPage& page : sheet->pages) DestroyPropertySheetPage(page.handle);
+    for (HPROPSHEETPAGE handle : sheet->leftOut) DestroyPropertySheetPage(handle);
+    sheet->pages.clear();
+    sheet->leftOut.clear();
+    if (sheet->ownsIcon && sheet->icon) DestroyIcon(sheet->icon);
+    sheet->icon = nullptr;
+    if (sheet->modeless) delete sheet;
+}
+
 void CloseSheet(SheetState* sheet) {
     if (sheet->closed) return;
     sheet->closed = true;
@@ -230,18 +263,13 @@ void CloseSheet(SheetState* sheet) {
         SetWindowLongW(sheet->window, GWL_USERDATA, 0);
         DestroyWindow(sheet->window);
     }
-    for (SheetPage& page : sheet->pages) DestroyPropertySheetPage(page.handle);
-    for (HPROPSHEETPAGE handle : sheet->leftOut) DestroyPropertySheetPage(handle);
-    sheet->pages.clear();
-    sheet->leftOut.clear();
-    if (sheet->ownsIcon && sheet->icon) DestroyIcon(sheet->icon);
-    sheet->icon = nullptr;
-    if (sheet->modeless) delete sheet;
+    sheet->window = nullptr;
+    if (sheet->holds == 0) ReleaseSheet(sheet);  // else when the procedure returns
 }
 
-LRESULT CALLBACK SheetWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    SheetState* sheet = SheetOf(hwnd);
-    if (!sheet) return DefWindowProcW(hwnd, message, wParam, lParam);
+namespace {
+
+LRESULT OnSheetWindowMessage(SheetState* sheet, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_PAINT:
         PaintSheet(*sheet);
@@ -299,4 +327,17 @@ LRESULT CALLBACK SheetWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     }
     if (message >= PSM_SETCURSEL && message <= PSM_GETCURRENTPAGEHWND) return OnSheetMessage(*sheet, message, wParam, lParam);
     return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+// A page may close a modeless sheet from inside any of these calls: its
+// record stays until the outermost call returns.
+LRESULT CALLBACK SheetWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    SheetState* sheet = SheetOf(hwnd);
+    if (!sheet) return DefWindowProcW(hwnd, message, wParam, lParam);
+    ++sheet->holds;
+    LRESULT result = OnSheetWindowMessage(sheet, hwnd, message, wParam, lParam);
+    if (--sheet->holds == 0 && sheet->closed) ReleaseSheet(sheet);
+    return result;
 }
