@@ -153,6 +153,13 @@ POINT SheetTest::OkButton() {
     return {client.right - 4 - 22 - 3 - 13, 12};
 }
 
+bool SheetTest::GiveUpLooking(int* tries) {
+    if (++*tries < kGiveUpTicks) return false;
+    events.push_back("GAVE-UP");
+    if (HWND sheet = FindWindowW(u"Dialog", nullptr)) DestroyWindow(sheet);
+    return true;
+}
+
 std::string SheetTest::Events() {
     std::string joined;
     for (const std::string& e : events) joined += (joined.empty() ? "" : " ") + e;
@@ -166,6 +173,11 @@ INT_PTR CALLBACK SheetTest::PageProc(HWND hwnd, UINT message, WPARAM wParam, LPA
         auto* script = reinterpret_cast<PageScript*>(record->lParam);
         SetWindowLongW(hwnd, DWL_USER, reinterpret_cast<LONG_PTR>(script));
         events.push_back(std::string(script->name) + ":INIT");
+        if (script->onInit) {
+            script->onInit(hwnd);
+            // The record must outlive the page's own use of it.
+            EXPECT_EQ(reinterpret_cast<PageScript*>(record->lParam), script);
+        }
         return TRUE;
     }
     case WM_COMMAND:
@@ -183,6 +195,7 @@ INT_PTR CALLBACK SheetTest::PageProc(HWND hwnd, UINT message, WPARAM wParam, LPA
         EXPECT_EQ(notify->hdr.hwndFrom, GetParent(hwnd));
         EXPECT_EQ(notify->hdr.idFrom, 0u);
         if (notify->hdr.code == PSN_APPLY && script->boxOnApply) MessageBoxW(hwnd, u"Applying", u"Box", MB_OK);
+        if (script->onNotify) script->onNotify(hwnd, notify->hdr.code);
         SetWindowLongW(hwnd, DWL_MSGRESULT, AnswerOf(*script, notify->hdr.code));
         return TRUE;
     }

@@ -19,6 +19,10 @@ struct PageScript {
     LRESULT apply = PSNRET_NOERROR;
     LRESULT queryCancel = 0;
     bool boxOnApply = false;  // shows a message box "Box" while applying
+    // Run by the page after WM_INITDIALOG is logged, and on each notification
+    // before it is answered.
+    std::function<void(HWND)> onInit = nullptr;
+    std::function<void(HWND, UINT)> onNotify = nullptr;
 };
 
 class SheetTest : public DeviceTest {
@@ -45,6 +49,10 @@ public:
     static POINT OkButton();
     static POINT CloseButton();
     static std::string Events();  // the log, joined by blanks
+    // For a test that looks for its sheet from a timer of its own: counts the
+    // tries and, once there were too many, destroys any open sheet (so a modal
+    // one ends and the fault fails fast) and answers true.
+    static bool GiveUpLooking(int* tries);
 
     static std::vector<std::string> events;
     static std::function<int(HWND, UINT, LPARAM)> onCallback;  // the sheet callback's answer

@@ -299,10 +299,14 @@ TEST_F(SheetPages, TheIconOfTheHeaderIsLoadedByIdAndReleased) {
     header.nPages = 1;
     header.phpage = &page;
     static bool coloured = false;
+    static int tries = 0;
     coloured = false;
+    tries = 0;
     SetTimer(nullptr, 0, 60, [](HWND, UINT, UINT_PTR id, DWORD) {
-        KillTimer(nullptr, id);
         HWND sheet = SheetTest::Sheet();
+        if (!sheet && !GiveUpLooking(&tries)) return;
+        KillTimer(nullptr, id);
+        if (!sheet) return;
         UpdateWindow(sheet);
         HDC dc = GetDC(sheet);
         // The icon's colours at the title row's left; the caption is black on white.

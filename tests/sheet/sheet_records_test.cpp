@@ -175,10 +175,14 @@ TEST_F(SheetRecords, AnArrayOfPageRecordsAndACaptionGivenAsText) {
     header.ppsp = &pages[0].page;
     static HWND found = nullptr;
     static std::string current;
+    static int tries = 0;
     found = nullptr;
+    tries = 0;
     UINT_PTR timer = SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR id, DWORD) {
-        KillTimer(nullptr, id);
         found = FindWindowW(u"Dialog", u"Orbilo Properties");
+        if (!found && !GiveUpLooking(&tries)) return;
+        KillTimer(nullptr, id);
+        if (!found) return;
         HWND page = reinterpret_cast<HWND>(SendMessageW(found, PSM_GETCURRENTPAGEHWND, 0, 0));
         auto* script = reinterpret_cast<PageScript*>(GetWindowLongW(page, DWL_USER));
         current = script ? script->name : "";
