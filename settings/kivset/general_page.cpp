@@ -142,20 +142,9 @@ INT_PTR CALLBACK GeneralPageProc(HWND page, UINT message, WPARAM wParam, LPARAM 
 BOOL BrowseForFolder(HWND page, int editId) {
     LoadFilterList(IDS_FOLDERFILTER, folderFilter, 192);
 
-    OPENFILENAMEW ofn = folderDialogTemplate;
-    WCHAR file[MAX_PATH];
     // The stored folder, not what the edit box shows now.
-    lstrcpynW(file, g_app.menuFolder ? g_app.menuFolder : EmptyString, MAX_PATH);
-    ofn.hwndOwner = page;
-    ofn.hInstance = g_app.hInstance;
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = MAX_PATH;
-    WCHAR title[32];
-    if (LoadResourceString(IDS_FOLDERTITLE, title, 32) != 0) ofn.lpstrTitle = title;
-
-    BOOL chosen = PickOpenFile(&ofn);
-    if (chosen) SetDlgItemTextW(page, editId, file);
-    return chosen;
+    return BrowseIntoEdit(page, editId, &folderDialogTemplate, IDS_FOLDERTITLE,
+                          g_app.menuFolder ? g_app.menuFolder : EmptyString);
 }
 
 LPWSTR BuildStartupLinkPath(HWND hwnd, LPWSTR buffer) {

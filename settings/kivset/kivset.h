@@ -30,6 +30,12 @@ INT_PTR HandlePageNotify(HWND page, const NMHDR* header, LPCWSTR helpTopic, void
 // characters plus one spare terminator; it is loaded only while empty.
 void LoadFilterList(UINT stringId, WCHAR* buffer, int chars);
 
+// Runs the file dialog of a copy of `dialogTemplate` owned by the page, its
+// file buffer starting with `startPath` and its title the string `titleId` of
+// the resource module when that loads; a chosen path goes into the edit
+// control. The dialog's result.
+BOOL BrowseIntoEdit(HWND page, int editId, const OPENFILENAMEW* dialogTemplate, UINT titleId, LPCWSTR startPath);
+
 // ---- General page ----
 extern WCHAR startupLinkPath[MAX_PATH];
 extern DWORD startupLinkFound;

@@ -134,18 +134,6 @@ INT_PTR CALLBACK StartButtonPageProc(HWND page, UINT message, WPARAM wParam, LPA
 BOOL BrowseForBitmap(HWND page, int editId) {
     LoadFilterList(IDS_BMPFILTER, bitmapFilter, 192);
 
-    OPENFILENAMEW ofn = bitmapDialogTemplate;
     // The dialog always opens with an empty file name.
-    WCHAR file[MAX_PATH];
-    file[0] = 0;
-    ofn.hwndOwner = page;
-    ofn.hInstance = g_app.hInstance;
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = MAX_PATH;
-    WCHAR title[32];
-    if (LoadResourceString(IDS_SKINTITLE, title, 32) != 0) ofn.lpstrTitle = title;
-
-    BOOL chosen = PickOpenFile(&ofn);
-    if (chosen) SetDlgItemTextW(page, editId, file);
-    return chosen;
+    return BrowseIntoEdit(page, editId, &bitmapDialogTemplate, IDS_SKINTITLE, u"");
 }
