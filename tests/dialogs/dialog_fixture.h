@@ -9,6 +9,7 @@
 
 #include "device.h"
 #include "device_fixture.h"
+#include "template_builder.h"
 #include "xvfb.h"
 
 struct DialogCall {
@@ -37,30 +38,6 @@ protected:
     static size_t WindowCount();
 
     PrivateXvfb xvfb_;
-};
-
-// A template in the binary layout, built item by item.
-class TemplateBuilder {
-public:
-    TemplateBuilder(DWORD style, short cx, short cy, const std::u16string& title = u"",
-                    const std::u16string& face = u"System", WORD points = 9);
-    // A predefined class by ordinal (0x80 BUTTON, 0x81 EDIT, 0x82 STATIC).
-    TemplateBuilder& Item(WORD classOrdinal, const std::u16string& text, WORD id, DWORD style, short x, short y,
-                          short cx, short cy);
-    TemplateBuilder& NamedItem(const std::u16string& className, const std::u16string& text, WORD id, DWORD style,
-                               short x, short y, short cx, short cy);
-    // The dialog's position in dialog units.
-    TemplateBuilder& At(short x, short y);
-    const std::vector<uint8_t>& Bytes();
-    LPCDLGTEMPLATEW Get() { return reinterpret_cast<LPCDLGTEMPLATEW>(Bytes().data()); }
-
-private:
-    void Word(WORD w);
-    void Dword(DWORD d);
-    void Text(const std::u16string& s);
-    void Align();
-    std::vector<uint8_t> bytes_;
-    WORD count_ = 0;
 };
 
 // Makes the settings program's resources (compiled into this test) the

@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "kernel/modules.h"
+#include "template_builder.h"
 
 extern "C" {
 extern const unsigned char orbilo_program_resources[];
@@ -54,11 +55,6 @@ LRESULT AnswerOf(const PageScript& script, UINT code) {
     case PSN_QUERYCANCEL: return script.queryCancel;
     }
     return 0;
-}
-
-void Append(std::vector<uint16_t>& words, const std::u16string& text) {
-    for (char16_t c : text) words.push_back(c);
-    words.push_back(0);
 }
 
 }  // namespace
@@ -216,37 +212,18 @@ int CALLBACK SheetTest::SheetCallback(HWND hwnd, UINT message, LPARAM lParam) {
 
 std::vector<uint32_t> MemoryTemplate(const std::u16string& caption, int checkBoxes, short cx, short cy,
                                      bool pushButton) {
-    std::vector<uint16_t> words(sizeof(DLGTEMPLATE) / 2, 0);
-    DLGTEMPLATE head = {};
-    head.style = 0x80C808C0;  // a page as the settings program's: popup, caption, centred, font
-    head.cdit = WORD(checkBoxes + (pushButton ? 1 : 0));
-    head.cx = cx;
-    head.cy = cy;
-    memcpy(words.data(), &head, sizeof head);
-    words.push_back(0);  // menu
-    words.push_back(0);  // class
-    Append(words, caption);
-    words.push_back(9);
-    Append(words, u"System");
+    // A page as the settings program's: popup, caption, centred, font.
+    TemplateBuilder builder(0x80C808C0, cx, cy, caption);
     const int items = checkBoxes + (pushButton ? 1 : 0);
     for (int i = 0; i < items; ++i) {
         const bool isButton = i == checkBoxes;
-        if (words.size() % 2) words.push_back(0);  // items start on a DWORD
-        DLGITEMTEMPLATE item = {};
-        item.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (isButton ? BS_PUSHBUTTON : BS_AUTOCHECKBOX);
-        item.x = 5;
-        item.y = short(5 + 12 * i);
-        item.cx = 100;
-        item.cy = 10;
-        item.id = WORD(isButton ? 19 : 10 + i);
-        size_t at = words.size();
-        words.resize(at + sizeof item / 2);
-        memcpy(words.data() + at, &item, sizeof item);
-        Append(words, u"BUTTON");
-        Append(words, isButton ? u"Push" : u"Check " + std::u16string(1, char16_t(u'A' + i)));
-        words.push_back(0);  // no creation data
+        builder.NamedItem(u"BUTTON", isButton ? u"Push" : u"Check " + std::u16string(1, char16_t(u'A' + i)),
+                          WORD(isButton ? 19 : 10 + i),
+                          WS_CHILD | WS_VISIBLE | WS_TABSTOP | (isButton ? BS_PUSHBUTTON : BS_AUTOCHECKBOX), 5,
+                          short(5 + 12 * i), 100, 10);
     }
-    std::vector<uint32_t> dwords((words.size() + 1) / 2, 0);
-    memcpy(dwords.data(), words.data(), words.size() * 2);
+    const std::vector<uint8_t>& bytes = builder.Bytes();
+    std::vector<uint32_t> dwords((bytes.size() + 3) / 4, 0);  // as aligned as a resource
+    memcpy(dwords.data(), bytes.data(), bytes.size());
     return dwords;
 }
