@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "kernel/heap.h"
+#include "pixels.h"
 #include "settings_fixture.h"
 
 namespace {
@@ -214,20 +215,7 @@ TEST_F(SettingsSheet, TheCallbackGivesTheVersionAndAnOwnedMenuBar) {
 
 // Whether the sheet's title row shows something coloured where the icon goes
 // (the caption is black on white).
-bool TitleRowIsColoured(HWND sheet) {
-    UpdateWindow(sheet);
-    HDC dc = GetDC(sheet);
-    bool coloured = false;
-    for (int y = 2; y < 22; ++y) {
-        for (int x = 2; x < 22; ++x) {
-            COLORREF c = GetPixel(dc, x, y);
-            int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
-            if (abs(r - g) > 80 || abs(g - b) > 80 || abs(r - b) > 80) coloured = true;
-        }
-    }
-    ReleaseDC(sheet, dc);
-    return coloured;
-}
+bool TitleRowIsColoured(HWND sheet) { return AreaHasColour(sheet, {2, 2, 22, 22}); }
 
 TEST_F(SettingsSheet, TheTitleRowShowsTheResourceModulesIcon) {
     bool withIcon = false;

@@ -2,6 +2,7 @@
 // sheet from switching or closing, and what PropertySheetW returns.
 #include <stdlib.h>
 
+#include "pixels.h"
 #include "sheet_fixture.h"
 
 namespace {
@@ -307,17 +308,8 @@ TEST_F(SheetPages, TheIconOfTheHeaderIsLoadedByIdAndReleased) {
         if (!sheet && !GiveUpLooking(&tries)) return;
         KillTimer(nullptr, id);
         if (!sheet) return;
-        UpdateWindow(sheet);
-        HDC dc = GetDC(sheet);
         // The icon's colours at the title row's left; the caption is black on white.
-        for (int y = 2; y < 22; ++y) {
-            for (int x = 2; x < 22; ++x) {
-                COLORREF c = GetPixel(dc, x, y);
-                int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
-                if (abs(r - g) > 80 || abs(g - b) > 80 || abs(r - b) > 80) coloured = true;
-            }
-        }
-        ReleaseDC(sheet, dc);
+        coloured = AreaHasColour(sheet, {2, 2, 22, 22});
         PostMessageW(sheet, WM_CLOSE, 0, 0);
     });
     EXPECT_EQ(PropertySheetW(&header), 0);
