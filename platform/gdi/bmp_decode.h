@@ -1,7 +1,9 @@
 // Windows BMP images decoded into straight-alpha 0xAARRGGBB pixels, top row
 // first. The headers are checked here (sizes, depths, that the palette and
 // the pixel rows lie inside the bytes); stb_image decodes what passes.
-// Depths 1, 4, 8, 16, 24 and 32; bitfields; RLE8 and RLE4 (expanded here).
+// Depths 1, 4, 8, 16, 24 and 32; bitfields; RLE8 and RLE4 (decoded here).
+// A picture has at most 2048 x 2048 pixels (or as many in another shape), so
+// what a few bytes of header can make the loader allocate is bounded.
 #pragma once
 
 #include <stddef.h>

@@ -2,6 +2,8 @@
 // the device and bitmap resources; damaged files refused without a crash.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <random>
 #include <string>
 #include <vector>
@@ -129,6 +131,8 @@ TEST(BmpDecode, BadHeadersAreRefused) {
         {10, 0xFFFFFF00u, 4, "pixels beyond the end"},
         {14, 8, 4, "short info header"},
         {46, 0x10000, 4, "palette larger than the file"},
+        {46, 257, 4, "more colours than 8 bits can index"},
+        {46, 200, 4, "palette running into the pixels"},
     };
     for (const Case& c : cases) {
         std::string bmp = MakeBmp(8, false, kW, kH, kPixels);
@@ -136,6 +140,80 @@ TEST(BmpDecode, BadHeadersAreRefused) {
         DecodedImage image;
         EXPECT_FALSE(DecodeBmpFile(reinterpret_cast<const uint8_t*>(bmp.data()), bmp.size(), &image)) << c.what;
     }
+}
+
+namespace {
+// A run-length coded file of the given size whose stream is only `stream`.
+std::string RleWithStream(int bpp, uint32_t width, uint32_t height, const std::string& stream) {
+    std::string bmp = MakeRleBmp(bpp, kW, kH, kPixels);
+    uint32_t offBits;
+    memcpy(&offBits, &bmp[10], 4);
+    bmp.resize(offBits);
+    memcpy(&bmp[18], &width, 4);
+    memcpy(&bmp[22], &height, 4);
+    return bmp + stream;
+}
+}  // namespace
+
+TEST(BmpDecode, PicturesAreBoundedByAPixelCeilingWhateverTheirStream) {
+    const std::string endMark("\0\1", 2);
+    struct Case {
+        int bpp;
+        uint32_t width, height;
+        bool decodes;
+        const char* what;
+    } cases[] = {
+        {8, 16384, 16384, false, "RLE8 at the largest side"},
+        {4, 16384, 16384, false, "RLE4 at the largest side"},
+        {8, 2049, 2048, false, "just past the ceiling"},
+        {8, 16384, 256, true, "long and flat, at the ceiling"},
+        {4, 2048, 2048, true, "square, at the ceiling"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bmp = RleWithStream(c.bpp, c.width, c.height, endMark);
+        DecodedImage image;
+        ASSERT_EQ(DecodeBmpFile(reinterpret_cast<const uint8_t*>(bmp.data()), bmp.size(), &image), c.decodes);
+        if (!c.decodes) continue;
+        // The end mark leaves every pixel at the first colour of the palette.
+        EXPECT_EQ(image.width, int(c.width));
+        EXPECT_EQ(image.height, int(c.height));
+        ASSERT_EQ(image.argb.size(), size_t(c.width) * c.height);
+        EXPECT_EQ(image.argb.front(), 0xFFFF0000u);
+        EXPECT_EQ(image.argb.back(), 0xFFFF0000u);
+    }
+    // Uncompressed rows need bytes for every pixel, and a ceiling too.
+    std::string plain = MakeBmp(1, false, 2049, 2048, std::vector<COLORREF>(2049 * 2048, RGB(0, 0, 0)));
+    DecodedImage image;
+    EXPECT_FALSE(DecodeBmpFile(reinterpret_cast<const uint8_t*>(plain.data()), plain.size(), &image));
+}
+
+TEST(BmpDecode, RunsAndDeltasPastTheEdgesAreClipped) {
+    // A run longer than the row, a delta out of the picture, a literal past
+    // the right edge: all clipped, the rows still ended.
+    std::string stream = std::string("\xFF\x01", 2) + std::string("\0\0", 2) +    // row 0: all index 1
+                         std::string("\0\2\xFF\x00", 4) +                           // delta right, far out
+                         std::string("\0\3\x02\x02\x02\0", 6) +                   // a literal past the edge
+                         std::string("\0\0", 2) + std::string("\0\2\x00\xFF", 4);  // then far below
+    std::string bmp = RleWithStream(8, kW, kH, stream);
+    DecodedImage image;
+    ASSERT_TRUE(DecodeBmpFile(reinterpret_cast<const uint8_t*>(bmp.data()), bmp.size(), &image));
+    ASSERT_EQ(image.argb.size(), size_t(kW) * kH);
+    // Bottom row (the last of the picture) holds the second palette colour.
+    for (int x = 0; x < kW; ++x) EXPECT_EQ(image.argb[size_t(kH - 1) * kW + size_t(x)], 0xFF00FF00u) << x;
+    for (int x = 0; x < kW; ++x) EXPECT_EQ(image.argb[size_t(x)], 0xFFFF0000u) << x;  // top row untouched
+}
+
+TEST_F(BmpFiles, ColoursPastAShortPaletteAreBlack) {
+    // Four colours stored, one declared: the other three indexes are black.
+    std::string bmp = MakeBmp(8, false, kW, kH, kPixels);
+    bmp[46] = 1;
+    WriteHostFile("short.bmp", bmp);
+    std::vector<COLORREF> expected;
+    for (COLORREF c : kPixels) expected.push_back(c == kPixels[0] ? c : RGB(0, 0, 0));
+    HBITMAP bitmap = SHLoadDIBitmap(u"\\short.bmp");
+    ExpectPixels(bitmap, expected);
+    DeleteObject(bitmap);
 }
 
 TEST(BmpDecode, RandomDamageNeverCrashes) {
