@@ -3,6 +3,7 @@
 // its relative addresses to file offsets, and the three-level tree (type,
 // name, language) leads to the data. Nothing of the image is executed.
 #include <algorithm>
+#include <unordered_set>
 
 #include "kernel/byte_reader.h"
 #include "kernel/resource_directory.h"
@@ -14,18 +15,23 @@ constexpr uint32_t kSubdirectory = 0x80000000;
 // damaged; these bound what it can make the parser copy.
 constexpr size_t kMaxLeaves = 1 << 16;
 constexpr size_t kMaxNameCharacters = 1 << 22;
+// Entries read in all directories together: each directory is read once,
+// so this only cuts short a tree far larger than any library's.
+constexpr size_t kMaxDirectoryEntries = 1 << 18;
 
 struct Section {
     uint32_t virtualAddress, virtualSize, rawSize, rawOffset;
 };
 
 struct PeImage {
-    ByteReader file;
+    ByteReader file{nullptr, 0};
     std::vector<Section> sections;
     size_t treeOffset = 0;  // file offset of the root directory
     size_t treeSize = 0;    // bytes of the tree available in the file
     size_t copied = 0;      // bytes of resource data taken so far
     size_t nameCharacters = 0;  // characters of names taken so far
+    size_t entriesRead = 0;     // directory entries read so far
+    std::unordered_set<uint32_t> directoriesSeen;
 
     // The file offset of `size` bytes at a relative address, when they all lie
     // in the raw data of one section.
@@ -80,13 +86,19 @@ bool ReadHeaders(PeImage* pe, uint32_t* resourceRva, uint32_t* resourceSize) {
 
 // Directory entries are 8 bytes after a 16-byte directory header; each calls
 // `visit`(id-or-name key, target offset, is-subdirectory) until it fails.
+// A linker gives every directory one parent: a directory reached a second
+// time (entries that share a subdirectory, or a loop) is damage, and
+// refusing it keeps the walk linear in the size of the tree.
 template <typename Visit>
 bool ForEachEntry(PeImage& pe, uint32_t directory, Visit visit) {
     const ByteReader& in = pe.file;
     if (!pe.TreeHas(directory, 16)) return false;
+    if (!pe.directoriesSeen.insert(directory).second) return false;
     size_t base = pe.treeOffset + directory;
     size_t count = size_t(in.U16(base + 12)) + in.U16(base + 14);
     if (!pe.TreeHas(directory + 16, count * 8)) return false;
+    pe.entriesRead += count;
+    if (pe.entriesRead > kMaxDirectoryEntries) return false;
     for (size_t i = 0; i < count; ++i) {
         size_t e = base + 16 + i * 8;
         uint32_t nameField = in.U32(e), target = in.U32(e + 4);
@@ -126,7 +138,8 @@ bool ReadLeaf(PeImage& pe, uint32_t offset, ResourceEntry* entry, ResourceDirect
 }  // namespace
 
 bool ParsePeImage(const uint8_t* bytes, size_t size, ResourceDirectory* out) {
-    PeImage pe{{bytes, size}, {}};
+    PeImage pe;
+    pe.file = ByteReader{bytes, size};
     uint32_t rva, rsrcSize;
     out->entries.clear();
     out->storage.clear();

@@ -131,6 +131,33 @@ TEST_F(PeTrees, SharedSubdirectoriesCannotMultiplyWithoutBound) {
     EXPECT_FALSE(Parses(ImageWith(tree)));
 }
 
+TEST_F(PeTrees, DirectoriesReachedTwiceAreRefusedAndTheLibraryIsNotLoaded) {
+    // Shared subdirectories whose languages are empty: no leaf ever counts,
+    // but following every entry is 30000 x 30000 entries read.
+    const uint16_t n = 30000;
+    size_t names = 16 + size_t(n) * 8, languages = 2 * names;
+    std::string shared;
+    Directory(&shared, 0, 0, n);
+    Directory(&shared, names, 0, n);
+    for (uint16_t i = 0; i < n; ++i) {
+        Entry(&shared, 0, i, i + 1u, kSub | uint32_t(names));
+        Entry(&shared, names, i, i + 1u, kSub | uint32_t(languages));
+    }
+    Directory(&shared, languages, 0, 0);
+    shared.resize(languages + 16);
+    // A loop: the name level leads back to the root.
+    std::string loop = OneStringTree();
+    Put32(&loop, 24 + 16 + 4, kSub | 0);
+    for (const auto& [what, tree] : {std::pair{"shared", shared}, std::pair{"loop", loop}}) {
+        SCOPED_TRACE(what);
+        EXPECT_FALSE(Parses(ImageWith(tree)));
+        WriteHostFile("Windows/hostile.dll", ImageWith(tree));
+        SetLastError(0);
+        EXPECT_EQ(LoadLibraryW(u"hostile.dll"), nullptr);
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_BAD_FORMAT));
+    }
+}
+
 TEST_F(PeTrees, RepeatedLongNamesCannotMultiplyWithoutBound) {
     // One type with a name of 30000 characters, over 200 x 200 leaves: few
     // enough leaves, but a copy of the name for each would be gigabytes.
