@@ -3,6 +3,8 @@
 // template order, WM_INITDIALOG, then shown when the template says so.
 #include "dialogs/dialog_create.h"
 
+#include <algorithm>
+
 #include "dialogs/dialog_template.h"
 #include "kernel/modules.h"
 
@@ -16,6 +18,13 @@ constexpr size_t kUnboundedTemplate = size_t(1) << 24;
 int ToPixels(int units, int base, int divisor) {
     const long long product = (long long)units * base;
     return int(product >= 0 ? (product + divisor / 2) / divisor : -((-product + divisor / 2) / divisor));
+}
+
+// A dialog or a control at most twice the screen's larger side: nothing
+// beyond that can ever be seen, and each window's pixels cost memory.
+int ClampToScreen(int pixels) {
+    const int limit = 2 * std::max(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    return std::clamp(pixels, 0, std::max(limit, 1));
 }
 
 RECT PlaceTopLevel(const DialogTemplate& t, HWND parent, SIZE units, int width, int height) {
@@ -57,7 +66,7 @@ void GivePicture(HWND dialog, HWND control, HINSTANCE instance, const TemplateIt
 
 bool MakeControl(HWND dialog, HINSTANCE instance, const TemplateItem& item, HFONT font, SIZE units, POINT origin) {
     const int x = origin.x + ToPixels(item.x, units.cx, 4), y = origin.y + ToPixels(item.y, units.cy, 8);
-    const int cx = ToPixels(item.cx, units.cx, 4), cy = ToPixels(item.cy, units.cy, 8);
+    const int cx = ClampToScreen(ToPixels(item.cx, units.cx, 4)), cy = ClampToScreen(ToPixels(item.cy, units.cy, 8));
     const DWORD style = (item.style | WS_CHILD) & ~WS_POPUP;
     LPCWSTR text = item.title.isOrdinal ? u"" : item.title.text.c_str();
     void* data = item.creationData.empty() ? nullptr : const_cast<uint8_t*>(item.creationData.data());
@@ -82,8 +91,8 @@ HWND CreateDialogFrom(HINSTANCE instance, const DialogTemplate& t, HWND parent, 
     HFONT font = (t.style & DS_SETFONT) ? DialogFont(t.face.c_str(), t.pointSize, t.weight, t.italic) : nullptr;
     const SIZE units = FontBaseUnits(font);
     const POINT origin = DialogOrigin(t.style);
-    const int width = ToPixels(t.cx, units.cx, 4) + 2 * origin.x;
-    const int height = ToPixels(t.cy, units.cy, 8) + origin.y + origin.x;
+    const int width = ClampToScreen(ToPixels(t.cx, units.cx, 4) + 2 * origin.x);
+    const int height = ClampToScreen(ToPixels(t.cy, units.cy, 8) + origin.y + origin.x);
     RECT place;
     if (t.style & WS_CHILD) {
         const int x = ToPixels(t.x, units.cx, 4), y = ToPixels(t.y, units.cy, 8);

@@ -49,9 +49,16 @@ struct DialogTemplate {
     size_t length = 0;  // the bytes the whole template occupies
 };
 
+// Extents beyond these are taken as these: no dialog of the device is a
+// thousand dialog units across, nor set in a font of more than 72 points,
+// and a template of a few bytes must not make windows of gigabytes.
+constexpr short kMaxTemplateExtent = 1024;  // dialog units, cx and cy
+constexpr WORD kMaxTemplatePoints = 72;
+
 // The name of a predefined control class ordinal (0x0080 "BUTTON" ...), or
 // null for an ordinal no class has.
 const WCHAR* PredefinedClassName(WORD ordinal);
 
 // Parses `size` bytes at `bytes`. False for anything that does not fit.
+// Negative extents read as 0, larger ones as the bounds above.
 bool ParseDialogTemplate(const uint8_t* bytes, size_t size, DialogTemplate* out);

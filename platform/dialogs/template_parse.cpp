@@ -59,6 +59,11 @@ struct Cursor {
     }
 };
 
+short ClampExtent(short units) { return units < 0 ? short(0) : (units > kMaxTemplateExtent ? kMaxTemplateExtent : units); }
+
+// The fixed part of an item, the least bytes each one takes.
+constexpr size_t kSmallestItem = 18;
+
 bool ParseItem(Cursor& c, bool extended, TemplateItem* item) {
     if (!c.AlignToDword()) return false;
     if (extended) {
@@ -74,6 +79,8 @@ bool ParseItem(Cursor& c, bool extended, TemplateItem* item) {
             return false;
         item->id = id;
     }
+    item->cx = ClampExtent(item->cx);
+    item->cy = ClampExtent(item->cy);
     if (!c.Name(&item->className) || !c.Name(&item->title)) return false;
     if (item->className.isOrdinal) {
         const WCHAR* name = PredefinedClassName(item->className.ordinal);
@@ -122,9 +129,12 @@ bool ParseDialogTemplate(const uint8_t* bytes, size_t size, DialogTemplate* out)
     }
     if (!c.Word(&count) || !c.Short(&out->x) || !c.Short(&out->y) || !c.Short(&out->cx) || !c.Short(&out->cy))
         return false;
+    out->cx = ClampExtent(out->cx);
+    out->cy = ClampExtent(out->cy);
     if (!c.Name(&out->menu) || !c.Name(&out->className) || !c.String(&out->title)) return false;
     if (out->style & DS_SETFONT) {
         if (!c.Word(&out->pointSize)) return false;
+        if (out->pointSize > kMaxTemplatePoints) out->pointSize = kMaxTemplatePoints;
         if (out->extended) {
             WORD italicAndCharset;
             if (!c.Word(&out->weight) || !c.Word(&italicAndCharset)) return false;
@@ -132,6 +142,8 @@ bool ParseDialogTemplate(const uint8_t* bytes, size_t size, DialogTemplate* out)
         }
         if (!c.String(&out->face)) return false;
     }
+    // A count the bytes cannot hold is refused before anything is made for it.
+    if (size_t(count) * kSmallestItem > size - c.at) return false;
     out->items.resize(count);
     for (TemplateItem& item : out->items)
         if (!ParseItem(c, out->extended, &item)) return false;

@@ -5,6 +5,8 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
+
 #include "dialog_fixture.h"
 #include "kernel/modules.h"
 #include "kivset_res.h"
@@ -170,6 +172,27 @@ TEST_F(DialogCreate, DialogUnitsComeFromTheTemplateFont) {
     // Without a font of its own a dialog has the system font's units.
     const SIZE system = expectedUnits(GetStockObject(SYSTEM_FONT));
     EXPECT_EQ(GetDialogBaseUnits(), MAKELONG(system.cx, system.cy));
+}
+
+// A template of a few bytes that asks for windows of gigabytes gets windows
+// no larger than twice the screen, in a font of at most 72 points.
+TEST_F(DialogCreate, OutsizedTemplatesMakeWindowsOfBoundedSize) {
+    TemplateBuilder outsized(WS_POPUP | DS_SETFONT, 32767, 32767, u"", u"System", 65535);
+    for (WORD id = 1; id <= 20; ++id) outsized.Item(0x0082, u"x", id, WS_CHILD | WS_VISIBLE, 0, 0, 32767, 32767);
+    HWND dialog = CreateDialogIndirectParamW(nullptr, outsized.Get(), nullptr, RecordingDlgProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    const int limit = 2 * std::max(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    RECT r;
+    GetWindowRect(dialog, &r);
+    EXPECT_EQ(r.right - r.left, limit);
+    EXPECT_EQ(r.bottom - r.top, limit);
+    GetWindowRect(GetDlgItem(dialog, 20), &r);
+    EXPECT_EQ(r.right - r.left, limit);
+    EXPECT_EQ(r.bottom - r.top, limit);
+    LOGFONTW lf = {};
+    ASSERT_EQ(GetObjectW(HFONT(SendMessageW(dialog, WM_GETFONT, 0, 0)), sizeof lf, &lf), int(sizeof lf));
+    EXPECT_EQ(lf.lfHeight, -96);  // 72 points at 96 dots to the inch
+    DestroyWindow(dialog);
 }
 
 // A top-level page with its own frame: centred in the work area below the

@@ -92,6 +92,29 @@ TEST_F(TemplateParse, DamagedTemplatesAreRefused) {
     }
 }
 
+TEST_F(TemplateParse, OutsizedExtentsAndFontsAreTakenAtTheirBounds) {
+    std::vector<uint8_t> bytes = TemplateBuilder(WS_POPUP | DS_SETFONT, 32767, -3, u"", u"System", 60000)
+                                     .Item(0x0082, u"a", 1, WS_CHILD, 0, 0, -32768, 32767)
+                                     .Item(0x0082, u"b", 2, WS_CHILD, -7, 9, 30, 12)
+                                     .Bytes();
+    DialogTemplate t;
+    ASSERT_TRUE(ParseDialogTemplate(bytes.data(), bytes.size(), &t));
+    EXPECT_EQ(t.cx, kMaxTemplateExtent);
+    EXPECT_EQ(t.cy, 0);
+    EXPECT_EQ(t.pointSize, kMaxTemplatePoints);
+    ASSERT_EQ(t.items.size(), 2u);
+    EXPECT_EQ(t.items[0].cx, 0);
+    EXPECT_EQ(t.items[0].cy, kMaxTemplateExtent);
+    // Sane values are kept as they are, positions too.
+    EXPECT_EQ(t.items[1].x, -7);
+    EXPECT_EQ(t.items[1].y, 9);
+    EXPECT_EQ(t.items[1].cx, 30);
+    EXPECT_EQ(t.items[1].cy, 12);
+    // An item count that the bytes cannot hold is refused before anything is made.
+    bytes[8] = 0xFF, bytes[9] = 0xFF;
+    EXPECT_FALSE(ParseDialogTemplate(bytes.data(), bytes.size(), &t));
+}
+
 TEST_F(TemplateParse, ExtendedTemplatesReadTheirWiderFields) {
     // version 1, 0xFFFF, help id, exStyle, style, 1 item, 0, 0, 50 x 20,
     // no menu, no class, no title, 8 pt bold italic "Tahoma".
