@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "device/registry.h"
-#include "files/paths.h"
 #include "kernel/builtin_libraries.h"
 #include "kernel/elf_check.h"
+#include "kernel/library_files.h"
 #include "kernel/text.h"
 
 namespace {
@@ -37,6 +37,7 @@ Module& Program() {
     return program;
 }
 bool g_programPathKnown = false;
+LibraryFileAccess g_files = {};  // set by the files module
 
 WCHAR Lower(WCHAR c) { return c >= u'A' && c <= u'Z' ? WCHAR(c + 32) : c; }
 
@@ -72,7 +73,7 @@ const std::u16string& ProgramPath() {
         char host[PATH_MAX];
         if (realpath("/proc/self/exe", host)) {
             std::u16string device;
-            program.path = DevicePathFromHost(host, &device) ? device : FromUtf8(host);
+            program.path = g_files.devicePathOf && g_files.devicePathOf(host, &device) ? device : FromUtf8(host);
         }
     }
     return program.path;
@@ -103,14 +104,12 @@ struct LibraryFile {
 };
 
 bool OpenLibraryFile(const std::u16string& devicePath, LibraryFile* file) {
-    DeviceLocation location;
-    if (LocateDevicePath(devicePath.c_str(), &location) != 0 || !location.exists) return false;
-    file->fd = OpenBelowDeviceRoot(location.relative, O_RDONLY | O_CLOEXEC);
+    if (!g_files.open) return false;
+    file->fd = g_files.open(devicePath.c_str(), &file->hostPath);
     struct stat st;
     if (file->fd < 0 || fstat(file->fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
     file->device = st.st_dev;
     file->inode = st.st_ino;
-    file->hostPath = location.host;
     return true;
 }
 
@@ -192,6 +191,9 @@ std::unique_ptr<Module> LoadLibraryFile(const std::u16string& devicePath, Librar
 HMODULE AsHandle(Module* m) { return reinterpret_cast<HMODULE>(m); }
 
 }  // namespace
+
+// Called while the platform loads, before any library is looked for.
+void SetLibraryFileAccess(const LibraryFileAccess& access) { g_files = access; }
 
 Module* ModuleFromHandle(HMODULE handle) {
     std::lock_guard<std::recursive_mutex> hold(g_lock);
@@ -277,7 +279,7 @@ HMODULE LoadLibraryW(LPCWSTR fileName) {
         // The module is known by the file's own spelling of its name.
         std::u16string spelled;
         std::unique_ptr<Module> opened =
-            LoadLibraryFile(DevicePathFromHost(file.hostPath, &spelled) ? spelled : candidate, file);
+            LoadLibraryFile(g_files.devicePathOf(file.hostPath, &spelled) ? spelled : candidate, file);
         if (!opened) return nullptr;  // found but unusable: the search ends here
         Module* m = opened.release();
         g_libraries.insert(m);

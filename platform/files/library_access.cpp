@@ -1,0 +1,19 @@
+// The files module's side of the library loader's way into the device's
+// files (kernel/library_files.h), handed over when the platform loads.
+#include <fcntl.h>
+
+#include "files/paths.h"
+#include "kernel/library_files.h"
+
+namespace {
+
+int OpenLibraryForLoader(const WCHAR* devicePath, std::string* hostPath) {
+    DeviceLocation location;
+    if (LocateDevicePath(devicePath, &location) != 0 || !location.exists) return -1;
+    *hostPath = location.host;
+    return OpenBelowDeviceRoot(location.relative, O_RDONLY | O_CLOEXEC);
+}
+
+const bool g_handedOver = (SetLibraryFileAccess({OpenLibraryForLoader, DevicePathFromHost}), true);
+
+}  // namespace
