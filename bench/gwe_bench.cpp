@@ -15,7 +15,7 @@
 
 #include "device.h"
 #include "gwe/queue.h"
-#include "x11/driver.h"
+#include "gwe/screen_tools.h"
 
 namespace {
 
@@ -130,7 +130,7 @@ void BM_FullRepaint240x320(benchmark::State& state) {
     for (auto _ : state) {
         InvalidateRect(hwnd, nullptr, FALSE);
         UpdateWindow(hwnd);
-        DrvSync();  // the pixels are on the screen
+        SyncScreen();  // the pixels are on the screen
     }
     DestroyWindow(hwnd);
     UnregisterClassW(u"BenchPaint", nullptr);

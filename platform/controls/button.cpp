@@ -7,7 +7,7 @@
 #include "controls/button.h"
 #include "controls/control_common.h"
 #include "gwe/system_classes.h"
-#include "gwe/window.h"
+#include "gwe/creation_order.h"
 
 namespace {
 
@@ -53,9 +53,7 @@ bool IsAutoRadio(HWND hwnd) {
 // dialog's template, in which its groups are given.
 std::vector<HWND> SiblingsInOrder(HWND hwnd) {
     std::vector<HWND> siblings;
-    const HWND parent = GetParent(hwnd);
-    for (WindowRecord* w : LocalWindows())
-        if (w->parent == parent && !w->destroying) siblings.push_back(ToHwnd(w->id));
+    ChildrenInCreationOrder(GetParent(hwnd), &siblings);
     return siblings;
 }
 

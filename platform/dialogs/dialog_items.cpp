@@ -2,7 +2,7 @@
 // dialog units.
 #include "device.h"
 #include "dialogs/dialog_state.h"
-#include "gwe/window.h"
+#include "gwe/creation_order.h"
 
 namespace {
 
@@ -15,12 +15,13 @@ int Scale(int units, int base, int divisor) {
 
 // A direct child of the dialog, the first made with that id.
 extern "C" HWND GetDlgItem(HWND dialog, int id) {
-    if (!LocalWindow(dialog)) {
+    std::vector<HWND> children;
+    if (!ChildrenInCreationOrder(dialog, &children)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
-    for (WindowRecord* w : LocalWindows())
-        if (w->parent == dialog && !w->destroying && int(w->controlId) == id) return ToHwnd(w->id);
+    for (HWND child : children)
+        if (int(GetWindowLongW(child, GWL_ID)) == id) return child;
     SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
     return nullptr;
 }

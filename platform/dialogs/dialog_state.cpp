@@ -6,7 +6,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "gwe/window.h"
+#include "gwe/creation_order.h"
 
 namespace {
 
@@ -31,17 +31,17 @@ struct FontKey {
 // The platform's screens are 96 dots to the inch, as its fonts assume.
 constexpr int kDotsPerInch = 96;
 
+DWORD StyleOf(HWND hwnd) { return DWORD(GetWindowLongW(hwnd, GWL_STYLE)); }
+
 bool IsContainer(HWND hwnd) {
-    WindowRecord* w = LocalWindow(hwnd);
-    if (!w) return false;
-    if (w->exStyle & WS_EX_CONTROLPARENT) return true;
-    return (w->style & WS_CHILD) && (w->style & DS_CONTROL) && FindDialogState(hwnd);
+    if (DWORD(GetWindowLongW(hwnd, GWL_EXSTYLE)) & WS_EX_CONTROLPARENT) return true;
+    return (StyleOf(hwnd) & WS_CHILD) && (StyleOf(hwnd) & DS_CONTROL) && FindDialogState(hwnd);
 }
 
 void AddControls(HWND parent, std::vector<HWND>* out, int depth) {
-    for (WindowRecord* w : LocalWindows()) {
-        if (w->parent != parent || w->destroying) continue;
-        HWND hwnd = ToHwnd(w->id);
+    std::vector<HWND> children;
+    ChildrenInCreationOrder(parent, &children);
+    for (HWND hwnd : children) {
         if (depth < 8 && IsContainer(hwnd))
             AddControls(hwnd, out, depth + 1);
         else
@@ -123,9 +123,9 @@ std::vector<HWND> DialogControls(HWND dialog) {
 
 bool IsControlUsable(HWND dialog, HWND control) {
     for (int depth = 0; control && control != dialog && depth < 16; ++depth) {
-        WindowRecord* w = LocalWindow(control);
-        if (!w || !(w->style & WS_VISIBLE) || (w->style & WS_DISABLED)) return false;
-        control = w->parent;
+        const DWORD style = StyleOf(control);
+        if (!IsWindow(control) || !(style & WS_VISIBLE) || (style & WS_DISABLED)) return false;
+        control = (style & WS_CHILD) ? GetParent(control) : nullptr;
     }
     return control == dialog;
 }

@@ -2,6 +2,7 @@
 // Windows have no frame on the device screen: the client area is the window.
 #include "device.h"
 #include "gwe/window.h"
+#include "x11/driver.h"
 
 namespace {
 

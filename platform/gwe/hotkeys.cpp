@@ -5,6 +5,7 @@
 #include "device.h"
 #include "gwe/buttons.h"
 #include "gwe/window.h"
+#include "x11/driver.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "gwe/buttons.h"
 #include "gwe/queue.h"
 #include "gwe/window.h"
+#include "x11/driver.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // System metrics of the device.
 #include "device.h"
 #include "gwe/window.h"
+#include "x11/driver.h"
 
 extern "C" int GetSystemMetrics(int index) {
     const bool ready = DrvOpen();

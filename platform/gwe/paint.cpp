@@ -7,6 +7,7 @@
 #include "gdi/surface.h"
 #include "gwe/paint.h"
 #include "gwe/window.h"
+#include "x11/driver.h"
 
 namespace {
 

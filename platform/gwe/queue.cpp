@@ -12,6 +12,7 @@
 
 #include "device.h"
 #include "gwe/window.h"
+#include "x11/driver.h"
 
 namespace {
 

@@ -2,8 +2,11 @@
 // it: posted messages, the X server's events, timers and painting.
 #pragma once
 
+#include <stdint.h>
+
 #include "device/gwe.h"
-#include "x11/driver.h"
+
+struct DrvEvent;
 
 // Appends a message for this process (input first in arrival order).
 void QueueMessage(const MSG& msg);

@@ -3,11 +3,16 @@
 // window (its X properties). HWND is the X window id.
 #pragma once
 
+#include <stdint.h>
+
 #include <string>
 #include <vector>
 
 #include "device/gwe.h"
-#include "x11/driver.h"
+
+// The id of the window's X window, as the display driver names it; only the
+// window system's own files speak to the driver.
+typedef uint32_t XId;
 
 struct WindowClass {
     std::u16string name;

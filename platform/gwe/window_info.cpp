@@ -3,6 +3,7 @@
 #include "device.h"
 #include "gwe/window.h"
 #include "kernel/text.h"
+#include "x11/driver.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "x11/driver.h"
+#include "gwe/screen_tools.h"
 
 HBRUSH ControlTest::ctlColorBrush = nullptr;
 
@@ -51,8 +51,8 @@ void ControlTest::Tap(HWND control, int x, int y) {
 }
 
 void ControlTest::TapScreen(int x, int y) {
-    DrvSendTap(x, y, true);
-    DrvSendTap(x, y, false);
+    ::TapScreen(x, y, true);
+    ::TapScreen(x, y, false);
     MSG msg;
     bool up = false;
     for (int guard = 0; !up && guard < 1000 && GetMessageW(&msg, nullptr, 0, 0); ++guard) {

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "gwe/queue.h"
+#include "gwe/screen_tools.h"
 #include "window_fixture.h"
-#include "x11/driver.h"
 
 TEST_F(WindowTest, PostedMessagesArriveInOrderWithTheirParameters) {
     HWND hwnd = Make(u"w");
@@ -110,9 +110,9 @@ TEST_F(WindowTest, TapBecomesButtonMessagesInClientCoordinates) {
     HWND child = Make(u"child", WS_CHILD | WS_VISIBLE, top, 10, 10, 30, 30);
     Drain();
     Log().clear();
-    DrvSendTap(35, 55, true);  // inside the child, at (5, 5) of it
-    DrvSendTap(35, 55, false);
-    DrvSendTap(25, 45, true);  // on the top window only
+    TapScreen(35, 55, true);  // inside the child, at (5, 5) of it
+    TapScreen(35, 55, false);
+    TapScreen(25, 45, true);  // on the top window only
     MSG msg;
     int ups = 0;
     while (ups < 1 && GetMessageW(&msg, nullptr, 0, 0)) {
@@ -140,7 +140,7 @@ TEST_F(WindowTest, CaptureTakesTheStylusInItsOwnCoordinates) {
     Drain();
     EXPECT_EQ(SetCapture(a), nullptr);
     EXPECT_EQ(GetCapture(), a);
-    DrvSendTap(110, 120, true);  // over b
+    TapScreen(110, 120, true);  // over b
     MSG msg;
     while (!Count(a, WM_LBUTTONDOWN) && !Count(b, WM_LBUTTONDOWN) && GetMessageW(&msg, nullptr, 0, 0))
         DispatchMessageW(&msg);
@@ -203,9 +203,9 @@ TEST_F(WindowTest, DisabledWindowGetsNoStylus) {
     Drain();
     EXPECT_FALSE(EnableWindow(owner, FALSE));
     EXPECT_FALSE(IsWindowEnabled(owner));
-    DrvSendTap(10, 10, true);  // on the disabled owner
-    DrvSendTap(10, 10, false);
-    DrvSendTap(130, 10, true);  // on the box
+    TapScreen(10, 10, true);  // on the disabled owner
+    TapScreen(10, 10, false);
+    TapScreen(130, 10, true);  // on the box
     MSG msg;
     while (!Count(box, WM_LBUTTONDOWN) && GetMessageW(&msg, nullptr, 0, 0)) DispatchMessageW(&msg);
     EXPECT_EQ(Count(owner, WM_LBUTTONDOWN), 0);
@@ -219,13 +219,12 @@ TEST_F(WindowTest, EventsReadWhileLookingForPaintAreNotLeftWaiting) {
     HWND hidden = Make(u"hidden", WS_POPUP);
     Make(u"child", WS_CHILD | WS_VISIBLE, hidden);  // wants paint, never shown
     HWND target = Make(u"target", WS_POPUP | WS_VISIBLE, nullptr, 0, 0, 100, 20);
-    const XId id = XId(reinterpret_cast<uintptr_t>(target));
     for (int height = 22; height <= 120; height += 2) {
         Drain();
         Log().clear();
         // Straight to the server, unflushed: the exposure of the new rows
         // comes back only after the loop has looked at the connection.
-        DrvMoveResize(id, 0, 0, 100, height);
+        MoveOnServerOnly(target, 0, 0, 100, height);
         SetTimer(target, 77, 300, nullptr);
         MSG msg;
         while (GetMessageW(&msg, nullptr, 0, 0) && msg.message != WM_PAINT && msg.message != WM_TIMER)

@@ -1,15 +1,15 @@
 // Painting through the window's surface onto the X screen, and hotkeys of one process.
 #include <vector>
 
+#include "gwe/screen_tools.h"
 #include "window_fixture.h"
-#include "x11/driver.h"
 
 namespace {
 
 uint32_t ScreenPixel(int x, int y) {
     std::vector<uint32_t> pixels;
     int w = 0, h = 0;
-    if (!DrvGrabScreen(&pixels, &w, &h) || x >= w || y >= h) return 0xDEADBEEF;
+    if (!ReadScreen(&pixels, &w, &h) || x >= w || y >= h) return 0xDEADBEEF;
     return pixels[size_t(y) * w + x];
 }
 

@@ -9,13 +9,13 @@
 #include "devctl/png_writer.h"
 #include "device.h"
 #include "gwe/buttons.h"
+#include "gwe/screen_tools.h"
 #include "kernel/text.h"
-#include "x11/driver.h"
 
 namespace {
 
 bool OpenScreen() {
-    if (DrvOpen()) return true;
+    if (ConnectScreen()) return true;
     fprintf(stderr, "devctl: no device screen (is DISPLAY set?)\n");
     return false;
 }
@@ -91,12 +91,13 @@ int Tap(int argc, char** argv) {
     long long x, y;
     if (argc != 2 || !ParseNumber(argv[0], &x) || !ParseNumber(argv[1], &y)) return DevctlUsage();
     if (!OpenScreen()) return kExitFailure;
-    if (x < 0 || y < 0 || x >= DrvScreenWidth() || y >= DrvScreenHeight()) {
-        fprintf(stderr, "devctl: %lld,%lld is not on the %dx%d screen\n", x, y, DrvScreenWidth(), DrvScreenHeight());
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    if (x < 0 || y < 0 || x >= width || y >= height) {
+        fprintf(stderr, "devctl: %lld,%lld is not on the %dx%d screen\n", x, y, width, height);
         return kExitFailure;
     }
-    DrvSendTap(int(x), int(y), true);
-    DrvSendTap(int(x), int(y), false);
+    TapScreen(int(x), int(y), true);
+    TapScreen(int(x), int(y), false);
     return kExitOk;
 }
 
@@ -105,7 +106,7 @@ int Screenshot(int argc, char** argv) {
     if (!OpenScreen()) return kExitFailure;
     std::vector<uint32_t> pixels;
     int width, height;
-    if (!DrvGrabScreen(&pixels, &width, &height)) {
+    if (!ReadScreen(&pixels, &width, &height)) {
         fprintf(stderr, "devctl: the screen could not be read\n");
         return kExitFailure;
     }
@@ -139,7 +140,7 @@ int Button(int argc, char** argv) {
 int Assign(int argc, char** argv) {
     int n;
     if (argc != 2 || !ParseButton(argv[0], &n)) return DevctlUsage();
-    DrvOpen();  // without a screen the registry is still written
+    ConnectScreen();  // without a screen the registry is still written
     if (!AssignHardwareButton(n, FromUtf8(argv[1]))) {
         fprintf(stderr, "devctl: the assignment could not be written\n");
         return kExitFailure;

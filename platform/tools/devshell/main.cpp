@@ -11,7 +11,7 @@
 #include "device.h"
 #include "device_option.h"
 #include "devshell/shell.h"
-#include "x11/driver.h"
+#include "gwe/screen_tools.h"
 
 namespace {
 
@@ -49,15 +49,14 @@ bool ParseOptions(int argc, char** argv, Options* options) {
 int main(int argc, char** argv) {
     Options options;
     if (!ApplyDeviceOption(argc, argv) || !ParseOptions(argc, argv, &options)) return Usage();
-    if (!DrvOpen()) return 1;
+    if (!ConnectScreen()) return 1;
     if (options.root && FindWindowW(u"HHTaskBar", u"")) {
         fprintf(stderr, "devshell: a device shell already runs on this display\n");
         return 1;
     }
-    if (!DrvOpenDeviceScreen(options.root, kDeviceWidth, kDeviceHeight, options.scale, !options.root)) return 1;
-    const COLORREF desktop = GetSysColor(COLOR_BACKGROUND);
-    DrvSetScreenBackground(uint32_t(GetRValue(desktop)) << 16 | uint32_t(GetGValue(desktop)) << 8 | GetBValue(desktop));
-    DrvGrabButtonKeys();
+    if (!OpenShellScreen(options.root, kDeviceWidth, kDeviceHeight, options.scale, !options.root,
+                         GetSysColor(COLOR_BACKGROUND)))
+        return 1;
     if (!CreateTaskbar()) {
         fprintf(stderr, "devshell: cannot create the taskbar\n");
         return 1;
