@@ -1,9 +1,19 @@
 // The device folder on the host and the hooks that follow a change of device.
+// A new device is made in a scratch folder beside fs/ and renamed into place
+// whole, so that no process ever sees a half-made device: one killed while
+// making it leaves only its scratch folder (removed by a later start), and
+// processes that start together each make one and the first rename wins.
 #include "kernel/device_root.h"
 
+#include <dirent.h>
+#include <errno.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -15,6 +25,10 @@ std::vector<void (*)()>& ResetHooks() {
     return hooks;
 }
 void (*g_populate)() = nullptr;
+// The folder below the device root that "\\" maps to: "fs", or the scratch
+// folder while a new device is being made.
+std::string g_fsName = "fs";
+constexpr const char* kScratchPrefix = ".fs-new-";
 
 std::string DefaultRoot() {
     if (const char* dir = getenv("DEVICE_DIR"); dir && *dir) return dir;
@@ -36,6 +50,42 @@ std::string StripSlashes(std::string path) {
     return path;
 }
 
+void RemoveFolder(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+// Scratch folders of processes that died while making the device.
+void RemoveAbandonedScratch(const std::string& root) {
+    DIR* dir = opendir(root.c_str());
+    if (!dir) return;
+    std::vector<std::string> abandoned;
+    const size_t prefix = strlen(kScratchPrefix);
+    while (dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name.compare(0, prefix, kScratchPrefix) != 0) continue;
+        const long pid = strtol(name.c_str() + prefix, nullptr, 10);
+        if (pid <= 0 || pid == long(getpid()) || (kill(pid_t(pid), 0) != 0 && errno == ESRCH))
+            abandoned.push_back(root + "/" + name);
+    }
+    closedir(dir);
+    for (const std::string& path : abandoned) RemoveFolder(path);
+}
+
+void MakeNewDevice(const std::string& fs) {
+    const std::string scratchName = kScratchPrefix + std::to_string(getpid());
+    const std::string scratch = g_root + "/" + scratchName;
+    if (mkdir(scratch.c_str(), 0755) != 0) {
+        mkdir(fs.c_str(), 0755);  // no room for a scratch folder: an empty device beats none
+        return;
+    }
+    g_fsName = scratchName;
+    if (g_populate) g_populate();
+    g_fsName = "fs";
+    // Fails when another process put its device in place first; that one stands.
+    if (rename(scratch.c_str(), fs.c_str()) != 0) RemoveFolder(scratch);
+}
+
 }  // namespace
 
 const std::string& DeviceRoot() {
@@ -43,18 +93,15 @@ const std::string& DeviceRoot() {
         g_ready = true;
         if (g_root.empty()) g_root = StripSlashes(DefaultRoot());
         MakeFolders(g_root);
+        RemoveAbandonedScratch(g_root);
         std::string fs = g_root + "/fs";
         struct stat st;
-        bool isNew = stat(fs.c_str(), &st) != 0;
-        if (isNew) {
-            mkdir(fs.c_str(), 0755);
-            if (g_populate) g_populate();
-        }
+        if (stat(fs.c_str(), &st) != 0) MakeNewDevice(fs);
     }
     return g_root;
 }
 
-std::string DeviceFsRoot() { return DeviceRoot() + "/fs"; }
+std::string DeviceFsRoot() { return DeviceRoot() + "/" + g_fsName; }
 
 void RegisterDeviceResetHook(void (*hook)()) { ResetHooks().push_back(hook); }
 

@@ -7,7 +7,8 @@
 
 // The device folder, created on first use. Never ends with a slash.
 const std::string& DeviceRoot();
-// The host folder that the device path "\" maps to (DeviceRoot() + "/fs").
+// The host folder that the device path "\" maps to (DeviceRoot() + "/fs",
+// or the scratch folder while a new device is made).
 std::string DeviceFsRoot();
 
 // Modules that cache state of one device (an open database, an image list)
@@ -16,6 +17,8 @@ std::string DeviceFsRoot();
 void RegisterDeviceResetHook(void (*hook)());
 void SwitchDevice(const std::string& folder);
 
-// Called once when DeviceRoot() has just created fs/ for a new device, so the
-// shell can populate it. At most one populator.
+// Called once when DeviceRoot() makes a new device, so the shell can populate
+// it through the device's own calls; the device paths then lead into a
+// scratch folder that becomes fs/ whole when the populator returns. At most
+// one populator.
 void SetNewDevicePopulator(void (*populate)());

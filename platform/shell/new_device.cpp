@@ -42,9 +42,21 @@ void AddProgram(const DesktopProgram& program) {
     SHCreateShortcut(path.data(), target.data());
 }
 
-void PopulateNewDevice() {
+void MakeSpecialFolders() {
     for (const char16_t* const* folder = kSpecialFolders; *folder; ++folder) CreateDirectoryW(*folder, nullptr);
+}
+
+void AddDesktopPrograms() {
     for (const DesktopProgram& program : ReadDesktopPrograms(kMaxEntries)) AddProgram(program);
+}
+
+// The steps in order. Each may be run again from the start by a later
+// process when one is killed midway, so each writes what it writes whole
+// (the files land in a scratch folder that becomes the device's at the end).
+void (*const kPopulationSteps[])() = {MakeSpecialFolders, AddDesktopPrograms};
+
+void PopulateNewDevice() {
+    for (auto step : kPopulationSteps) step();
 }
 
 const bool g_registered = (SetNewDevicePopulator(PopulateNewDevice), true);

@@ -1,9 +1,16 @@
 // A new device: the Pocket PC folders and a Programs folder made from the
 // host's desktop entries.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <time.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 
 #include "device.h"
 #include "device_fixture.h"
@@ -77,6 +84,111 @@ TEST_F(NewDeviceTest, ProgramsFolderHoldsTheHostsPrograms) {
     EXPECT_EQ(code, 0u);
     CloseHandle(info.hProcess);
     std::filesystem::remove_all(share);
+}
+
+// Many host programs, so that making a device takes long enough to be
+// interrupted; the same menu for every device made from them.
+class FirstStartTest : public DeviceTest {
+protected:
+    void SetUp() override {
+        DeviceTest::SetUp();
+        share_ = DeviceDir() + "-share";
+        std::filesystem::create_directories(share_ + "/applications");
+        setenv("XDG_DATA_DIRS", share_.c_str(), 1);
+        const char* categories[] = {"Utility;", "Game;", "Graphics;", ""};
+        for (int i = 0; i < 300; ++i)
+            std::ofstream(share_ + "/applications/p" + std::to_string(i) + ".desktop")
+                << "[Desktop Entry]\nType=Application\nName=Program " << i << "\nExec=true\nCategories="
+                << categories[i % 4] << "\n";
+        reference_ = Menu(Fresh("reference"));
+        ASSERT_NE(reference_.find("Program 299"), std::string::npos);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(share_);
+        DeviceTest::TearDown();
+    }
+    std::string Fresh(const std::string& name) const { return DeviceDir() + "-" + name; }
+    // A process that makes the device on its first use and prints its menu.
+    static pid_t StartMenuTree(const std::string& device, const std::string& output) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::string program = std::string(ORBILO_BINARY_DIR) + "/bin/menutree";
+        char* argv[] = {program.data(), const_cast<char*>("--device"), const_cast<char*>(device.c_str()), nullptr};
+        pid_t pid = -1;
+        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        return pid;
+    }
+    static std::string Menu(const std::string& device) {
+        std::string listing;
+        RunProgram({std::string(ORBILO_BINARY_DIR) + "/bin/menutree", "--device", device}, &listing);
+        return listing;
+    }
+    // The files below a device's Programs folder, as host paths relative to it.
+    static std::set<std::string> ProgramsTree(const std::string& device) {
+        std::set<std::string> files;
+        std::string programs = device + "/fs/Windows/Start Menu/Programs";
+        std::error_code ignored;
+        for (auto& entry : std::filesystem::recursive_directory_iterator(programs, ignored))
+            files.insert(entry.path().string().substr(programs.size()));
+        return files;
+    }
+    static bool HasScratch(const std::string& device) {
+        std::error_code ignored;
+        for (auto& entry : std::filesystem::directory_iterator(device, ignored))
+            if (entry.path().filename().string().rfind(".fs-new-", 0) == 0) return true;
+        return false;
+    }
+    std::string share_;
+    std::string reference_;
+};
+
+TEST_F(FirstStartTest, AFirstStartKilledAtAnyMomentLeavesNoHalfDeviceAndTheNextCompletesIt) {
+    const std::set<std::string> complete = ProgramsTree(Fresh("reference"));
+    for (int delayUs : {0, 1000, 3000, 6000, 10000, 20000, 40000}) {
+        SCOPED_TRACE(delayUs);
+        const std::string device = Fresh("killed-" + std::to_string(delayUs));
+        pid_t pid = StartMenuTree(device, "/dev/null");
+        ASSERT_GT(pid, 0);
+        // From the moment it begins on the device, then a while more.
+        for (int i = 0; i < 20000 && !HasScratch(device) && !std::filesystem::exists(device + "/fs"); ++i) {
+            if (waitpid(pid, nullptr, WNOHANG) == pid) {
+                pid = -1;
+                break;
+            }
+            usleep(100);
+        }
+        if (pid > 0) {
+            usleep(useconds_t(delayUs));
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        // The device is there whole or not at all...
+        if (std::filesystem::exists(device + "/fs")) {
+            EXPECT_EQ(ProgramsTree(device), complete);
+        }
+        // ...and the next start finishes the job, leaving no scratch behind.
+        EXPECT_EQ(Menu(device), reference_);
+        EXPECT_EQ(ProgramsTree(device), complete);
+        EXPECT_FALSE(HasScratch(device));
+    }
+}
+
+TEST_F(FirstStartTest, ProcessesStartedTogetherAllSeeACompleteDevice) {
+    const std::string device = Fresh("together");
+    std::vector<pid_t> pids;
+    for (int i = 0; i < 4; ++i) pids.push_back(StartMenuTree(device, device + "-out" + std::to_string(i)));
+    for (size_t i = 0; i < pids.size(); ++i) {
+        ASSERT_GT(pids[i], 0);
+        int status = 0;
+        waitpid(pids[i], &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << i;
+        std::stringstream listing;
+        listing << std::ifstream(device + "-out" + std::to_string(i)).rdbuf();
+        EXPECT_EQ(listing.str(), reference_) << "process " << i;
+    }
+    EXPECT_FALSE(HasScratch(device));
 }
 
 }  // namespace
