@@ -12,6 +12,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <list>
 #include <map>
 #include <string>
 
@@ -44,6 +45,19 @@ void InitFontconfig() {
 std::mutex& CacheLock() {
     static std::mutex lock;
     return lock;
+}
+
+// Faces that no font holds, kept for a font made again soon.
+constexpr size_t kMaxIdleFaces = 16;
+
+struct FaceCache {
+    std::map<std::string, FontFace*> faces;
+    std::list<FontFace*> idle;  // most recently let go first
+};
+FaceCache& Cache() {
+    // Never destroyed: fonts may die during the exit.
+    static FaceCache& cache = *new FaceCache;
+    return cache;
 }
 
 FT_Library Library() {
@@ -210,9 +224,25 @@ void Render(FontFace* f, uint32_t codePoint, Glyph* g) {
         std::copy(row, row + g->width, g->coverage.begin() + ptrdiff_t(y) * g->width);
     }
 }
-}  // namespace
 
-FontFace* FontFaceFor(const LOGFONTW& lf) {
+void DestroyFace(FontFace* f) {
+    for (auto& [file, other] : f->fallbacks)
+        if (other) FT_Done_Face(static_cast<FT_Face>(other));
+    if (f->ftFace) FT_Done_Face(static_cast<FT_Face>(f->ftFace));
+    delete f;
+}
+
+// Takes a face for a new holder; under the cache's lock.
+FontFace* Hold(FontFace* f) {
+    if (f->idle) {
+        Cache().idle.erase(f->idleAt);
+        f->idle = false;
+    }
+    ++f->holders;
+    return f;
+}
+
+FontFace* HoldFaceFor(const LOGFONTW& lf) {
     std::string family = ToUtf8(std::u16string_view(lf.lfFaceName, [&] {
         size_t n = 0;
         while (n < LF_FACESIZE && lf.lfFaceName[n]) ++n;
@@ -221,12 +251,11 @@ FontFace* FontFaceFor(const LOGFONTW& lf) {
     int weight = lf.lfWeight <= 0 ? FW_NORMAL : (lf.lfWeight > 1000 ? 1000 : int(lf.lfWeight));
     bool italic = lf.lfItalic != 0;
     std::lock_guard<std::mutex> hold(CacheLock());
-    // Never destroyed: faces outlive every font handle, up to the exit.
-    static auto& faces = *new std::map<std::string, FontFace*>;
+    auto& faces = Cache().faces;
     std::string key = family + "|" + std::to_string(lf.lfHeight) + "|" + std::to_string(weight) + "|" +
                       (italic ? "i" : "r");
     auto it = faces.find(key);
-    if (it != faces.end()) return it->second;
+    if (it != faces.end()) return Hold(it->second);
     InitFontconfig();
     Match match = MatchFont(family, weight, italic);
     FontFace* face = CreateFace(match, lf, weight, italic);
@@ -244,8 +273,34 @@ FontFace* FontFaceFor(const LOGFONTW& lf) {
         face->ascent = face->em * 4 / 5;
         face->descent = face->em - face->ascent;
     }
+    face->cacheKey = key;
     faces[key] = face;
-    return face;
+    return Hold(face);
+}
+}  // namespace
+
+void ReleaseFontFace(FontFace* f) {
+    std::lock_guard<std::mutex> hold(CacheLock());
+    if (--f->holders > 0) return;
+    FaceCache& cache = Cache();
+    cache.idle.push_front(f);
+    f->idleAt = cache.idle.begin();
+    f->idle = true;
+    while (cache.idle.size() > kMaxIdleFaces) {
+        FontFace* oldest = cache.idle.back();
+        cache.idle.pop_back();
+        cache.faces.erase(oldest->cacheKey);
+        DestroyFace(oldest);
+    }
+}
+
+size_t CachedFontFaces() {
+    std::lock_guard<std::mutex> hold(CacheLock());
+    return Cache().faces.size();
+}
+
+Font::~Font() {
+    if (face) ReleaseFontFace(face);
 }
 
 const Glyph& GlyphFor(FontFace* f, uint32_t codePoint) {
@@ -265,7 +320,7 @@ const Glyph& GlyphFor(FontFace* f, uint32_t codePoint) {
 }
 
 FontFace* FaceOfFont(Font* font) {
-    if (!font->face) font->face = FontFaceFor(font->logFont);
+    if (!font->face) font->face = HoldFaceFor(font->logFont);
     return font->face;
 }
 

@@ -1,10 +1,14 @@
 // Font faces for LOGFONTW records: fontconfig picks the file, FreeType
-// renders anti-aliased glyphs. Faces and their glyphs are cached for the life
-// of the process, so a menu that redraws often rasterises each glyph once.
+// renders anti-aliased glyphs. A face and its glyphs live as long as a font
+// object holds it, so a menu that redraws often rasterises each glyph once;
+// faces no font holds stay for a while (the most recently used few), so a
+// font made again and again finds its face, and a stream of different fonts
+// does not keep one face each for ever.
 #pragma once
 
 #include <stdint.h>
 
+#include <list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -41,15 +45,23 @@ struct FontFace {
     std::unordered_map<uint32_t, Glyph> others;
     // Faces that supply characters this one lacks, by file: FT_Face each.
     std::unordered_map<std::string, void*> fallbacks;
+    // The cache's bookkeeping (under its lock).
+    std::string cacheKey;
+    int holders = 0;  // font objects that hold the face
+    bool idle = false;
+    std::list<FontFace*>::iterator idleAt;
 };
 
-// The shared face for a font description; never null (the default face
-// stands in for anything that cannot be had).
-FontFace* FontFaceFor(const LOGFONTW& logFont);
 // The face of a font object, matched on first use (so that contexts which
-// never draw text never start fontconfig).
+// never draw text never start fontconfig), and held until the object is
+// deleted; never null (the default face stands in for anything that cannot
+// be had).
 struct Font;
 FontFace* FaceOfFont(Font* font);
+// A font object's face let go, when the object dies.
+void ReleaseFontFace(FontFace* face);
+// Faces in the cache, held or idle (for tests).
+size_t CachedFontFaces();
 // The glyph of a code point, rendered on first use.
 const Glyph& GlyphFor(FontFace* face, uint32_t codePoint);
 // The family name of the file behind a face (for tests and diagnostics).

@@ -47,6 +47,7 @@ struct Pen : GdiObject {
 struct FontFace;
 struct Font : GdiObject {
     Font() : GdiObject(GdiKind::Font) {}
+    ~Font() override;  // lets its face go
     LOGFONTW logFont{};
     FontFace* face = nullptr;  // shared, owned by the font cache; matched on first use
 };

@@ -331,3 +331,42 @@ TEST(Fonts, ItalicAndUnderlineShowInThePixels) {
     EXPECT_GT(italic.right - italic.left, plain.right - plain.left);
     EXPECT_GT(under.bottom, plain.bottom);
 }
+
+// A stream of different fonts keeps only a few faces once the fonts are
+// gone, and never lets go of one a font still holds, selected or not.
+TEST(Fonts, TheFaceCacheIsBoundedAndKeepsFacesInUse) {
+    auto pixelsOf = [](HDC dc, int w, int h) {
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) pixels.push_back(GetPixel(dc, x, y));
+        return pixels;
+    };
+    // Deleted while selected, then drawn with again after the churn.
+    Canvas canvas(80, 30);
+    HFONT held = MakeFont(-17, FW_BOLD);
+    HGDIOBJ old = SelectObject(canvas.dc, held);
+    SetBkMode(canvas.dc, TRANSPARENT);
+    TextOutW(canvas.dc, 2, 2, u"Held", 4);
+    const std::vector<COLORREF> before = pixelsOf(canvas.dc, 80, 30);
+    DeleteObject(held);
+    HFONT kept = MakeFont(-15);  // not selected, not deleted
+    const std::string keptFamily = FamilyOf(kept);
+
+    const size_t start = CachedFontFaces();
+    for (LONG height = -30; height > -330; --height) {
+        Canvas scratch(40, 20);
+        HFONT font = MakeFont(height, FW_NORMAL, u"DejaVu Serif");
+        SelectObject(scratch.dc, font);
+        TextOutW(scratch.dc, 0, 0, u"x", 1);
+        SelectObject(scratch.dc, GetStockObject(SYSTEM_FONT));
+        DeleteObject(font);
+    }
+    EXPECT_LE(CachedFontFaces(), start + 16);
+
+    canvas.Fill(RGB(255, 255, 255));
+    TextOutW(canvas.dc, 2, 2, u"Held", 4);
+    EXPECT_EQ(pixelsOf(canvas.dc, 80, 30), before);
+    EXPECT_EQ(FamilyOf(kept), keptFamily);
+    SelectObject(canvas.dc, old);
+    DeleteObject(kept);
+}
