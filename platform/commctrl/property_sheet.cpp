@@ -1,7 +1,7 @@
 // PropertySheetW: gathers the pages, makes the sheet window (a top-level
 // window of the class "Dialog" whose text is the caption), shows the start
-// page and, unless PSH_MODELESS, runs the sheet's modal loop until OK or
-// cancel. Every page handle given to the sheet is destroyed by it.
+// page and, unless PSH_MODELESS, runs the dialog manager's modal loop until
+// OK or cancel. Every page handle given to the sheet is destroyed by it.
 #include <string.h>
 
 #include "commctrl/page_template.h"
@@ -164,37 +164,26 @@ bool ShowStartPage(SheetState& sheet, UINT start) {
     return false;
 }
 
-bool IsInputMessage(UINT message) {
-    return message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_MOUSEMOVE ||
-           message == WM_LBUTTONDBLCLK || message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR;
+// The sheet's look at each message of the modal loop: its own keys, then
+// the current page's dialog keys.
+bool PreviewMessage(void* context, MSG* msg) {
+    SheetState& sheet = *static_cast<SheetState*>(context);
+    if (HandleSheetKey(sheet, *msg)) return true;
+    if (sheet.current < 0) return false;
+    HWND page = sheet.pages[size_t(sheet.current)].window;
+    return page && (msg->hwnd == page || IsChild(page, msg->hwnd)) && IsDialogMessageW(page, msg);
 }
 
-// Whether hwnd is `top` or one of its children.
-bool IsWithin(HWND top, HWND hwnd) { return hwnd == top || IsChild(top, hwnd); }
-
-void RunModalLoop(SheetState& sheet) {
-    while (!sheet.done) {
-        MSG msg;
-        if (!GetMessageW(&msg, nullptr, 0, 0)) {
-            PostQuitMessage(int(msg.wParam));  // for the loop outside
-            for (size_t i = 0; i < sheet.pages.size(); ++i) {
-                if (sheet.pages[i].window) NotifyPage(sheet, int(i), PSN_RESET);
-            }
-            sheet.result = 0;
-            break;
-        }
-        // The disabled parent takes no input while the sheet is up.
-        if (IsInputMessage(msg.message) && sheet.parent && !IsWithin(sheet.window, msg.hwnd) &&
-            IsWithin(sheet.parent, msg.hwnd))
-            continue;
-        if (HandleSheetKey(sheet, msg)) continue;
-        if (sheet.current >= 0) {
-            HWND page = sheet.pages[size_t(sheet.current)].window;
-            if (page && IsWithin(page, msg.hwnd) && IsDialogMessageW(page, &msg)) continue;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
+void RunSheetModally(SheetState& sheet) {
+    sheet.run.preview = PreviewMessage;
+    sheet.run.context = &sheet;
+    RunModalLoop(&sheet.run, sheet.window);
+    if (!sheet.run.quit) return;
+    // WM_QUIT cancels the sheet.
+    for (size_t i = 0; i < sheet.pages.size(); ++i) {
+        if (sheet.pages[i].window) NotifyPage(sheet, int(i), PSN_RESET);
     }
+    sheet.run.result = 0;
 }
 
 }  // namespace
@@ -244,13 +233,10 @@ extern "C" INT_PTR PropertySheetW(LPCPROPSHEETHEADERW given) {
     // The program finishes the sheet window (the settings program adds its
     // menu bar) before the sheet is shown.
     AskCallback(*sheet, sheet->window, PSCB_INITIALIZED, 0);
-    if (!sheet->window || sheet->done) return end(sheet->result);
+    if (!sheet->window || sheet->run.ended) return end(sheet->run.result);
     MoveSheet(*sheet, SheetRect(*sheet));
 
-    if (sheet->parent && IsWindowEnabled(sheet->parent) && !modeless) {
-        EnableWindow(sheet->parent, FALSE);
-        sheet->parentDisabled = true;
-    }
+    if (!modeless) BeginModal(&sheet->run, sheet->parent);
     ShowWindow(sheet->window, SW_SHOW);
     SetForegroundWindow(sheet->window);
     HWND page = sheet->current >= 0 ? sheet->pages[size_t(sheet->current)].window : nullptr;
@@ -264,6 +250,6 @@ extern "C" INT_PTR PropertySheetW(LPCPROPSHEETHEADERW given) {
         sheet->modeless = true;  // freed by CloseSheet from now on
         return reinterpret_cast<INT_PTR>(sheet->window);
     }
-    RunModalLoop(*sheet);
-    return end(sheet->result);
+    RunSheetModally(*sheet);
+    return end(sheet->run.result);
 }

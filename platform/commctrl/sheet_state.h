@@ -10,6 +10,7 @@
 
 #include "commctrl/sheet_pages.h"
 #include "device.h"
+#include "dialogs/modal_run.h"
 
 struct SheetPage {
     HPROPSHEETPAGE handle = nullptr;
@@ -26,7 +27,6 @@ enum SheetButton { kNoButton, kHelpButton, kOkButton, kCloseButton };
 struct SheetState {
     HWND window = nullptr;
     HWND parent = nullptr;
-    bool parentDisabled = false;  // by the sheet, which enables it again
     DWORD flags = 0;
     HINSTANCE instance = nullptr;
     PFNPROPSHEETCALLBACK callback = nullptr;
@@ -35,8 +35,9 @@ struct SheetState {
     bool ownsIcon = false;
     std::vector<SheetPage> pages;
     int current = -1;
-    bool done = false;
-    INT_PTR result = 0;
+    // Ended by OK or cancel with the result; a modal sheet's loop runs on it
+    // and it keeps the parent the sheet disabled.
+    ModalRun run;
     bool modeless = false;
     bool closed = false;
     // Handles given to the sheet whose pages were left out; destroyed with it.

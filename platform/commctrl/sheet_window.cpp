@@ -9,8 +9,8 @@ namespace {
 POINT PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
 void Finish(SheetState& sheet, INT_PTR result) {
-    sheet.result = result;
-    sheet.done = true;
+    sheet.run.result = result;
+    sheet.run.ended = true;
     if (sheet.modeless) CloseSheet(&sheet);
 }
 
@@ -175,7 +175,7 @@ bool SetCurrentPage(SheetState& sheet, int index, bool askCurrent) {
 }
 
 bool SwitchPage(SheetState& sheet, int index) {
-    if (sheet.busy || sheet.done) return false;
+    if (sheet.busy || sheet.run.ended) return false;
     sheet.busy = true;
     bool switched = SetCurrentPage(sheet, index, true);
     sheet.busy = false;
@@ -184,7 +184,7 @@ bool SwitchPage(SheetState& sheet, int index) {
 
 // A page may close the sheet from any notification: the round stops there.
 void PressOk(SheetState& sheet) {
-    if (sheet.busy || sheet.done) return;
+    if (sheet.busy || sheet.run.ended) return;
     sheet.busy = true;
     bool valid = sheet.current < 0 || !NotifyPage(sheet, sheet.current, PSN_KILLACTIVE);
     for (size_t i = 0; valid && !SheetGone(sheet) && i < sheet.pages.size(); ++i) {
@@ -200,7 +200,7 @@ void PressOk(SheetState& sheet) {
 }
 
 void PressCancel(SheetState& sheet) {
-    if (sheet.busy || sheet.done) return;
+    if (sheet.busy || sheet.run.ended) return;
     sheet.busy = true;
     bool leave = sheet.current < 0 || !NotifyPage(sheet, sheet.current, PSN_QUERYCANCEL);
     for (size_t i = 0; leave && !SheetGone(sheet) && i < sheet.pages.size(); ++i) {
@@ -211,7 +211,7 @@ void PressCancel(SheetState& sheet) {
 }
 
 void PressHelp(SheetState& sheet) {
-    if (sheet.busy || sheet.done || sheet.current < 0) return;
+    if (sheet.busy || sheet.run.ended || sheet.current < 0) return;
     sheet.busy = true;
     NotifyPage(sheet, sheet.current, PSN_HELP);
     sheet.busy = false;
@@ -257,13 +257,12 @@ void CloseSheet(SheetState* sheet) {
         if (page.window && IsWindow(page.window)) DestroyWindow(page.window);
         page.window = nullptr;
     }
-    if (sheet->parentDisabled && IsWindow(sheet->parent)) EnableWindow(sheet->parent, TRUE);
-    sheet->parentDisabled = false;
     if (sheet->window && IsWindow(sheet->window)) {
         SetWindowLongW(sheet->window, GWL_USERDATA, 0);
         DestroyWindow(sheet->window);
     }
     sheet->window = nullptr;
+    EndModal(&sheet->run);  // the parent a modal sheet disabled
     if (sheet->holds == 0) ReleaseSheet(sheet);  // else when the procedure returns
 }
 
@@ -318,9 +317,9 @@ LRESULT OnSheetWindowMessage(SheetState* sheet, HWND hwnd, UINT message, WPARAM 
         SetWindowLongW(hwnd, GWL_USERDATA, 0);
         sheet->window = nullptr;
         for (SheetPage& page : sheet->pages) page.window = nullptr;
-        if (!sheet->done) {
-            sheet->done = true;
-            sheet->result = 0;
+        if (!sheet->run.ended) {
+            sheet->run.ended = true;
+            sheet->run.result = 0;
         }
         if (sheet->modeless) CloseSheet(sheet);
         return 0;

@@ -142,7 +142,7 @@ void Finish(FileDialog& dlg, const std::u16string& path) {
     dlg.error = WriteFileResult(dlg.ofn, StoredSpelling(path));
     dlg.result = dlg.error == 0;
     if (dlg.result && !dlg.filters.empty()) dlg.ofn->nFilterIndex = DWORD(dlg.filterIndex + 1);
-    dlg.done = true;
+    dlg.run.ended = true;
 }
 
 void ConfirmFolder(FileDialog& dlg, const std::u16string& text) {
@@ -310,7 +310,7 @@ void ActivateRow(FileDialog& dlg, int row) {
 }
 
 void ConfirmChoice(FileDialog& dlg) {
-    if (dlg.done) return;
+    if (dlg.run.ended) return;
     std::u16string text = NameBoxText(dlg);
     if (dlg.project)
         ConfirmFolder(dlg, text);
@@ -319,10 +319,10 @@ void ConfirmChoice(FileDialog& dlg) {
 }
 
 void CancelDialog(FileDialog& dlg) {
-    if (dlg.done) return;
+    if (dlg.run.ended) return;
     dlg.result = FALSE;
     dlg.error = 0;
-    dlg.done = true;
+    dlg.run.ended = true;
 }
 
 LRESULT CALLBACK FileDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,10 +1,11 @@
 // GetOpenFileNameW / GetSaveFileNameW: a modal dialog that fills the screen
-// below the taskbar. A nested loop dispatches the process's messages while
-// it is up; the owner is disabled, and the keys of the process are the
-// dialog's (Escape cancels, Enter confirms or opens, Tab moves the focus,
-// the arrows and Page Up/Down move through the list).
+// below the taskbar, run through the dialog manager's modal loop: the owner
+// is disabled, and the keys of the process are the dialog's (Escape cancels,
+// Enter confirms or opens, Tab moves the focus, the arrows and Page Up/Down
+// move through the list).
 #include "commdlg/file_dialog.h"
 #include "commdlg/ofn_record.h"
+#include "dialogs/modal_run.h"
 
 namespace {
 
@@ -12,21 +13,6 @@ const WCHAR DialogClass[] = u"Dialog";
 const int kTaskbarHeight = 26;
 
 DWORD g_lastError = 0;
-
-bool IsInputMessage(UINT message) {
-    return message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_MOUSEMOVE ||
-           message == WM_LBUTTONDBLCLK || message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR;
-}
-
-bool IsKeyMessage(UINT message) { return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR; }
-
-// Whether hwnd is `top` or lies below it.
-bool IsWithin(HWND top, HWND hwnd) {
-    for (int depth = 0; hwnd && depth < 32; ++depth, hwnd = GetParent(hwnd)) {
-        if (hwnd == top) return true;
-    }
-    return false;
-}
 
 // A window of the class "Dialog" run by the file dialog's own procedure:
 // the class is the platform's when it is there, else registered here.
@@ -100,29 +86,14 @@ bool HandleDialogKey(FileDialog& dlg, const MSG& msg) {
     return false;
 }
 
-void RunDialogLoop(FileDialog& dlg, HWND owner) {
-    HWND box = dlg.dialog;
-    while (!dlg.done && IsWindow(box)) {
-        MSG msg;
-        if (!GetMessageW(&msg, nullptr, 0, 0)) {
-            PostQuitMessage((int)msg.wParam);  // for the loop outside
-            dlg.result = FALSE;
-            dlg.error = 0;
-            break;
-        }
-        if (IsInputMessage(msg.message) && !IsWithin(box, msg.hwnd)) {
-            // The dialog owns the keys of the process while it is up, and
-            // its disabled owner takes no taps.
-            if (IsKeyMessage(msg.message)) {
-                HandleDialogKey(dlg, msg);
-                continue;
-            }
-            if (owner && IsWithin(owner, msg.hwnd)) continue;
-        }
-        if (IsKeyMessage(msg.message) && HandleDialogKey(dlg, msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
+// The dialog's look at each message of the modal loop: every key of the
+// process is the dialog's while it is up, those it does not take go on only
+// inside it.
+bool PreviewMessage(void* context, MSG* msg) {
+    if (!IsKeyMessage(msg->message)) return false;
+    FileDialog& dlg = *static_cast<FileDialog*>(context);
+    const bool inside = IsWithin(dlg.dialog, msg->hwnd);
+    return HandleDialogKey(dlg, *msg) || !inside;
 }
 
 BOOL RunFileDialog(LPOPENFILENAMEW ofn, bool save) {
@@ -143,8 +114,7 @@ BOOL RunFileDialog(LPOPENFILENAMEW ofn, bool save) {
 
     // The owner given may be a page inside a sheet: the sheet itself is
     // what the dialog keeps from taking input.
-    HWND owner = ofn->hwndOwner && IsWindow(ofn->hwndOwner) ? ofn->hwndOwner : nullptr;
-    while (owner && (GetWindowLongW(owner, GWL_STYLE) & WS_CHILD) && GetParent(owner)) owner = GetParent(owner);
+    HWND owner = ModalOwnerOf(ofn->hwndOwner);
     dlg.dialog = MakeDialogWindow(dlg, owner);
     if (!dlg.dialog) {
         g_lastError = CDERR_INITIALIZATION;
@@ -166,9 +136,9 @@ BOOL RunFileDialog(LPOPENFILENAMEW ofn, bool save) {
         }
     }
 
-    bool ownerWasEnabled = owner && IsWindowEnabled(owner);
-    if (ownerWasEnabled) EnableWindow(owner, FALSE);
-    HWND previousFocus = GetFocus();
+    dlg.run.preview = PreviewMessage;
+    dlg.run.context = &dlg;
+    BeginModal(&dlg.run, owner);
     RECT r;
     GetWindowRect(dlg.dialog, &r);
     SetWindowPos(dlg.dialog, HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_SHOWWINDOW);
@@ -176,15 +146,17 @@ BOOL RunFileDialog(LPOPENFILENAMEW ofn, bool save) {
     SetFocus(dlg.nameBox);
     UpdateWindow(dlg.dialog);
 
-    RunDialogLoop(dlg, owner);
-
-    if (ownerWasEnabled && IsWindow(owner)) EnableWindow(owner, TRUE);
+    RunModalLoop(&dlg.run, dlg.dialog);
+    if (dlg.run.quit) {
+        dlg.result = FALSE;
+        dlg.error = 0;
+    }
     if (IsWindow(dlg.dialog)) {
         SetWindowLongW(dlg.dialog, GWL_USERDATA, 0);
         if (IsWindow(dlg.list)) SetWindowLongW(dlg.list, GWL_USERDATA, 0);
         DestroyWindow(dlg.dialog);
     }
-    if (previousFocus && IsWindow(previousFocus)) SetFocus(previousFocus);
+    EndModal(&dlg.run);
     g_lastError = dlg.result ? 0 : dlg.error;
     return dlg.result;
 }

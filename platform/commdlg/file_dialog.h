@@ -7,6 +7,7 @@
 
 #include "commdlg/folder_listing.h"
 #include "device.h"
+#include "dialogs/modal_run.h"
 
 // Control identifiers (children of the dialog).
 enum {
@@ -51,7 +52,7 @@ struct FileDialog {
     RECT nameLabelRect = {};
     HFONT font = nullptr;
 
-    bool done = false;
+    ModalRun run;  // ended by OK or cancel
     BOOL result = FALSE;
     DWORD error = 0;
 };

@@ -1,11 +1,9 @@
-// Modal dialogs: DialogBoxParamW runs a nested message loop until EndDialog.
-// Its owner is disabled meanwhile, taps meant for the owner are dropped and
-// keys of the process go to the dialog; a WM_QUIT ends the loop and is posted
-// again for the loop outside.
-#include "device.h"
+// The platform's one modal loop (dialogs/modal_run.h), and DialogBoxParamW
+// on it: a dialog run until EndDialog. The owner is disabled meanwhile, taps
+// meant for it are dropped and keys of the process go to the modal window; a
+// WM_QUIT ends the loop and is posted again for the loop outside.
 #include "dialogs/dialog_create.h"
-
-namespace {
+#include "dialogs/modal_run.h"
 
 bool IsPointerMessage(UINT message) {
     return message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_MOUSEMOVE ||
@@ -14,60 +12,75 @@ bool IsPointerMessage(UINT message) {
 
 bool IsKeyMessage(UINT message) { return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR; }
 
-// Whether hwnd is `top` or lies below it (as a child or an owned window).
 bool IsWithin(HWND top, HWND hwnd) {
     for (int depth = 0; hwnd && depth < 32; ++depth, hwnd = GetParent(hwnd))
         if (hwnd == top) return true;
     return false;
 }
 
-HWND TopLevelOf(HWND hwnd) {
+HWND ModalOwnerOf(HWND hwnd) {
+    if (hwnd && !IsWindow(hwnd)) return nullptr;
     for (int depth = 0; hwnd && depth < 32 && (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD); ++depth)
         hwnd = GetParent(hwnd);
     return hwnd;
 }
 
-INT_PTR RunModal(HINSTANCE instance, const uint8_t* bytes, size_t size, HWND parent, DLGPROC proc, LPARAM param) {
+void BeginModal(ModalRun* run, HWND owner) {
+    run->owner = owner && IsWindow(owner) ? owner : nullptr;
+    run->previousFocus = GetFocus();
+    run->ownerDisabled = run->owner && IsWindowEnabled(run->owner);
+    if (run->ownerDisabled) EnableWindow(run->owner, FALSE);
+}
+
+void RunModalLoop(ModalRun* run, HWND window) {
+    // Only a dialog of the dialog manager knows its own keys.
+    const bool isDialog = FindDialogState(window) != nullptr;
+    while (!run->ended && IsWindow(window)) {
+        MSG msg;
+        if (!GetMessageW(&msg, nullptr, 0, 0)) {
+            PostQuitMessage(int(msg.wParam));  // for the loop outside
+            run->quit = true;
+            break;
+        }
+        if (run->preview && run->preview(run->context, &msg)) continue;
+        if (IsKeyMessage(msg.message) && !IsWithin(window, msg.hwnd)) msg.hwnd = window;
+        if (IsPointerMessage(msg.message) && run->owner && !IsWithin(window, msg.hwnd) && IsWithin(run->owner, msg.hwnd))
+            continue;
+        if (isDialog && IsDialogMessageW(window, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+void EndModal(ModalRun* run) {
+    if (run->ownerDisabled && IsWindow(run->owner)) EnableWindow(run->owner, TRUE);
+    run->ownerDisabled = false;
+    if (run->owner && IsWindow(run->owner)) SetForegroundWindow(run->owner);
+    if (run->previousFocus && IsWindow(run->previousFocus)) SetFocus(run->previousFocus);
+    run->previousFocus = nullptr;
+}
+
+INT_PTR RunModalDialog(HINSTANCE instance, const uint8_t* bytes, size_t size, HWND parent, DLGPROC proc,
+                       LPARAM param, ModalRun* run) {
     if (parent && !IsWindow(parent)) parent = nullptr;
-    HWND owner = TopLevelOf(parent);
-    ModalRun run;
-    HWND previousFocus = GetFocus();
     // The owner is disabled already while the dialog initialises.
-    const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
-    if (ownerWasEnabled) EnableWindow(owner, FALSE);
-    HWND dialog = CreateDialogFromBytes(instance, bytes, size, parent, proc, param, &run);
+    BeginModal(run, ModalOwnerOf(parent));
+    HWND dialog = CreateDialogFromBytes(instance, bytes, size, parent, proc, param, run);
     if (!dialog) {
-        if (ownerWasEnabled && IsWindow(owner)) EnableWindow(owner, TRUE);
+        EndModal(run);
         return -1;
     }
-    if (!run.ended) {
+    if (!run->ended) {
         ShowWindow(dialog, SW_SHOWNORMAL);
         SetForegroundWindow(dialog);
         UpdateWindow(dialog);
     }
-    while (!run.ended && IsWindow(dialog)) {
-        MSG msg;
-        if (!GetMessageW(&msg, nullptr, 0, 0)) {
-            PostQuitMessage(int(msg.wParam));  // for the loop outside
-            break;
-        }
-        if (IsKeyMessage(msg.message) && !IsWithin(dialog, msg.hwnd)) msg.hwnd = dialog;
-        if (IsPointerMessage(msg.message) && owner && !IsWithin(dialog, msg.hwnd) && IsWithin(owner, msg.hwnd))
-            continue;
-        if (!IsDialogMessageW(dialog, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
-    if (ownerWasEnabled && IsWindow(owner)) EnableWindow(owner, TRUE);
+    RunModalLoop(run, dialog);
     if (DialogState* state = FindDialogState(dialog)) state->modal = nullptr;
     if (IsWindow(dialog)) DestroyWindow(dialog);
-    if (owner && IsWindow(owner)) SetForegroundWindow(owner);
-    if (previousFocus && IsWindow(previousFocus)) SetFocus(previousFocus);
-    return run.result;
+    EndModal(run);
+    return run->result;
 }
-
-}  // namespace
 
 extern "C" INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dlgTemplate, HWND parent,
                                            DLGPROC proc, LPARAM param) {
@@ -75,8 +88,9 @@ extern "C" INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW d
         SetLastError(ERROR_INVALID_PARAMETER);
         return -1;
     }
-    return RunModal(instance, reinterpret_cast<const uint8_t*>(dlgTemplate), TemplateSpan(instance, dlgTemplate),
-                    parent, proc, param);
+    ModalRun run;
+    return RunModalDialog(instance, reinterpret_cast<const uint8_t*>(dlgTemplate),
+                          TemplateSpan(instance, dlgTemplate), parent, proc, param, &run);
 }
 
 extern "C" INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent, DLGPROC proc,
@@ -84,7 +98,8 @@ extern "C" INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWN
     const uint8_t* bytes = nullptr;
     size_t size = 0;
     if (!FindDialogResource(instance, templateName, &bytes, &size)) return -1;
-    return RunModal(instance, bytes, size, parent, proc, param);
+    ModalRun run;
+    return RunModalDialog(instance, bytes, size, parent, proc, param, &run);
 }
 
 // A modal dialog's loop ends with the result; a modeless dialog is hidden

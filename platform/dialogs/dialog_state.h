@@ -6,13 +6,8 @@
 #include <vector>
 
 #include "device.h"
+#include "dialogs/modal_run.h"
 #include "dialogs/title_bar.h"
-
-// The run of a modal dialog: EndDialog ends it with a result.
-struct ModalRun {
-    bool ended = false;
-    INT_PTR result = 0;
-};
 
 struct DialogState {
     HFONT font = nullptr;     // the template's font (never deleted: fonts are shared)
@@ -20,7 +15,7 @@ struct DialogState {
     POINT origin = {0, 0};    // where the template's area begins, below a caption bar
     int defaultId = 0;        // 0: none set
     HWND lastFocus = nullptr;  // the control that had the focus, for its return
-    ModalRun* modal = nullptr;
+    ModalRun* modal = nullptr;  // of a modal dialog: EndDialog ends it with a result
     std::vector<HANDLE> images;  // icons and bitmaps of the template, freed with the dialog
 };
 

@@ -1,19 +1,21 @@
-// MessageBoxW: a modal box of the class "Dialog" with the caption as its
-// window text, the message in a child "static" window, an icon and one or
-// two buttons drawn by the box. A nested loop dispatches the process's
-// messages while the box is up; taps and keys meant for the box's owner
-// are held back, as the owner is disabled.
+// MessageBoxW: a dialog of the class "Dialog" built from a template in
+// memory, with the caption as its window text and the message in its one
+// control, a "static" window. Its own dialog procedure lays it out in
+// pixels, draws the title bar, the icon and the one or two buttons, and ends
+// it from a tap on a button or a key; it runs through the dialog manager's
+// modal loop, so its owner is disabled while it is up.
+#include <string.h>
+
 #include <string>
+#include <vector>
 
 #include "device.h"
+#include "dialogs/modal_run.h"
 #include "dialogs/title_bar.h"
 #include "gdi/ui_fonts.h"
 #include "msgbox/box_icons.h"
 
 namespace {
-
-const WCHAR DialogClass[] = u"Dialog";
-const WCHAR StaticClass[] = u"static";
 
 enum {
     kCaptionHeight = kTitleBarHeight,
@@ -24,27 +26,97 @@ enum {
     kButtonGap = 8,
     kMaxWidth = 224,
     kStaticId = 0xFFFF,
+    kStaticClassOrdinal = 0x0082,
 };
 
+// The box's layout in pixels, worked out before the dialog is made.
 struct BoxState {
     std::u16string caption;
     UINT type = 0;
-    int result = 0;
-    bool done = false;
+    RECT window = {0, 0, 0, 0};  // on the screen
+    RECT text = {0, 0, 0, 0};    // in the box
     RECT okButton = {0, 0, 0, 0};
     RECT cancelButton = {0, 0, 0, 0};
     int pressed = 0;  // the button under the stylus, while it is down
 };
 
-HFONT BoxFont(bool bold) { return PlatformFont(bold); }
+HFONT BoxFont() { return PlatformFont(false); }
 
-BoxState* StateOf(HWND hwnd) { return (BoxState*)GetWindowLongW(hwnd, GWL_USERDATA); }
+BoxState* StateOf(HWND hwnd) { return reinterpret_cast<BoxState*>(GetWindowLongW(hwnd, DWL_USER)); }
 
 bool HasCancel(const BoxState& state) { return (state.type & 0xF) == MB_OKCANCEL; }
 
-void Finish(BoxState& state, int result) {
-    state.result = result;
-    state.done = true;
+// What Escape, a close and IDCANCEL give: Cancel, or OK on a box without it.
+int CancelResult(const BoxState& state) { return HasCancel(state) ? IDCANCEL : IDOK; }
+
+int MeasureTextHeight(LPCWSTR text, int width) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc) return 14;
+    HGDIOBJ previous = SelectObject(dc, BoxFont());
+    RECT rect = {0, 0, width, 0};
+    DrawTextW(dc, text, -1, &rect, DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    return rect.bottom - rect.top;
+}
+
+// Centred on the screen, as wide as the screen allows up to kMaxWidth, as
+// tall as the wrapped text (or the icon) needs.
+void LayOutBox(BoxState& state, LPCWSTR text) {
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    int width = screenWidth - 2 * kMargin;
+    if (width > kMaxWidth) width = kMaxWidth;
+    const bool icon = (state.type & MB_ICONMASK) != 0;
+    const int textLeft = kMargin + (icon ? kIconSize + kMargin : 0);
+    const int textWidth = width - textLeft - kMargin;
+    int textHeight = MeasureTextHeight(text, textWidth);
+    const int content = textHeight > (icon ? kIconSize : 0) ? textHeight : kIconSize;
+    int height = kCaptionHeight + kMargin + content + kMargin + kButtonHeight + kMargin;
+    if (height > screenHeight) {
+        textHeight -= height - screenHeight;
+        height = screenHeight;
+    }
+    const int left = (screenWidth - width) / 2, top = (screenHeight - height) / 2;
+    state.window = {left, top, left + width, top + height};
+    state.text = {textLeft, kCaptionHeight + kMargin, textLeft + textWidth, kCaptionHeight + kMargin + textHeight};
+
+    const int buttons = HasCancel(state) ? 2 : 1;
+    const int buttonsLeft = (width - (buttons * kButtonWidth + (buttons - 1) * kButtonGap)) / 2;
+    const int buttonsTop = height - kMargin - kButtonHeight;
+    state.okButton = {buttonsLeft, buttonsTop, buttonsLeft + kButtonWidth, buttonsTop + kButtonHeight};
+    state.cancelButton = {buttonsLeft + kButtonWidth + kButtonGap, buttonsTop, buttonsLeft + 2 * kButtonWidth + kButtonGap,
+                          buttonsTop + kButtonHeight};
+}
+
+void AddText(std::vector<uint16_t>* words, const std::u16string& text) {
+    words->insert(words->end(), text.begin(), text.end());
+    words->push_back(0);
+}
+
+// A popup with a modal frame, always on top, and the message in one static
+// control; the dialog procedure gives both their places.
+std::vector<uint16_t> BoxTemplate(const BoxState& state, LPCWSTR text) {
+    DLGTEMPLATE head = {};
+    head.style = WS_POPUP | DS_MODALFRAME;
+    head.dwExtendedStyle = WS_EX_TOPMOST;
+    head.cdit = 1;
+    std::vector<uint16_t> words(sizeof head / 2, 0);
+    memcpy(words.data(), &head, sizeof head);
+    words.push_back(0);  // no menu
+    words.push_back(0);  // the class "Dialog"
+    AddText(&words, state.caption);
+    if (words.size() % 2) words.push_back(0);  // items begin on a DWORD
+    DLGITEMTEMPLATE item = {};
+    item.style = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX;
+    item.id = kStaticId;
+    const size_t at = words.size();
+    words.resize(at + sizeof item / 2, 0);
+    memcpy(words.data() + at, &item, sizeof item);
+    words.push_back(0xFFFF);
+    words.push_back(kStaticClassOrdinal);
+    AddText(&words, text);
+    words.push_back(0);  // no creation data
+    return words;
 }
 
 void DrawButton(HDC dc, const RECT& rect, LPCWSTR label, bool pressed) {
@@ -53,7 +125,7 @@ void DrawButton(HDC dc, const RECT& rect, LPCWSTR label, bool pressed) {
     FillRect(dc, &face, GetSysColorBrush(pressed ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
     SetTextColor(dc, GetSysColor(pressed ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT));
     SetBkMode(dc, TRANSPARENT);
-    HGDIOBJ previous = SelectObject(dc, BoxFont(false));
+    HGDIOBJ previous = SelectObject(dc, BoxFont());
     DrawTextW(dc, label, -1, &face, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
     SelectObject(dc, previous);
 }
@@ -83,200 +155,88 @@ int ButtonAt(const BoxState& state, LPARAM lParam) {
     return 0;
 }
 
-LRESULT CALLBACK BoxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+BOOL OnInitDialog(HWND hwnd, BoxState* state) {
+    SetWindowLongW(hwnd, DWL_USER, reinterpret_cast<LONG_PTR>(state));
+    const RECT& w = state->window;
+    SetWindowPos(hwnd, HWND_TOPMOST, w.left, w.top, w.right - w.left, w.bottom - w.top, SWP_NOACTIVATE);
+    if (HWND label = GetDlgItem(hwnd, kStaticId)) {
+        const RECT& t = state->text;
+        SendMessageW(label, WM_SETFONT, WPARAM(BoxFont()), FALSE);
+        SetWindowPos(label, nullptr, t.left, t.top, t.right - t.left, t.bottom - t.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    SetFocus(hwnd);  // the box takes the keys itself: it has no control that could
+    return FALSE;
+}
+
+void OnStylusDown(HWND hwnd, BoxState& state, LPARAM lParam) {
+    state.pressed = ButtonAt(state, lParam);
+    if (state.pressed) SetCapture(hwnd);
+    InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+// A tap ends the box when it lifts on the button it went down on.
+void OnStylusUp(HWND hwnd, BoxState& state, LPARAM lParam) {
+    const int pressed = state.pressed;
+    state.pressed = 0;
+    if (GetCapture() == hwnd) ReleaseCapture();
+    InvalidateRect(hwnd, nullptr, FALSE);
+    if (pressed && ButtonAt(state, lParam) == pressed) EndDialog(hwnd, pressed);
+}
+
+void OnKeyDown(HWND hwnd, const BoxState& state, WPARAM key) {
+    if (key == VK_RETURN || key == VK_SPACE) EndDialog(hwnd, IDOK);
+    if (key == VK_ESCAPE) EndDialog(hwnd, CancelResult(state));
+}
+
+// Enter and Escape arrive as IDOK and IDCANCEL from the dialog manager, a
+// close as IDCANCEL.
+void OnCommand(HWND hwnd, const BoxState& state, WPARAM wParam) {
+    if (LOWORD(wParam) == IDOK) EndDialog(hwnd, IDOK);
+    if (LOWORD(wParam) == IDCANCEL) EndDialog(hwnd, CancelResult(state));
+}
+
+INT_PTR CALLBACK BoxDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) return OnInitDialog(hwnd, reinterpret_cast<BoxState*>(lParam));
     BoxState* state = StateOf(hwnd);
-    if (!state) return DefWindowProcW(hwnd, message, wParam, lParam);
+    if (!state) return FALSE;
     switch (message) {
     case WM_PAINT:
         PaintBox(hwnd, *state);
-        return 0;
+        return TRUE;
     case WM_ERASEBKGND:
-        return 1;
+        SetWindowLongW(hwnd, DWL_MSGRESULT, 1);  // the paint covers it all
+        return TRUE;
     case WM_LBUTTONDOWN:
-        state->pressed = ButtonAt(*state, lParam);
-        if (state->pressed) SetCapture(hwnd);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case WM_LBUTTONUP: {
-        int pressed = state->pressed;
-        state->pressed = 0;
-        if (GetCapture() == hwnd) ReleaseCapture();
-        InvalidateRect(hwnd, nullptr, FALSE);
-        if (pressed && ButtonAt(*state, lParam) == pressed) Finish(*state, pressed);
-        return 0;
-    }
+        OnStylusDown(hwnd, *state, lParam);
+        return TRUE;
+    case WM_LBUTTONUP:
+        OnStylusUp(hwnd, *state, lParam);
+        return TRUE;
     case WM_KEYDOWN:
-        if (wParam == VK_RETURN || wParam == VK_SPACE) Finish(*state, IDOK);
-        if (wParam == VK_ESCAPE) Finish(*state, HasCancel(*state) ? IDCANCEL : IDOK);
-        return 0;
+        OnKeyDown(hwnd, *state, wParam);
+        return TRUE;
     case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK || (LOWORD(wParam) == IDCANCEL && HasCancel(*state))) Finish(*state, LOWORD(wParam));
-        return 0;
-    case WM_CLOSE:
-        Finish(*state, HasCancel(*state) ? IDCANCEL : IDOK);
-        return 0;
+        OnCommand(hwnd, *state, wParam);
+        return TRUE;
     }
-    return DefWindowProcW(hwnd, message, wParam, lParam);
+    return FALSE;
 }
-
-LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_PAINT) {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(hwnd, &paint);
-        if (dc) {
-            RECT client;
-            GetClientRect(hwnd, &client);
-            FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
-            int length = GetWindowTextLengthW(hwnd);
-            std::u16string text((size_t)length + 1, u'\0');
-            GetWindowTextW(hwnd, text.data(), length + 1);
-            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-            SetBkMode(dc, TRANSPARENT);
-            HGDIOBJ previous = SelectObject(dc, BoxFont(false));
-            DrawTextW(dc, text.c_str(), -1, &client, DT_WORDBREAK | DT_NOPREFIX | DT_LEFT);
-            SelectObject(dc, previous);
-        }
-        EndPaint(hwnd, &paint);
-        return 0;
-    }
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
-// The two classes are registered on first use. When another module of the
-// platform already registered a class of that name, its windows are made
-// and then given the box's procedure.
-bool EnsureClass(LPCWSTR name, WNDPROC proc, bool* foreign) {
-    WNDCLASSW existing;
-    if (GetClassInfoW(nullptr, name, &existing)) {
-        *foreign = existing.lpfnWndProc != proc;
-        return true;
-    }
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = proc;
-    wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
-    wc.lpszClassName = name;
-    *foreign = false;
-    return RegisterClassW(&wc) != 0;
-}
-
-HWND MakeWindow(DWORD exStyle, LPCWSTR className, WNDPROC proc, LPCWSTR text, DWORD style, const RECT& r,
-                HWND parent, HMENU id) {
-    bool foreign = false;
-    if (!EnsureClass(className, proc, &foreign)) return nullptr;
-    HWND hwnd = CreateWindowExW(exStyle, className, text, style, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                                parent, id, nullptr, nullptr);
-    if (hwnd && foreign) SetWindowLongW(hwnd, GWL_WNDPROC, (LONG_PTR)proc);
-    return hwnd;
-}
-
-int MeasureTextHeight(LPCWSTR text, int width) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    if (!dc) return 14;
-    HGDIOBJ previous = SelectObject(dc, BoxFont(false));
-    RECT rect = {0, 0, width, 0};
-    DrawTextW(dc, text, -1, &rect, DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
-    SelectObject(dc, previous);
-    DeleteDC(dc);
-    return rect.bottom - rect.top;
-}
-
-bool IsInputMessage(UINT message) {
-    return message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_MOUSEMOVE ||
-           message == WM_LBUTTONDBLCLK || message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR;
-}
-
-// Whether hwnd is `top` or lies below it (as a child or an owned window).
-bool IsWithin(HWND top, HWND hwnd) {
-    for (int depth = 0; hwnd && depth < 32; ++depth, hwnd = GetParent(hwnd)) {
-        if (hwnd == top) return true;
-    }
-    return false;
-}
-
-bool IsKeyMessage(UINT message) { return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR; }
 
 }  // namespace
 
 extern "C" int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
-    if (owner && !IsWindow(owner)) owner = nullptr;
     BoxState state;
     state.caption = caption ? caption : u"Error";
     state.type = type;
     if (!text) text = u"";
-
-    int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-    int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    int width = screenWidth - 2 * kMargin;
-    if (width > kMaxWidth) width = kMaxWidth;
-    bool icon = (type & MB_ICONMASK) != 0;
-    int textLeft = kMargin + (icon ? kIconSize + kMargin : 0);
-    int textWidth = width - textLeft - kMargin;
-    int textHeight = MeasureTextHeight(text, textWidth);
-    int content = textHeight > (icon ? kIconSize : 0) ? textHeight : kIconSize;
-    int height = kCaptionHeight + kMargin + content + kMargin + kButtonHeight + kMargin;
-    if (height > screenHeight) {
-        textHeight -= height - screenHeight;
-        height = screenHeight;
-    }
-    RECT boxRect = {(screenWidth - width) / 2, (screenHeight - height) / 2, 0, 0};
-    boxRect.right = boxRect.left + width;
-    boxRect.bottom = boxRect.top + height;
-
-    int buttons = HasCancel(state) ? 2 : 1;
-    int left = (width - (buttons * kButtonWidth + (buttons - 1) * kButtonGap)) / 2;
-    int top = height - kMargin - kButtonHeight;
-    state.okButton = {left, top, left + kButtonWidth, top + kButtonHeight};
-    state.cancelButton = {left + kButtonWidth + kButtonGap, top, left + 2 * kButtonWidth + kButtonGap,
-                          top + kButtonHeight};
-
-    HWND box = MakeWindow(WS_EX_TOPMOST | WS_EX_DLGMODALFRAME, DialogClass, BoxWndProc, state.caption.c_str(), WS_POPUP,
-                          boxRect, owner, nullptr);
-    if (!box) return 0;
-    SetWindowLongW(box, GWL_USERDATA, (LONG_PTR)&state);
-    RECT textRect = {textLeft, kCaptionHeight + kMargin, textLeft + textWidth, kCaptionHeight + kMargin + textHeight};
-    HWND label = MakeWindow(0, StaticClass, StaticWndProc, text, WS_CHILD | WS_VISIBLE, textRect, box,
-                            (HMENU)(UINT_PTR)kStaticId);
-    if (!label) {
-        DestroyWindow(box);
-        return 0;
-    }
-
-    bool ownerWasEnabled = owner && IsWindowEnabled(owner);
-    if (ownerWasEnabled) EnableWindow(owner, FALSE);
-    HWND previousFocus = GetFocus();
-    SetWindowPos(box, HWND_TOPMOST, boxRect.left, boxRect.top, width, height, SWP_SHOWWINDOW);
-    SetForegroundWindow(box);
-    SetFocus(box);
-    UpdateWindow(box);
-    UpdateWindow(label);
-
-    while (!state.done && IsWindow(box)) {
-        MSG msg;
-        if (!GetMessageW(&msg, nullptr, 0, 0)) {
-            PostQuitMessage((int)msg.wParam);  // for the loop outside
-            if (!state.result) state.result = IDOK;
-            break;
-        }
-        if (IsInputMessage(msg.message) && !IsWithin(box, msg.hwnd)) {
-            // The box owns the keys of the process while it is up, and its
-            // disabled owner takes no taps.
-            if (IsKeyMessage(msg.message)) {
-                if (msg.message == WM_KEYDOWN) BoxWndProc(box, msg.message, msg.wParam, msg.lParam);
-                continue;
-            }
-            if (owner && IsWithin(owner, msg.hwnd)) continue;
-        }
-        if (msg.message == WM_KEYDOWN && msg.hwnd == label) msg.hwnd = box;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    if (!state.result) state.result = HasCancel(state) ? IDCANCEL : IDOK;
-
-    if (ownerWasEnabled && IsWindow(owner)) EnableWindow(owner, TRUE);
-    if (IsWindow(box)) {
-        SetWindowLongW(box, GWL_USERDATA, 0);
-        DestroyWindow(box);
-    }
-    if (previousFocus && IsWindow(previousFocus)) SetFocus(previousFocus);
-    return state.result;
+    LayOutBox(state, text);
+    const std::vector<uint16_t> words = BoxTemplate(state, text);
+    ModalRun run;
+    const INT_PTR result = RunModalDialog(nullptr, reinterpret_cast<const uint8_t*>(words.data()),
+                                          words.size() * sizeof(uint16_t), owner, BoxDialogProc,
+                                          reinterpret_cast<LPARAM>(&state), &run);
+    if (result == -1) return 0;
+    if (run.quit && !run.ended) return IDOK;
+    // A box destroyed by someone else ends as a close would.
+    return run.ended ? int(result) : CancelResult(state);
 }
