@@ -87,6 +87,45 @@ void MoveSelection(FileDialog& dlg, WPARAM key) {
     SelectRow(dlg, row);
 }
 
+// The stylus on the list: a tap selects a row, a tap on the selected row
+// opens or confirms it, a drag beyond kDragSlop scrolls and selects nothing.
+void OnPenDown(HWND hwnd, FileDialog& dlg, int y) {
+    SetFocus(hwnd);
+    SetCapture(hwnd);
+    dlg.penDown = true;
+    dlg.dragged = false;
+    dlg.penStartY = y;
+    dlg.penStartTop = dlg.topRow;
+    dlg.penRow = RowAt(dlg, y - 1);
+}
+
+void OnPenMove(FileDialog& dlg, int y) {
+    if (!dlg.penDown) return;
+    int dy = y - dlg.penStartY;
+    if (dy > kDragSlop || dy < -kDragSlop) dlg.dragged = true;
+    // The list follows the stylus: dragging up shows the rows below.
+    if (dlg.dragged) ScrollListTo(dlg, dlg.penStartTop - dy / kRowHeight);
+}
+
+// A tap counts only when it lifts on the row it went down on.
+void OnPenUp(HWND hwnd, FileDialog& dlg, int y) {
+    bool wasDown = dlg.penDown;
+    dlg.penDown = false;
+    if (GetCapture() == hwnd) ReleaseCapture();
+    if (!wasDown) return;
+    int row = RowAt(dlg, y - 1);
+    if (dlg.dragged || row < 0 || row != dlg.penRow) return;
+    if (row == dlg.selected)
+        ActivateRow(dlg, row);
+    else
+        SelectRow(dlg, row);
+}
+
+void OnDoubleTap(FileDialog& dlg, int y) {
+    int row = RowAt(dlg, y - 1);
+    if (row >= 0) ActivateRow(dlg, row);
+}
+
 }  // namespace
 
 const WCHAR FileListClass[] = u"FileDialogList";
@@ -125,40 +164,17 @@ LRESULT CALLBACK FileListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
     case WM_LBUTTONDOWN:
-        SetFocus(hwnd);
-        SetCapture(hwnd);
-        dlg->penDown = true;
-        dlg->dragged = false;
-        dlg->penStartY = GET_Y_LPARAM(lParam);
-        dlg->penStartTop = dlg->topRow;
-        dlg->penRow = RowAt(*dlg, GET_Y_LPARAM(lParam) - 1);
+        OnPenDown(hwnd, *dlg, GET_Y_LPARAM(lParam));
         return 0;
     case WM_MOUSEMOVE:
-        if (dlg->penDown) {
-            int dy = GET_Y_LPARAM(lParam) - dlg->penStartY;
-            if (dy > kDragSlop || dy < -kDragSlop) dlg->dragged = true;
-            // The list follows the stylus: dragging up shows the rows below.
-            if (dlg->dragged) ScrollListTo(*dlg, dlg->penStartTop - dy / kRowHeight);
-        }
+        OnPenMove(*dlg, GET_Y_LPARAM(lParam));
         return 0;
-    case WM_LBUTTONUP: {
-        bool wasDown = dlg->penDown;
-        dlg->penDown = false;
-        if (GetCapture() == hwnd) ReleaseCapture();
-        if (!wasDown) return 0;
-        int row = RowAt(*dlg, GET_Y_LPARAM(lParam) - 1);
-        if (dlg->dragged || row < 0 || row != dlg->penRow) return 0;
-        if (row == dlg->selected)
-            ActivateRow(*dlg, row);
-        else
-            SelectRow(*dlg, row);
+    case WM_LBUTTONUP:
+        OnPenUp(hwnd, *dlg, GET_Y_LPARAM(lParam));
         return 0;
-    }
-    case WM_LBUTTONDBLCLK: {
-        int row = RowAt(*dlg, GET_Y_LPARAM(lParam) - 1);
-        if (row >= 0) ActivateRow(*dlg, row);
+    case WM_LBUTTONDBLCLK:
+        OnDoubleTap(*dlg, GET_Y_LPARAM(lParam));
         return 0;
-    }
     case WM_CAPTURECHANGED:
         dlg->penDown = false;
         return 0;

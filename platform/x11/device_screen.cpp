@@ -65,26 +65,6 @@ XId DrvOpenDeviceScreen(bool useRoot, int width, int height, int scale, bool wit
     return XId(screen);
 }
 
-void DrawButtonStrip() {
-    if (!g_drv.strip) return;
-    Display* dpy = g_drv.dpy;
-    XWindowAttributes attrs;
-    if (!XGetWindowAttributes(dpy, g_drv.strip, &attrs)) return;
-    const int w = attrs.width, h = attrs.height, s = g_drv.scale;
-    XSetForeground(dpy, g_drv.gc, 0x303030);
-    XFillRectangle(dpy, g_drv.strip, g_drv.gc, 0, 0, w, h);
-    for (int i = 0; i < 4; ++i) {
-        const int left = i * w / 4, right = (i + 1) * w / 4;
-        const int cx = (left + right) / 2, cy = h / 2, r = h / 2 - 6 * s;
-        XSetForeground(dpy, g_drv.gc, g_drv.buttonDown == i + 1 ? 0x9090A0 : 0x606070);
-        XFillArc(dpy, g_drv.strip, g_drv.gc, cx - r, cy - r, 2 * r, 2 * r, 0, 360 * 64);
-        char label[2] = {char('1' + i), 0};
-        XSetForeground(dpy, g_drv.gc, 0xFFFFFF);
-        XDrawString(dpy, g_drv.strip, g_drv.gc, cx - 3, cy + 4, label, 1);
-    }
-    XFlush(dpy);
-}
-
 void DrvSetScreenBackground(uint32_t rgb) {
     if (!DrvOpen()) return;
     XSetWindowBackground(g_drv.dpy, g_drv.screen, rgb);

@@ -23,5 +23,3 @@ struct DriverState {
 extern DriverState g_drv;
 
 Atom DrvAtom(const char* name);
-// Draws the hardware-button strip (core X drawing: it is not a device window).
-void DrawButtonStrip();
