@@ -2,6 +2,7 @@
 #include "shell/file_icons.h"
 
 #include <map>
+#include <unordered_map>
 #include <mutex>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "shell/processes.h"
 #include "shell/shell_files.h"
 #include "shell/shortcut_format.h"
+#include "shell/shortcut_reads.h"
 
 namespace {
 
@@ -61,9 +63,8 @@ IconType TypeOfFile(const std::u16string& path, DWORD attributes, bool hostExecu
 }
 
 // A shortcut looks like what it opens; a host program by its own icon.
-IconType TypeOfShortcut(const std::u16string& path) {
-    WCHAR target[2 * MAX_PATH];
-    if (!SHGetShortcutTarget(path.c_str(), target, int(std::size(target)))) return kBrokenShortcut;
+IconType TypeOfShortcutTarget(const std::u16string& target) {
+    if (target.size() >= 2 * MAX_PATH) return kBrokenShortcut;
     ShortcutCommand command = SplitShortcutTarget(target, Exists);
     std::u16string where = command.path;
     bool bare = where.find_first_of(u"\\/") == std::u16string::npos;
@@ -89,44 +90,54 @@ std::map<std::string, int>& Cache() {
     static std::map<std::string, int> cache;
     return cache;
 }
-// A shortcut's type costs a read and a look at its target; a menu asks for
-// the same shortcut twice in a row, so the answer is kept for a second.
-struct ShortcutAnswer {
+// A target's type costs several looks at the disk, and a menu holds many
+// shortcuts to a few targets: the answer for one target text is kept for a
+// second.
+struct TargetAnswer {
     IconType type;
     DWORD askedAt;
 };
-std::map<std::u16string, ShortcutAnswer>& Shortcuts() {
-    static std::map<std::u16string, ShortcutAnswer> shortcuts;
-    return shortcuts;
+std::unordered_map<std::u16string, TargetAnswer>& Targets() {
+    static std::unordered_map<std::u16string, TargetAnswer> targets;
+    return targets;
 }
 void ForgetIcons() {
     std::lock_guard<std::mutex> hold(g_lock);
     Cache().clear();
-    Shortcuts().clear();
+    Targets().clear();
 }
 
-IconType TypeOfShortcutKept(const std::u16string& path) {
+IconType TypeOfTargetKept(const std::u16string& target) {
     constexpr DWORD kKeepMs = 1000;
     DWORD now = GetTickCount();
     {
         std::lock_guard<std::mutex> hold(g_lock);
-        auto it = Shortcuts().find(path);
-        if (it != Shortcuts().end() && now - it->second.askedAt < kKeepMs) return it->second.type;
+        auto it = Targets().find(target);
+        if (it != Targets().end() && now - it->second.askedAt < kKeepMs) return it->second.type;
     }
-    IconType type = TypeOfShortcut(path);
+    IconType type = TypeOfShortcutTarget(target);
     std::lock_guard<std::mutex> hold(g_lock);
-    if (Shortcuts().size() > 10000) Shortcuts().clear();
-    Shortcuts()[path] = ShortcutAnswer{type, now};
+    if (Targets().size() > 10000) Targets().clear();
+    Targets()[target] = TargetAnswer{type, now};
     return type;
+}
+
+// The shortcut's text as just read for its target when the file is still
+// that version, else read now.
+IconType TypeOfShortcut(const std::u16string& path, const struct stat& status) {
+    std::u16string target;
+    if (!FindRecentShortcutText(path, status, &target) && !ReadShortcutText(path.c_str(), &target, nullptr))
+        return kBrokenShortcut;
+    return TypeOfTargetKept(target);
 }
 
 }  // namespace
 
-int SmallIconIndex(const std::u16string& path, DWORD attributes, bool hostExecutable, bool readsFile) {
+int SmallIconIndex(const std::u16string& path, DWORD attributes, bool hostExecutable, const struct stat* status) {
     bool shortcut = !(attributes & FILE_ATTRIBUTE_DIRECTORY) && LowerExtension(path) == u".lnk";
-    IconType type = !shortcut    ? TypeOfFile(path, attributes, hostExecutable)
-                    : readsFile ? TypeOfShortcutKept(path)
-                                : kBrokenShortcut;
+    IconType type = !shortcut ? TypeOfFile(path, attributes, hostExecutable)
+                    : status  ? TypeOfShortcut(path, *status)
+                              : kBrokenShortcut;
     std::lock_guard<std::mutex> hold(g_lock);
     static bool hooked = false;
     if (!hooked) {

@@ -64,11 +64,13 @@ extern "C" DWORD_PTR SHGetFileInfo(LPCWSTR path, DWORD fileAttributes, SHFILEINF
     DWORD attributes = fileAttributes;
     std::u16string devicePath(path);
     bool executable = false;
+    struct stat status {};
     if (fromAttributes) {
         leaf = FileNamePart(devicePath);
     } else {
         DeviceLocation location;
         if (LocateDevicePathRecent(path, &location) != 0 || !location.exists) return 0;
+        status = location.status;
         attributes = AttributesFromStat(location.status, location.leaf);
         executable = S_ISREG(location.status.st_mode) && (location.status.st_mode & 0111);
         leaf = DeviceNameFromHost(location.leaf);  // as the host spells it
@@ -80,7 +82,7 @@ extern "C" DWORD_PTR SHGetFileInfo(LPCWSTR path, DWORD fileAttributes, SHFILEINF
         if (flags & SHGFI_ATTRIBUTES) info->dwAttributes = ShellAttributes(leaf, attributes);
     }
     if (flags & SHGFI_SYSICONINDEX) {
-        int index = SmallIconIndex(devicePath, attributes, executable, !fromAttributes);
+        int index = SmallIconIndex(devicePath, attributes, executable, fromAttributes ? nullptr : &status);
         if (info) info->iIcon = index;
         return reinterpret_cast<DWORD_PTR>(SystemImageList());
     }

@@ -1,26 +1,8 @@
-// Reading and writing whole small device files for the shell.
+// Writing whole small device files, and name parts, for the shell.
 #include "shell/shell_files.h"
 
 #include "device/files.h"
 #include "device/kernel.h"
-
-bool ReadDeviceFile(const WCHAR* path, size_t maxBytes, std::string* content) {
-    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    // One read more than allowed tells a file that is too large.
-    std::string data(maxBytes + 1, '\0');
-    DWORD read = 0;
-    bool ok = ReadFile(file, data.data(), DWORD(data.size()), &read, nullptr);
-    CloseHandle(file);
-    if (!ok) return false;
-    if (read > maxBytes) {
-        SetLastError(ERROR_BAD_FORMAT);
-        return false;
-    }
-    data.resize(read);
-    *content = std::move(data);
-    return true;
-}
 
 bool WriteDeviceFile(const WCHAR* path, const std::string& content) {
     HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);

@@ -4,6 +4,7 @@
 #include "device/shell.h"
 #include "kernel/text.h"
 #include "shell/shortcut_format.h"
+#include "shell/shortcut_reads.h"
 #include "shell/shell_files.h"
 
 extern "C" {
@@ -13,14 +14,8 @@ BOOL SHGetShortcutTarget(LPCWSTR shortcut, LPWSTR target, int targetMax) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    std::string content;
-    // A shortcut is a small text; anything large is not one.
-    if (!ReadDeviceFile(shortcut, 4096, &content)) return FALSE;
     std::u16string text;
-    if (!ParseShortcut(content, &text)) {
-        SetLastError(ERROR_BAD_FORMAT);
-        return FALSE;
-    }
+    if (!ReadShortcutText(shortcut, &text, nullptr)) return FALSE;
     if (text.size() >= size_t(targetMax)) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return FALSE;

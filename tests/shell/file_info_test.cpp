@@ -116,6 +116,27 @@ TEST_F(FileInfoTest, IconsFollowTheTypeAndStayStable) {
     EXPECT_EQ(Icon(u"\\i\\dir1"), folder);
 }
 
+TEST_F(FileInfoTest, ShortcutIconFollowsItsTextAfterARewrite) {
+    // The icon reuses the text that reading the target has just read: only
+    // while the file is still that version.
+    MakeHostDir("i/dir");
+    WriteHostFile("i/a.txt", "");
+    WriteHostFile("i/s.lnk", "8#\\i\\a.txt");
+    int text = Icon(u"\\i\\a.txt");
+    int folder = Icon(u"\\i\\dir");
+    WCHAR target[MAX_PATH];
+    ASSERT_TRUE(SHGetShortcutTarget(u"\\i\\s.lnk", target, MAX_PATH));
+    EXPECT_EQ(Icon(u"\\i\\s.lnk"), text);
+
+    WCHAR toFolder[] = u"\\i\\dir";
+    WCHAR shortcut[] = u"\\i\\s.lnk";
+    ASSERT_TRUE(SHCreateShortcut(shortcut, toFolder));  // by this process
+    EXPECT_EQ(Icon(u"\\i\\s.lnk"), folder);
+    ASSERT_TRUE(SHGetShortcutTarget(u"\\i\\s.lnk", target, MAX_PATH));
+    WriteHostFile("i/s.lnk", "10#\\i\\a.txt");  // by another writer on the host
+    EXPECT_EQ(Icon(u"\\i\\s.lnk"), text);
+}
+
 TEST_F(FileInfoTest, RootGivesTheImageListAndMissingFilesGiveNothing) {
     MakeHostDir("x");
     SHFILEINFO info{};

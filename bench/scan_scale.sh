@@ -1,0 +1,78 @@
+#!/bin/bash
+# The menu scan as a person waits for it: menutree (the launcher's own scan
+# in a fresh process) beside the floor walk (scan_floor.c: every folder
+# listed once, every .lnk opened and read once) over the same tree, at
+# 1,000 / 10,000 / 100,000 shortcuts in folders of 20 (at 10k and 100k, 50
+# folders to a group folder). Round-robin rounds in shuffled order; the
+# ratio is the median of per-round ratios menutree / floor. With strace on
+# PATH, also the system calls per entry of each (strace -f -c, 10,000).
+# Usage: bench/scan_scale.sh [ROUNDS] (default 15), from the project's root
+# after a release build. BIN (default build/release/bin), W (scratch,
+# default /tmp/orbilo-scan-bench). Writes only below W.
+set -eu
+ROUNDS=${1:-15}
+HERE=$(cd "$(dirname "$0")" && pwd)
+BIN=$(cd "${BIN:-build/release/bin}" && pwd)
+W=${W:-/tmp/orbilo-scan-bench}
+DEV=$W/dev
+mkdir -p "$W" "$DEV/fs"
+cc -O2 -o "$W/scan_floor" "$HERE/scan_floor.c"
+
+# The targets: two programs and ten document types, as on a real device.
+T=('\Windows\peghelp.exe' '\Program Files\Orbilo\kivset.exe')
+for e in txt htm bmp wav avi pdf zip doc xls ttf; do T+=("\\My Documents\\sample.$e"); done
+mkdir -p "$DEV/fs/Windows" "$DEV/fs/Program Files/Orbilo" "$DEV/fs/My Documents"
+for f in "$DEV/fs/Windows/peghelp.exe" "$DEV/fs/Program Files/Orbilo/kivset.exe"; do
+  [ -e "$f" ] || { printf '#!/bin/sh\n' >"$f"; chmod +x "$f"; }
+done
+for e in txt htm bmp wav avi pdf zip doc xls ttf; do [ -e "$DEV/fs/My Documents/sample.$e" ] || echo x >"$DEV/fs/My Documents/sample.$e"; done
+for n in 1000 10000 100000; do
+  [ -d "$DEV/fs/Scan$n" ] && continue
+  python3 - "$DEV/fs/Scan$n" "$n" "${T[@]}" <<'PY'
+import os, sys
+root, n, targets = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
+for i in range(n // 20):
+    folder = os.path.join(root, f"Group {i // 50:03d}", f"Folder {i:04d}") if n > 1000 else os.path.join(root, f"Folder {i:04d}")
+    os.makedirs(folder, exist_ok=True)
+    for j in range(20):
+        t = targets[(i * 20 + j) % len(targets)]
+        with open(os.path.join(folder, f"Item {i:04d}.{j:02d}.lnk"), "w") as f:
+            f.write(f"{len(t)}#{t}")
+PY
+done
+
+for n in 1000 10000 100000; do   # warm the page cache; check that both saw every entry
+  a=$(DEVICE_DIR=$DEV "$BIN/menutree" "\\Scan$n" | wc -l); b=$("$W/scan_floor" "$DEV/fs/Scan$n")
+  [ "$a" = "$b" ] || { echo "entries differ at $n: menutree $a, floor $b" >&2; exit 1; }
+done
+
+if command -v strace >/dev/null; then
+  for who in menutree floor; do
+    if [ $who = menutree ]; then cmd=("$BIN/menutree" '\Scan10000'); else cmd=("$W/scan_floor" "$DEV/fs/Scan10000"); fi
+    DEVICE_DIR=$DEV strace -f -c -o "$W/strace-$who.txt" "${cmd[@]}" >/dev/null
+    calls=$(awk '$NF == "total" { print $4 }' "$W/strace-$who.txt")
+    echo "system calls per entry, $who, 10,000 shortcuts: $(echo "scale=2; $calls / 10510" | bc) ($calls)"
+  done
+fi
+
+DEVICE_DIR=$DEV ROUNDS=$ROUNDS W=$W BIN=$BIN python3 - <<'PY'
+import os, random, subprocess, time, statistics as st
+W, BIN, R = os.environ["W"], os.environ["BIN"], int(os.environ["ROUNDS"])
+fs = os.environ["DEVICE_DIR"] + "/fs"
+cmds = {}
+for n in (1000, 10000, 100000):
+    cmds[("menutree", n)] = [BIN + "/menutree", f"\\Scan{n}"]
+    cmds[("floor", n)] = [W + "/scan_floor", f"{fs}/Scan{n}"]
+times = {k: [] for k in cmds}
+null = open(os.devnull, "w")
+for r in range(R):
+    order = list(cmds); random.shuffle(order)
+    for k in order:
+        t = time.perf_counter(); subprocess.run(cmds[k], stdout=null, check=True)
+        times[k].append((time.perf_counter() - t) * 1e3)
+print(f"{'entries':>8}  {'menutree ms (median)':>20}  {'floor ms (median)':>18}  {'ratio':>6}  per-entry menutree us")
+for n in (1000, 10000, 100000):
+    a, b = times[("menutree", n)], times[("floor", n)]
+    ratio = st.median(x / y for x, y in zip(a, b))
+    print(f"{n:8}  {st.median(a):20.1f}  {st.median(b):18.1f}  {ratio:5.2f}x  {st.median(a) * 1000 / (n * 1.051):8.2f}")
+PY
