@@ -20,6 +20,17 @@ struct FolderMeasure {
     size_t poolChars;
 };
 
+// Folder shortcuts without a cycle can still make a tree that grows
+// exponentially with its depth (each target holding a real subfolder that
+// holds two shortcuts to the next level): a scan takes this many entries,
+// and a folder that it reaches after that is shown empty. A folder that is
+// begun is taken whole, so one folder's size is the most it overruns by.
+const DWORD kScanEntryBudget = 250000;
+
+// ScanMenuFolder with its own budget of entries.
+MenuListing* ScanMenuFolderWithin(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL followShortcuts,
+                                  DWORD entryBudget);
+
 FolderMeasure MeasureMenuFolder(LPCWSTR path);
 // The second pass, into a block made for `room`: fills the entries as the
 // folder is now, but never more than room.count of them and never more

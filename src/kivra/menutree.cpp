@@ -43,9 +43,42 @@ HANDLE OpenFolder(LPCWSTR path, LPWSTR pattern, WIN32_FIND_DATAW* found) {
     return FindFirstFileW(pattern, found);
 }
 
+BOOL IsSeparator(WCHAR c) { return c == u'\\' || c == u'/'; }
+
+// `path` with "." and ".." applied and single separators, as "\A\B" (the
+// root is "\"), into `out` of MAX_PATH + 1 characters; ".." never climbs
+// above the root. The files take a path the same way, so two spellings of
+// one folder come out alike but for letter case.
+void NormaliseFolderPath(LPCWSTR path, LPWSTR out) {
+    int length = 0;
+    while (*path && length < MAX_PATH) {
+        while (IsSeparator(*path)) ++path;
+        LPCWSTR name = path;
+        while (*path && !IsSeparator(*path)) ++path;
+        int nameLength = int(path - name);
+        if (nameLength == 0 || (nameLength == 1 && name[0] == u'.')) continue;
+        if (nameLength == 2 && name[0] == u'.' && name[1] == u'.') {
+            while (length > 0 && out[--length] != u'\\') {
+            }
+            continue;
+        }
+        if (length + 1 + nameLength > MAX_PATH) break;  // longer than any path the scan takes
+        out[length++] = u'\\';
+        for (int i = 0; i < nameLength; ++i) out[length++] = name[i];
+    }
+    if (length == 0) out[length++] = u'\\';
+    out[length] = 0;
+}
+
+// A folder on the chain in another spelling ("\A\.", "\a\\", "\A\B\..")
+// is the same folder: a shortcut to it would start a cycle too.
 BOOL IsOnChain(LPCWSTR path, const ScanChain* chain) {
+    WCHAR wanted[MAX_PATH + 1];
+    WCHAR folder[MAX_PATH + 1];
+    NormaliseFolderPath(path, wanted);
     for (; chain; chain = chain->up) {
-        if (lstrcmpiW(path, chain->path) == 0) return TRUE;
+        NormaliseFolderPath(chain->path, folder);
+        if (lstrcmpiW(wanted, folder) == 0) return TRUE;
     }
     return FALSE;
 }
@@ -62,11 +95,12 @@ MenuListing* NewEmptyListing() {
 }
 
 MenuListing* ScanFolder(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL followShortcuts,
-                        const ScanChain* up) {
+                        const ScanChain* up, DWORD& entriesLeft) {
     ScanChain chain = {path, up, up ? up->depth + 1 : 0};
-    if (chain.depth > kMaxScanDepth) return NewEmptyListing();
+    if (chain.depth > kMaxScanDepth || entriesLeft == 0) return NewEmptyListing();
 
     FolderMeasure room = MeasureMenuFolder(path);
+    entriesLeft -= room.count < entriesLeft ? room.count : entriesLeft;
     MenuListing* listing = (MenuListing*)LocalAlloc(LPTR, MenuListingSize(room.count, room.poolChars));
     if (!listing) return nullptr;
     DWORD count = FillMenuListing(listing, room, path, counter, parent, followShortcuts, &chain);
@@ -89,7 +123,7 @@ MenuListing* ScanFolder(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL fo
         if (childPath == target && IsOnChain(target, &chain)) {
             entry->children = NewEmptyListing();
         } else {
-            entry->children = ScanFolder(childPath, counter, entry, childFollows, &chain);
+            entry->children = ScanFolder(childPath, counter, entry, childFollows, &chain, entriesLeft);
         }
     }
     return listing;
@@ -180,8 +214,13 @@ size_t MenuListingSize(DWORD count, size_t poolChars) {
     return offsetof(MenuListing, entries) + count * sizeof(MenuEntry) + poolChars * sizeof(WCHAR);
 }
 
+MenuListing* ScanMenuFolderWithin(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL followShortcuts,
+                                  DWORD entryBudget) {
+    return ScanFolder(path ? path : u"", counter, parent, followShortcuts, nullptr, entryBudget);
+}
+
 MenuListing* ScanMenuFolder(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL followShortcuts) {
-    return ScanFolder(path ? path : u"", counter, parent, followShortcuts, nullptr);
+    return ScanMenuFolderWithin(path, counter, parent, followShortcuts, kScanEntryBudget);
 }
 
 int CompareMenuEntries(const void* a, const void* b) {

@@ -1,0 +1,80 @@
+// The scan's bounds against folder structures made to blow it up: one folder
+// named in many spellings, and folder shortcuts that fan out level by level.
+#include "menu_fixture.h"
+#include "menuscan.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+DWORD CountEntries(const MenuListing* listing) {
+    if (!listing) return 0;
+    DWORD count = listing->count;
+    for (DWORD i = 0; i < listing->count; ++i) {
+        if (listing->entries[i].flags & MEF_FOLDER) count += CountEntries(listing->entries[i].children);
+    }
+    return count;
+}
+
+TEST_F(MenuTest, ShortcutsToAFolderOnTheWayInAnySpellingAreItems) {
+    // Each of these once passed the cycle check, and the real subfolder s
+    // turned following on again below every one: K of them made about e*K!
+    // folder scans.
+    const char* const kSameFolder[] = {
+        "\\A",        "\\A\\.",       "\\A\\.\\.",     "\\A\\.\\.\\.", "\\A\\.\\.\\.\\.", "\\A\\.\\.\\.\\.\\.",
+        "\\A\\s\\..", "\\A\\s\\.\\..", "\\a",          "/A/",          "\\\\A\\\\",       "A",
+        "\\A\\..\\A", "\\..\\A",       "\\A\\s\\..\\.",
+    };
+    for (size_t i = 0; i < std::size(kSameFolder); ++i)
+        WriteShortcut("A/s/L" + std::to_string(i) + ".lnk", kSameFolder[i]);
+    WriteShortcut("A/s/Other.lnk", "\\A\\s\\..\\t");  // a folder off the way: followed
+    WriteHostFile("A/t/item", "i");
+
+    MenuListing* tree = Scan("\\A");
+    ASSERT_NE(tree, nullptr);
+    const MenuEntry* s = Find(tree, "s");
+    ASSERT_TRUE(s && s->children);
+    for (size_t i = 0; i < std::size(kSameFolder); ++i) {
+        const MenuEntry* shortcut = Find(s->children, "L" + std::to_string(i) + ".lnk");
+        ASSERT_NE(shortcut, nullptr) << kSameFolder[i];
+        EXPECT_EQ(shortcut->flags, 0u) << kSameFolder[i];
+        EXPECT_GE(shortcut->commandId, DWORD(IDM_FIRSTITEM)) << kSameFolder[i];
+    }
+    const MenuEntry* other = Find(s->children, "Other.lnk");
+    ASSERT_TRUE(other && (other->flags & MEF_FOLDERSHORTCUT));
+    EXPECT_EQ(DisplayNames(other->children), (Names{"item"}));
+    // s and t; the shortcuts and Other in s; the item below Other and below t.
+    EXPECT_EQ(CountEntries(tree), DWORD(2 + std::size(kSameFolder) + 1 + 2));
+}
+
+TEST_F(MenuTest, FanOutOfFolderShortcutsStopsAtTheBudget) {
+    // L<d>/sub holds two shortcuts to L<d+1>: no cycle, but 2^d scans of
+    // level d, about two million folders in all.
+    const int kLevels = 20;
+    for (int d = 0; d < kLevels; ++d) {
+        std::string next = "\\L" + std::to_string(d + 1);
+        WriteShortcut("L" + std::to_string(d) + "/sub/one.lnk", next);
+        WriteShortcut("L" + std::to_string(d) + "/sub/two.lnk", next);
+    }
+    WriteHostFile("L" + std::to_string(kLevels) + "/item", "i");
+
+    const DWORD kBudget = 500;
+    DWORD counter = IDM_FIRSTITEM;
+    MenuListing* tree = ScanMenuFolderWithin(u"\\L0", counter, nullptr, TRUE, kBudget);
+    ASSERT_NE(tree, nullptr);
+    DWORD taken = CountEntries(tree);
+    EXPECT_GE(taken, kBudget);
+    EXPECT_LE(taken, kBudget + 2) << "a folder begun is taken whole, and no folder holds more than two";
+    // The first way down is complete; what the budget cut off is shown empty.
+    const MenuListing* level = tree;
+    for (int d = 0; d < 3; ++d) {
+        const MenuEntry* sub = Find(level, "sub");
+        ASSERT_TRUE(sub && sub->children && sub->children->count == 2) << d;
+        const MenuEntry* one = Find(sub->children, "one.lnk");
+        ASSERT_TRUE(one && (one->flags & MEF_FOLDERSHORTCUT) && one->children) << d;
+        level = one->children;
+    }
+    FreeMenuListing(tree);
+}
+
+}  // namespace
