@@ -6,14 +6,19 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 #include <linux/openat2.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
+#include "files/beneath_walk.h"
 #include "files/host_names.h"
 #include "files/status_cache.h"
 #include "kernel/device_root.h"
@@ -82,15 +87,44 @@ std::string FindCaseless(const std::string& relative, const std::u16string& want
 
 }  // namespace
 
-int OpenBelowDeviceRoot(const std::string& relative, int flags, unsigned mode) {
-    int root = RootFd();
-    if (root < 0) return -1;
+namespace {
+
+int OpenBeneath(int root, const char* path, int flags, unsigned mode) {
     open_how how{};
     how.flags = uint64_t(flags | O_CLOEXEC);
     how.mode = (flags & (O_CREAT | O_TMPFILE)) ? mode : 0;
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
-    const char* path = relative.empty() ? "." : relative.c_str();
     return int(syscall(SYS_openat2, root, path, &how, sizeof how));
+}
+
+// Whether openat2 is refused here: ENOSYS, or EPERM (from a seccomp filter)
+// also for a plain look at the root, which a file's own EPERM never gives.
+// The environment variable ORBILO_FILES_WALK=1 forces the walk (tests).
+std::atomic<bool> g_walk{getenv("ORBILO_FILES_WALK") && !strcmp(getenv("ORBILO_FILES_WALK"), "1")};
+
+bool Openat2IsRefused(int root, int error) {
+    if (error != ENOSYS && error != EPERM) return false;
+    if (error == EPERM) {
+        int fd = OpenBeneath(root, ".", O_PATH, 0);
+        if (fd >= 0) close(fd);
+        if (fd >= 0 || (errno != ENOSYS && errno != EPERM)) return false;
+    }
+    if (!g_walk.exchange(true))
+        fprintf(stderr, "device files: openat2 is refused here (%s); paths are opened name by name instead\n",
+                strerror(error));
+    return true;
+}
+
+}  // namespace
+
+int OpenBelowDeviceRoot(const std::string& relative, int flags, unsigned mode) {
+    int root = RootFd();
+    if (root < 0) return -1;
+    if (!g_walk.load(std::memory_order_relaxed)) {
+        int fd = OpenBeneath(root, relative.empty() ? "." : relative.c_str(), flags, mode);
+        if (fd >= 0 || !Openat2IsRefused(root, errno)) return fd;
+    }
+    return OpenBeneathByWalk(root, relative, flags, mode);
 }
 
 DWORD ErrorFromErrno(int error, bool parentExists) {
