@@ -66,6 +66,28 @@ TEST_F(PopupMenuTest, ABoxShowsCaptionAndTextAndEnterGivesOk) {
     EXPECT_LE(seen.rect.bottom, GetSystemMetrics(SM_CYSCREEN));
 }
 
+// A box over a control keeps the control's whole window from input, takes
+// the keys meanwhile, and gives the focus back to the control.
+TEST_F(PopupMenuTest, ABoxOverAControlDisablesItsWindowAndGivesTheFocusBack) {
+    HWND edit = CreateWindowExW(0, u"EDIT", u"", WS_CHILD | WS_VISIBLE, 2, 2, 16, 16, owner_, nullptr, nullptr,
+                                nullptr);
+    ASSERT_NE(edit, nullptr);
+    SetFocus(edit);
+    ASSERT_EQ(GetFocus(), edit);
+    bool ownerEnabled = true;
+    HWND focusMeanwhile = nullptr;
+    Soon([&] {
+        ownerEnabled = IsWindowEnabled(owner_) != 0;
+        focusMeanwhile = GetFocus();
+        PostKey(edit, VK_ESCAPE);
+    }, 100);
+    EXPECT_EQ(MessageBoxW(edit, u"x", u"Over a control", MB_OKCANCEL), IDCANCEL);
+    EXPECT_FALSE(ownerEnabled);
+    EXPECT_NE(focusMeanwhile, edit);
+    EXPECT_TRUE(IsWindowEnabled(owner_));
+    EXPECT_EQ(GetFocus(), edit);
+}
+
 TEST_F(PopupMenuTest, ATapOnOkClosesTheBoxAndATapBesideItDoesNot) {
     bool stillOpenAfterMiss = false;
     Soon([&] {

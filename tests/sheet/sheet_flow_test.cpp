@@ -170,6 +170,23 @@ TEST_F(SheetFlow, KeysAreOkCancelAndHelp) {
     }
 }
 
+// The parent is disabled while the sheet is up: a key that reaches it is the
+// sheet's, as the keyboard is.
+TEST_F(SheetFlow, AKeyForTheDisabledParentGoesToTheSheet) {
+    bool parentEnabled = true;
+    INT_PTR result = RunSheet({MakePage(106, &general)}, {
+        [&] {
+            events.clear();
+            parentEnabled = IsWindowEnabled(parent_) != 0;
+            PostMessageW(parent_, WM_KEYDOWN, VK_ESCAPE, 0);
+        },
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(parentEnabled);
+    EXPECT_EQ(Events(), "General:QUERYCANCEL General:RESET");
+    EXPECT_TRUE(IsWindowEnabled(parent_));
+}
+
 TEST_F(SheetFlow, TheHelpButtonAsksTheCurrentPage) {
     RunSheet({MakePage(106, &general), MakePage(104, &about)}, {
         [&] { SendMessageW(Sheet(), PSM_SETCURSEL, 1, 0); events.clear(); },
