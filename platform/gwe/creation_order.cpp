@@ -7,7 +7,6 @@
 bool ChildrenInCreationOrder(HWND parent, std::vector<HWND>* children) {
     children->clear();
     if (!LocalWindow(parent)) return false;
-    for (WindowRecord* w : LocalWindows())
-        if (w->parent == parent && !w->destroying) children->push_back(ToHwnd(w->id));
+    for (WindowRecord* w : LocalWindowsOn(parent, false)) children->push_back(ToHwnd(w->id));
     return true;
 }

@@ -30,12 +30,15 @@ WindowRecord* OwnWindow(HWND hwnd) {
 // To the top of its siblings (under the topmost ones unless it is one).
 void RaiseAlone(WindowRecord* w) {
     if (!(w->exStyle & WS_EX_TOPMOST)) {
-        // The siblings come top first: the last topmost one is the lowest.
+        // Topmost windows lie together at the top, so the look ends at the
+        // first device window that is not topmost.
+        const std::vector<XId> siblings = DrvChildren(XParentOfWindow(w->id));
         XId lowestTopmost = 0;
-        for (HWND sibling : DeviceChildren(DrvParent(w->id))) {
+        for (auto it = siblings.rbegin(); it != siblings.rend(); ++it) {
             WindowInfo info;
-            if (ToXId(sibling) != w->id && ReadWindowInfo(sibling, &info) && (info.exStyle & WS_EX_TOPMOST))
-                lowestTopmost = ToXId(sibling);
+            if (*it == w->id || !ReadWindowInfo(ToHwnd(*it), &info)) continue;
+            if (!(info.exStyle & WS_EX_TOPMOST)) break;
+            lowestTopmost = *it;
         }
         if (lowestTopmost) {
             DrvPlaceBelow(w->id, lowestTopmost);
@@ -50,8 +53,7 @@ void RaiseAlone(WindowRecord* w) {
 void RaiseWindow(WindowRecord* w) {
     RaiseAlone(w);
     // Windows it owns (its dialogs, its menu bar) stay above it.
-    for (WindowRecord* other : LocalWindows())
-        if (other->owner == ToHwnd(w->id) && !other->destroying) RaiseWindow(other);
+    for (WindowRecord* other : LocalWindowsOn(ToHwnd(w->id), true)) RaiseWindow(other);
 }
 
 extern "C" BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {

@@ -82,7 +82,8 @@ void HandleDriverEvent(const DrvEvent& e) {
     case kDrvKeyUp: KeyMessage(e, WM_KEYUP); break;
     case kDrvExpose: {
         RECT r = {e.x, e.y, e.x + e.width, e.y + e.height};
-        if (LocalWindow(ToHwnd(e.window))) InvalidateRect(ToHwnd(e.window), &r, TRUE);
+        WindowRecord* w = LocalWindow(ToHwnd(e.window));
+        if (w && !(e.serial < w->wholePutRequest)) InvalidateRect(ToHwnd(e.window), &r, TRUE);
         break;
     }
     case kDrvDestroyed:

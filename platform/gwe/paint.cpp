@@ -23,7 +23,9 @@ std::vector<OpenDC>& OpenDCs() {
 
 bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
-RECT ClientOf(const WindowRecord* w) { return {0, 0, w->surfaceWidth, w->surfaceHeight}; }
+RECT ClientOf(const WindowRecord* w) {
+    return {0, 0, std::max(0, int(w->rect.right - w->rect.left)), std::max(0, int(w->rect.bottom - w->rect.top))};
+}
 
 RECT Intersect(const RECT& a, const RECT& b) {
     RECT r = {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
@@ -39,17 +41,21 @@ RECT Union(const RECT& a, const RECT& b) {
 }
 
 HDC SurfaceDC(WindowRecord* w, const RECT& clip) {
-    if (w->pixels.empty()) return nullptr;
+    if (!MakeSurface(w) || w->pixels.empty()) return nullptr;
     Surface surface = {w->pixels.data(), w->surfaceWidth, w->surfaceHeight, w->surfaceWidth * 4};
+    OpenDCs().reserve(OpenDCs().size() + 1);  // so that no DC is made that cannot be kept
     HDC dc = GdiCreateSurfaceDC(surface, POINT{0, 0}, clip);
     if (dc) OpenDCs().push_back({dc, ToHwnd(w->id)});
     return dc;
 }
 
 void Present(WindowRecord* w, const RECT& rect) {
-    RECT r = Intersect(rect, ClientOf(w));
-    if (IsEmpty(r)) return;
-    DrvPutPixels(w->id, w->pixels.data(), w->surfaceWidth * 4, r.left, r.top, r.right, r.bottom);
+    RECT r = Intersect(rect, RECT{0, 0, w->surfaceWidth, w->surfaceHeight});
+    if (IsEmpty(r) || w->pixels.empty()) return;
+    const unsigned long request =
+        DrvPutPixels(w->id, w->pixels.data(), w->surfaceWidth * 4, r.left, r.top, r.right, r.bottom);
+    if (r.left == 0 && r.top == 0 && r.right == w->surfaceWidth && r.bottom == w->surfaceHeight)
+        w->wholePutRequest = request;
     DrvFlush();
 }
 
@@ -69,9 +75,9 @@ bool ForgetDC(HDC dc, HWND* hwnd) {
 // the drawing module.
 bool EraseBackground(HWND hwnd, HDC dc) {
     WindowRecord* w = LocalWindow(hwnd);
-    if (!w || !w->cls->wc.hbrBackground) return false;
+    if (!w || !w->cls->wc.hbrBackground || !MakeSurface(w)) return false;
     HBRUSH brush = w->cls->wc.hbrBackground;
-    RECT r = ClientOf(w);
+    RECT r = {0, 0, w->surfaceWidth, w->surfaceHeight};
     const uintptr_t value = reinterpret_cast<uintptr_t>(brush);
     if (value <= 32) {
         const COLORREF c = GetSysColor(int(value) - 1);
@@ -144,10 +150,9 @@ extern "C" HDC GetDC(HWND hwnd) {
         // The screen itself has no surface of this process: a scratch one of
         // its size serves for measuring and for compatible contexts.
         static WindowRecord screen;
-        if (screen.pixels.empty()) {
+        if (!screen.surfaceMade) {
             const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
             screen.rect = {0, 0, width, height};
-            FitSurface(&screen);
         }
         return SurfaceDC(&screen, ClientOf(&screen));
     }
@@ -168,7 +173,6 @@ extern "C" BOOL UpdateWindow(HWND hwnd) {
     WindowRecord* w = LocalWindow(hwnd);
     if (!w) return FALSE;
     if (!IsEmpty(w->update) && IsWindowVisible(hwnd)) CallWindow(w, WM_PAINT, 0, 0);
-    for (WindowRecord* child : LocalWindows())
-        if (child->parent == hwnd) UpdateWindow(ToHwnd(child->id));
+    for (WindowRecord* child : LocalWindowsOn(hwnd, false)) UpdateWindow(ToHwnd(child->id));
     return TRUE;
 }

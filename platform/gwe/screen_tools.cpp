@@ -25,6 +25,24 @@ void SyncScreen() {
     if (DrvIsOpen()) DrvSync();
 }
 
+uint32_t MakeForeignWindow(int x, int y, int width, int height) {
+    if (!DrvOpen()) return 0;
+    const XId window = DrvCreateWindow(DrvScreenWindow(), x, y, width, height);
+    DrvShow(window, true);
+    DrvFlush();
+    return window;
+}
+
+void DestroyForeignWindow(uint32_t window) {
+    if (DrvIsOpen() && window) DrvDestroyWindow(window);
+}
+
+size_t ServerChildCount(HWND hwnd) {
+    if (!DrvIsOpen() || !IsWindowHandleValue(hwnd)) return 0;
+    DrvSync();
+    return DrvChildren(ToXId(hwnd)).size();
+}
+
 void MoveOnServerOnly(HWND hwnd, int x, int y, int width, int height) {
     if (DrvIsOpen() && IsWindowHandleValue(hwnd)) DrvMoveResize(ToXId(hwnd), x, y, width, height);
 }

@@ -30,3 +30,10 @@ void SyncScreen();
 // and changes size on the server, unflushed, and the window system hears of
 // it only from the events that follow.
 void MoveOnServerOnly(HWND hwnd, int x, int y, int width, int height);
+// What another client may also put among the device's windows: a shown X
+// window that carries no device identity (0 without a display).
+uint32_t MakeForeignWindow(int x, int y, int width, int height);
+void DestroyForeignWindow(uint32_t window);
+// The X windows right below a window, device windows or not, as the server
+// has them once every request so far is carried out.
+size_t ServerChildCount(HWND hwnd);

@@ -25,6 +25,7 @@ WindowClass* FindWindowClass(LPCWSTR name);
 
 struct WindowRecord {
     XId id = 0;
+    uint64_t order = 0;  // creation number of this process
     WindowClass* cls = nullptr;
     WNDPROC proc = nullptr;
     DWORD style = 0;
@@ -40,9 +41,13 @@ struct WindowRecord {
     RECT update = {};
     bool erase = false;
     bool destroying = false;
-    std::vector<uint32_t> pixels;  // the window's surface
+    std::vector<uint32_t> pixels;  // the window's surface, made when first painted
+    bool surfaceMade = false;
     int surfaceWidth = 0;
     int surfaceHeight = 0;
+    // The last put of the whole surface: an exposure the server made before
+    // it (the one of mapping the window, mostly) is already painted over.
+    unsigned long wholePutRequest = 0;
 };
 
 inline HWND ToHwnd(XId id) { return reinterpret_cast<HWND>(uintptr_t(id)); }
@@ -62,6 +67,11 @@ void AddLocalWindow(WindowRecord* record);
 void RemoveLocalWindow(WindowRecord* record);
 // Windows of this process, in creation order.
 std::vector<WindowRecord*> LocalWindows();
+// The children (or, with `owned`, the owned windows) of a window, in creation
+// order, leaving out those being destroyed.
+std::vector<WindowRecord*> LocalWindowsOn(HWND relative, bool owned);
+// The newest child or owned window of a window not being destroyed, or null.
+WindowRecord* NewestLocalWindowOn(HWND relative);
 
 // What any process can read of a device window.
 struct WindowInfo {
@@ -80,6 +90,9 @@ void PublishWindowText(const WindowRecord* record);
 // A device window of any process (an X window that carries the identity).
 bool IsDeviceWindow(HWND hwnd);
 
+// The X parent of a window: known for a window of this process, asked of the
+// server for another's.
+XId XParentOfWindow(XId window);
 // The device windows among the X children, top of the stacking order first.
 std::vector<HWND> DeviceChildren(XId parent);
 
@@ -90,8 +103,10 @@ void RaiseWindow(WindowRecord* record);
 // Sends to a window of this process: calls its procedure.
 LRESULT CallWindow(WindowRecord* record, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The surface follows the window's size; new pixels are white.
+// A made surface follows the window's size; new pixels are white.
 void FitSurface(WindowRecord* record);
+// Makes the surface on first use; false when memory runs out.
+bool MakeSurface(WindowRecord* record);
 // Destroys a window of this process: WM_DESTROY, then its children; the X
 // window too unless the server has already destroyed it.
 void DestroyLocalWindow(WindowRecord* record, bool xWindowGone);

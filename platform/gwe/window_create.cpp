@@ -2,9 +2,12 @@
 // device screen; a WS_CHILD window is an X child of its parent, also when the
 // parent belongs to another process.
 #include <algorithm>
+#include <memory>
+#include <new>
 
 #include "device.h"
 #include "gwe/window.h"
+#include "kernel/entry_guard.h"
 #include "x11/driver.h"
 
 namespace {
@@ -33,6 +36,7 @@ LRESULT CallWindow(WindowRecord* record, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 void FitSurface(WindowRecord* w) {
+    if (!w->surfaceMade) return;  // made when first painted, at the size of then
     const int width = std::max(0, int(w->rect.right - w->rect.left));
     const int height = std::max(0, int(w->rect.bottom - w->rect.top));
     if (width == w->surfaceWidth && height == w->surfaceHeight) return;
@@ -45,8 +49,75 @@ void FitSurface(WindowRecord* w) {
     w->surfaceHeight = height;
 }
 
-extern "C" HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
-                                int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+bool MakeSurface(WindowRecord* w) {
+    if (w->surfaceMade) return true;
+    w->surfaceMade = true;
+    try {
+        FitSurface(w);
+    } catch (const std::bad_alloc&) {
+        w->surfaceMade = false;
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The window's record, its X window and its identity for other processes;
+// undone whole when memory runs out on the way.
+WindowRecord* MakeWindow(WindowClass* cls, DWORD exStyle, LPCWSTR windowName, DWORD style, int x, int y, int width,
+                         int height, HWND parent, HMENU menu, HINSTANCE instance) {
+    std::unique_ptr<WindowRecord> w(new WindowRecord);
+    w->cls = cls;
+    w->proc = cls->wc.lpfnWndProc;
+    w->style = style & ~WS_VISIBLE;  // shown after WM_CREATE
+    w->exStyle = exStyle;
+    w->instance = instance;
+    w->text = windowName ? windowName : u"";
+    w->rect = {x, y, x + width, y + height};
+    if (style & WS_CHILD) {
+        w->parent = parent;
+        w->controlId = LONG_PTR(reinterpret_cast<uintptr_t>(menu));
+    } else if (parent) {
+        // The owner of a top-level window is the top-level window of the one given.
+        HWND top = parent;
+        while (GetWindowLongW(top, GWL_STYLE) & WS_CHILD) top = GetParent(top);
+        w->owner = top;
+    }
+    w->id = DrvCreateWindow((style & WS_CHILD) ? ToXId(parent) : DrvScreenWindow(), x, y, width, height);
+    if (!w->id) throw std::bad_alloc();
+    try {
+        AddLocalWindow(w.get());
+        PublishWindowText(w.get());
+        PublishWindowInfo(w.get());
+        RaiseWindow(w.get());  // a new window goes on top, but under the topmost ones
+    } catch (...) {
+        RemoveLocalWindow(w.get());
+        DrvDestroyWindow(w->id);
+        DrvFlush();
+        throw;
+    }
+    return w.release();
+}
+
+// Destroys a window whose creation failed. When memory is short the usual
+// way may fail too: then the record and the X window go without messages.
+void UndoWindow(HWND hwnd) {
+    WindowRecord* w = LocalWindow(hwnd);
+    if (!w) return;
+    try {
+        DestroyLocalWindow(w, false);
+    } catch (...) {
+        if (!LocalWindow(hwnd)) return;  // gone after all
+        RemoveLocalWindow(w);
+        DrvDestroyWindow(w->id);
+        DrvFlush();
+        delete w;
+    }
+}
+
+HWND CreateWindowGuarded(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
+                         int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
     if (!GweReady()) return nullptr;
     WindowClass* cls = FindWindowClass(className);
     if (!cls) {
@@ -63,47 +134,33 @@ extern "C" HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR window
         return nullptr;
     }
     DefaultGeometry(child, &x, &y, &width, &height);
-
-    auto* w = new WindowRecord;
-    w->cls = cls;
-    w->proc = cls->wc.lpfnWndProc;
-    w->style = style & ~WS_VISIBLE;  // shown below, after WM_CREATE
-    w->exStyle = exStyle;
-    w->instance = instance;
-    w->text = windowName ? windowName : u"";
-    w->rect = {x, y, x + width, y + height};
-    if (child) {
-        w->parent = parent;
-        w->controlId = LONG_PTR(reinterpret_cast<uintptr_t>(menu));
-    } else if (parent) {
-        // The owner of a top-level window is the top-level window of the one given.
-        HWND top = parent;
-        while (GetWindowLongW(top, GWL_STYLE) & WS_CHILD) top = GetParent(top);
-        w->owner = top;
-    }
-    w->id = DrvCreateWindow(child ? ToXId(parent) : DrvScreenWindow(), x, y, width, height);
-    if (!w->id) {
-        delete w;
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
-    }
-    FitSurface(w);
-    AddLocalWindow(w);
-    PublishWindowText(w);
-    PublishWindowInfo(w);
-    RaiseWindow(w);  // a new window goes on top, but under the topmost ones
-
+    WindowRecord* w = MakeWindow(cls, exStyle, windowName, style, x, y, width, height, parent, menu, instance);
     HWND hwnd = ToHwnd(w->id);
-    CREATESTRUCTW cs = {param, instance, menu, parent, height, width, y, x, LONG(style), windowName, className,
-                        exStyle};
-    if (CallWindow(w, WM_CREATE, 0, LPARAM(&cs)) == -1) {
-        if (LocalWindow(hwnd)) DestroyWindow(hwnd);
-        return nullptr;
+    try {
+        CREATESTRUCTW cs = {param,      instance,  menu,      parent, height, width, y, x, LONG(style), windowName,
+                            className, exStyle};
+        if (CallWindow(w, WM_CREATE, 0, LPARAM(&cs)) == -1) {
+            if (LocalWindow(hwnd)) DestroyWindow(hwnd);
+            return nullptr;
+        }
+        if (!LocalWindow(hwnd)) return nullptr;  // destroyed by its own WM_CREATE
+        CallWindow(w, WM_SIZE, 0, MAKELPARAM(width, height));
+        if (style & WS_VISIBLE) ShowWindow(hwnd, SW_SHOW);
+    } catch (...) {
+        UndoWindow(hwnd);
+        throw;
     }
-    if (!LocalWindow(hwnd)) return nullptr;  // destroyed by its own WM_CREATE
-    CallWindow(w, WM_SIZE, 0, MAKELPARAM(width, height));
-    if (style & WS_VISIBLE) ShowWindow(hwnd, SW_SHOW);
     return hwnd;
+}
+
+}  // namespace
+
+extern "C" HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
+                                int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+    return GuardEntry(HWND(nullptr), [&] {
+        return CreateWindowGuarded(exStyle, className, windowName, style, x, y, width, height, parent, menu,
+                                   instance, param);
+    });
 }
 
 void DestroyLocalWindow(WindowRecord* w, bool xWindowGone) {
@@ -113,9 +170,7 @@ void DestroyLocalWindow(WindowRecord* w, bool xWindowGone) {
     CallWindow(w, WM_DESTROY, 0, 0);
     // Children of this process and owned windows go with it.
     for (;;) {
-        WindowRecord* next = nullptr;
-        for (WindowRecord* other : LocalWindows())
-            if (!other->destroying && (other->parent == hwnd || other->owner == hwnd)) next = other;
+        WindowRecord* next = NewestLocalWindowOn(hwnd);
         if (!next) break;
         DestroyLocalWindow(next, false);
     }

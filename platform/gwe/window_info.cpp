@@ -1,5 +1,7 @@
 // Finding windows and reading what they are: across processes through the
 // X properties, for this process's windows from their records.
+#include <algorithm>
+
 #include "device.h"
 #include "gwe/window.h"
 #include "kernel/text.h"
@@ -11,7 +13,16 @@ bool NameMatches(LPCWSTR wanted, const std::u16string& actual) {
     return !wanted || lstrcmpiW(wanted, actual.c_str()) == 0;
 }
 
-HWND XParentOf(HWND hwnd) { return ToHwnd(DrvParent(ToXId(hwnd))); }
+HWND XParentOf(HWND hwnd) { return ToHwnd(XParentOfWindow(ToXId(hwnd))); }
+
+// The first device window of an X child list (bottom of the stacking order
+// first) from `from` on, moving by `step`: one reply per window looked at,
+// and the next device window is mostly the very next one.
+HWND StepToDeviceWindow(const std::vector<XId>& children, ptrdiff_t from, ptrdiff_t step) {
+    for (ptrdiff_t i = from; i >= 0 && i < ptrdiff_t(children.size()); i += step)
+        if (IsDeviceWindow(ToHwnd(children[size_t(i)]))) return ToHwnd(children[size_t(i)]);
+    return nullptr;
+}
 
 }  // namespace
 
@@ -36,24 +47,26 @@ extern "C" HWND GetWindow(HWND hwnd, UINT relation) {
         return nullptr;
     }
     if (relation == GW_CHILD) {
-        std::vector<HWND> children = DeviceChildren(ToXId(hwnd));
-        return children.empty() ? nullptr : children.front();
+        std::vector<XId> children = DrvChildren(ToXId(hwnd));
+        return StepToDeviceWindow(children, ptrdiff_t(children.size()) - 1, -1);
     }
     if (relation == GW_OWNER) {
         WindowInfo info;
         return ReadWindowInfo(hwnd, &info) ? info.owner : nullptr;
     }
-    std::vector<HWND> siblings = DeviceChildren(ToXId(XParentOf(hwnd)));
-    if (siblings.empty()) return nullptr;
-    size_t i = 0;
-    while (i < siblings.size() && siblings[i] != hwnd) ++i;
-    switch (relation) {
-    case GW_HWNDFIRST: return siblings.front();
-    case GW_HWNDLAST: return siblings.back();
-    case GW_HWNDNEXT: return i + 1 < siblings.size() ? siblings[i + 1] : nullptr;
-    case GW_HWNDPREV: return i > 0 && i < siblings.size() ? siblings[i - 1] : nullptr;
-    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+    if (relation != GW_HWNDFIRST && relation != GW_HWNDLAST && relation != GW_HWNDNEXT && relation != GW_HWNDPREV) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
     }
+    // "Next" is the one below in the stacking order: the list runs bottom first.
+    const std::vector<XId> siblings = DrvChildren(ToXId(XParentOf(hwnd)));
+    const ptrdiff_t last = ptrdiff_t(siblings.size()) - 1;
+    if (relation == GW_HWNDFIRST) return StepToDeviceWindow(siblings, last, -1);
+    if (relation == GW_HWNDLAST) return StepToDeviceWindow(siblings, 0, 1);
+    const auto at = std::find(siblings.begin(), siblings.end(), ToXId(hwnd));
+    if (at == siblings.end()) return nullptr;
+    const ptrdiff_t i = at - siblings.begin();
+    return relation == GW_HWNDNEXT ? StepToDeviceWindow(siblings, i - 1, -1) : StepToDeviceWindow(siblings, i + 1, 1);
 }
 
 // The parent of a child window; the owner of a popup window.

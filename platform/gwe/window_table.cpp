@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <unordered_map>
 
 #include "device.h"
@@ -12,12 +14,16 @@
 
 namespace {
 
+// Lookups that stay quick with many windows: by id, by the window a child
+// or an owned window hangs on, and in creation order.
 struct Table {
     std::unordered_map<XId, WindowRecord*> byId;
-    std::vector<WindowRecord*> ordered;
+    std::unordered_map<HWND, std::vector<WindowRecord*>> byRelative;  // parent or owner
+    std::map<uint64_t, WindowRecord*> ordered;                        // by creation number
+    uint64_t made = 0;
     // Windows still there when the process ends go with it, without messages.
     ~Table() {
-        for (WindowRecord* w : ordered) delete w;
+        for (auto& entry : ordered) delete entry.second;
     }
 };
 
@@ -25,6 +31,8 @@ Table& Windows() {
     static Table table;
     return table;
 }
+
+HWND RelativeOf(const WindowRecord* record) { return record->parent ? record->parent : record->owner; }
 
 const char kInfo[] = "_DEVICE_INFO";
 const char kClass[] = "_DEVICE_CLASS";
@@ -45,17 +53,52 @@ WindowRecord* LocalWindow(HWND hwnd) {
 }
 
 void AddLocalWindow(WindowRecord* record) {
-    Windows().byId[record->id] = record;
-    Windows().ordered.push_back(record);
+    Table& t = Windows();
+    record->order = ++t.made;
+    t.byId[record->id] = record;
+    t.ordered[record->order] = record;
+    if (HWND relative = RelativeOf(record)) t.byRelative[relative].push_back(record);
 }
 
 void RemoveLocalWindow(WindowRecord* record) {
-    Windows().byId.erase(record->id);
-    auto& v = Windows().ordered;
-    v.erase(std::remove(v.begin(), v.end(), record), v.end());
+    Table& t = Windows();
+    t.byId.erase(record->id);
+    t.ordered.erase(record->order);
+    if (HWND relative = RelativeOf(record)) {
+        auto it = t.byRelative.find(relative);
+        if (it != t.byRelative.end()) {
+            // Windows mostly go newest first: look from the end.
+            auto& v = it->second;
+            auto at = std::find(v.rbegin(), v.rend(), record);
+            if (at != v.rend()) v.erase(std::next(at).base());
+            if (v.empty()) t.byRelative.erase(it);
+        }
+    }
 }
 
-std::vector<WindowRecord*> LocalWindows() { return Windows().ordered; }
+std::vector<WindowRecord*> LocalWindows() {
+    std::vector<WindowRecord*> result;
+    result.reserve(Windows().ordered.size());
+    for (auto& entry : Windows().ordered) result.push_back(entry.second);
+    return result;
+}
+
+WindowRecord* NewestLocalWindowOn(HWND relative) {
+    auto it = Windows().byRelative.find(relative);
+    if (it == Windows().byRelative.end()) return nullptr;
+    for (auto w = it->second.rbegin(); w != it->second.rend(); ++w)
+        if (!(*w)->destroying) return *w;
+    return nullptr;
+}
+
+std::vector<WindowRecord*> LocalWindowsOn(HWND relative, bool owned) {
+    std::vector<WindowRecord*> result;
+    auto it = Windows().byRelative.find(relative);
+    if (it == Windows().byRelative.end()) return result;
+    for (WindowRecord* w : it->second)
+        if (!w->destroying && (owned ? w->owner == relative : w->parent == relative)) result.push_back(w);
+    return result;
+}
 
 bool ReadWindowInfo(HWND hwnd, WindowInfo* info) {
     if (WindowRecord* w = LocalWindow(hwnd)) {
@@ -118,6 +161,11 @@ bool IsDeviceWindow(HWND hwnd) {
     if (LocalWindow(hwnd)) return true;
     WindowInfo info;
     return ReadWindowInfo(hwnd, &info);
+}
+
+XId XParentOfWindow(XId window) {
+    if (WindowRecord* w = LocalWindow(ToHwnd(window))) return w->parent ? ToXId(w->parent) : DrvScreenWindow();
+    return DrvParent(window);
 }
 
 std::vector<HWND> DeviceChildren(XId parent) {

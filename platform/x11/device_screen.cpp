@@ -14,9 +14,11 @@ namespace {
 
 constexpr int kStripHeight = 36;  // device pixels
 
-void Publish(Window screen, int scale) {
+void Publish(Window screen, int scale, int width, int height) {
     g_drv.screen = screen;
     g_drv.scale = scale;
+    g_drv.screenWidth = width;
+    g_drv.screenHeight = height;
     DrvSetNumbers(screen, "_DEVICE_SCALE", {uint32_t(scale)});
     DrvSetNumbers(g_drv.root, "_DEVICE_SCREEN", {uint32_t(screen)});
 }
@@ -27,7 +29,8 @@ XId DrvOpenDeviceScreen(bool useRoot, int width, int height, int scale, bool wit
     if (!DrvOpen()) return 0;
     if (scale < 1) scale = 1;
     if (useRoot) {
-        Publish(g_drv.root, scale);
+        Publish(g_drv.root, scale, DisplayWidth(g_drv.dpy, DefaultScreen(g_drv.dpy)),
+                DisplayHeight(g_drv.dpy, DefaultScreen(g_drv.dpy)));
         XSync(g_drv.dpy, False);
         return XId(g_drv.root);
     }
@@ -58,7 +61,7 @@ XId DrvOpenDeviceScreen(bool useRoot, int width, int height, int scale, bool wit
         g_drv.strip = XCreateWindow(dpy, g_drv.frame, 0, height * s, width * s, g_drv.stripHeight * s, 0,
                                     CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attrs);
     }
-    Publish(screen, scale);
+    Publish(screen, scale, width * s, height * s);
     XMapSubwindows(dpy, g_drv.frame);
     XMapWindow(dpy, g_drv.frame);
     XSync(dpy, False);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 #include "x11/keys.h"
 #include "x11/state.h"
@@ -39,6 +40,17 @@ Window ReadWindowProperty(Window window, const char* name) {
     return values[0];
 }
 
+// The device screen keeps its size while the device runs (the shell's frame
+// cannot be resized), so it is asked once instead of on every use.
+void ReadScreenSize() {
+    Window root;
+    int x, y;
+    unsigned w = 0, h = 0, border, depth;
+    XGetGeometry(g_drv.dpy, g_drv.screen, &root, &x, &y, &w, &h, &border, &depth);
+    g_drv.screenWidth = int(w);
+    g_drv.screenHeight = int(h);
+}
+
 void FindScreen() {
     g_drv.screen = g_drv.root;
     if (const char* env = getenv("DEVICE_SCREEN"); env && *env) {
@@ -49,6 +61,7 @@ void FindScreen() {
     }
     std::vector<uint32_t> scale;
     g_drv.scale = 1;
+    ReadScreenSize();
     if (DrvGetNumbers(g_drv.screen, "_DEVICE_SCALE", &scale) && !scale.empty() && scale[0] >= 1 && scale[0] <= 16)
         g_drv.scale = int(scale[0]);
 }
@@ -93,12 +106,8 @@ XId DrvScreenWindow() { return g_drv.screen; }
 int DrvScale() { return g_drv.scale; }
 
 static void ScreenSize(int* width, int* height) {
-    Window root;
-    int x, y;
-    unsigned w = 0, h = 0, border, depth;
-    XGetGeometry(g_drv.dpy, g_drv.screen, &root, &x, &y, &w, &h, &border, &depth);
-    *width = int(w) / g_drv.scale;
-    *height = int(h) / g_drv.scale;
+    *width = g_drv.screenWidth / g_drv.scale;
+    *height = g_drv.screenHeight / g_drv.scale;
 }
 
 int DrvScreenWidth() {
@@ -150,11 +159,9 @@ void DrvPlaceBelow(XId window, XId sibling) {
     XConfigureWindow(g_drv.dpy, window, CWSibling | CWStackMode, &changes);
 }
 
-void DrvSetInputFocus(XId window) {
-    XWindowAttributes attrs;
-    if (XGetWindowAttributes(g_drv.dpy, window, &attrs) && attrs.map_state == IsViewable)
-        XSetInputFocus(g_drv.dpy, window, RevertToPointerRoot, CurrentTime);
-}
+// A window that is not viewable cannot take the focus: the server refuses
+// the request with an error that the error handler lets pass.
+void DrvSetInputFocus(XId window) { XSetInputFocus(g_drv.dpy, window, RevertToPointerRoot, CurrentTime); }
 
 bool DrvWindowExists(XId window) {
     if (!window) return false;
@@ -165,12 +172,10 @@ bool DrvWindowExists(XId window) {
 std::vector<XId> DrvChildren(XId window) {
     Window root, parent, *children = nullptr;
     unsigned count = 0;
-    std::vector<XId> result;
-    if (XQueryTree(g_drv.dpy, window, &root, &parent, &children, &count)) {
-        result.assign(children, children + count);
-        if (children) XFree(children);
-    }
-    return result;
+    if (!XQueryTree(g_drv.dpy, window, &root, &parent, &children, &count)) return {};
+    // Freed also when the copy runs out of memory.
+    std::unique_ptr<Window, int (*)(void*)> list(children, XFree);
+    return std::vector<XId>(children, children + count);
 }
 
 XId DrvParent(XId window) {
@@ -254,8 +259,9 @@ void DrvUngrabServer() {
     XFlush(g_drv.dpy);
 }
 
-void DrvPutPixels(XId window, const uint32_t* pixels, int stride, int left, int top, int right, int bottom) {
-    if (right <= left || bottom <= top) return;
+unsigned long DrvPutPixels(XId window, const uint32_t* pixels, int stride, int left, int top, int right,
+                           int bottom) {
+    if (right <= left || bottom <= top) return 0;
     const int s = g_drv.scale;
     const int width = (right - left) * s, height = (bottom - top) * s;
     Visual* visual = DefaultVisual(g_drv.dpy, DefaultScreen(g_drv.dpy));
@@ -277,10 +283,12 @@ void DrvPutPixels(XId window, const uint32_t* pixels, int stride, int left, int 
         bytesPerLine = width * 4;
     }
     XImage* image = XCreateImage(g_drv.dpy, visual, depth, ZPixmap, 0, data, width, height, 32, bytesPerLine);
-    if (!image) return;
+    if (!image) return 0;
+    const unsigned long request = NextRequest(g_drv.dpy);
     XPutImage(g_drv.dpy, window, g_drv.gc, image, 0, 0, left * s, top * s, width, height);
     image->data = nullptr;  // the pixels belong to the surface
     XDestroyImage(image);
+    return request;
 }
 
 bool DrvGrabScreen(std::vector<uint32_t>* pixels, int* width, int* height) {

@@ -53,8 +53,9 @@ void DrvGrabServer();
 void DrvUngrabServer();
 
 // Puts a rectangle of a 0x00RRGGBB surface (device pixels, top-down rows) to
-// the window at the same place.
-void DrvPutPixels(XId window, const uint32_t* pixels, int stride, int left, int top, int right, int bottom);
+// the window at the same place. Returns the number of the request (0 for
+// none), which events made before it carry a lower number than.
+unsigned long DrvPutPixels(XId window, const uint32_t* pixels, int stride, int left, int top, int right, int bottom);
 // Reads the device screen as it is shown, in device pixels.
 bool DrvGrabScreen(std::vector<uint32_t>* pixels, int* width, int* height);
 
@@ -76,7 +77,7 @@ enum DrvEventKind {
     kDrvMotion,
     kDrvKeyDown,      // vk, ch (UTF-16 unit or 0)
     kDrvKeyUp,
-    kDrvExpose,       // x, y, width, height
+    kDrvExpose,       // x, y, width, height, serial
     kDrvDestroyed,    // the X window is gone
     kDrvHardwareButton,  // button 1..4 (strip or key)
     kDrvScreenClosed,    // the desktop frame of the device was closed
@@ -92,6 +93,7 @@ struct DrvEvent {
     uint16_t ch = 0;
     int button = 0;
     uint32_t time = 0;
+    unsigned long serial = 0;  // of an exposure: the last request the server had carried out
 };
 
 // The next event that has already arrived, without waiting.

@@ -107,6 +107,7 @@ bool OnExpose(XEvent& e, DrvEvent* out) {
     const int s = g_drv.scale;
     out->kind = kDrvExpose;
     out->window = XId(x.window);
+    out->serial = x.serial;
     out->x = x.x / s;
     out->y = x.y / s;
     out->width = (x.x + x.width + s - 1) / s - out->x;

@@ -10,6 +10,8 @@ struct DriverState {
     Window root = 0;
     Window screen = 0;
     int scale = 1;
+    int screenWidth = 0;  // X pixels
+    int screenHeight = 0;
     GC gc = nullptr;
     int lastError = 0;
     // The device shell's frame on the desktop and its button strip.

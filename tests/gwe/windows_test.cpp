@@ -1,8 +1,13 @@
 // Windows: creation and its refusals, destruction, finding, relations and geometry.
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gwe/system_classes.h"
 #include "window_fixture.h"
+#include "gwe/screen_tools.h"
 
 TEST_F(WindowTest, ClassNamesIgnoreLetterCase) {
     WNDCLASSW wc = {};
@@ -290,4 +295,89 @@ TEST_F(WindowTest, SystemClassesComeOnFirstUseUnlessTheProgramHasItsOwn) {
     ASSERT_TRUE(GetClassInfoW(nullptr, u"Shadowed", &info));
     EXPECT_EQ(info.lpfnWndProc, OwnProc);
     EXPECT_EQ(RegisterClassW(&own), 0);  // still one class per name
+}
+
+// The sibling steps against a model of the stacking order (top first):
+// topmost windows above the others, a raised window on top of the others,
+// owned windows above their owner, a bare X window stepped over.
+TEST_F(WindowTest, SiblingStepsFollowTheStackingOrder) {
+    enum Op { kMakePlain, kMakeTopmost, kMakeOwned, kToTop, kToBottom, kToTopmost, kDestroy };
+    struct Step {
+        Op op;
+        int window;     // the window made or acted on
+        int owner = 0;  // for kMakeOwned
+    };
+    const Step steps[] = {
+        {kMakePlain, 0}, {kMakePlain, 1}, {kMakeTopmost, 2}, {kMakePlain, 3},  {kMakeTopmost, 4},
+        {kMakePlain, 5}, {kToTop, 0},     {kToBottom, 5},    {kMakeOwned, 6, 0}, {kToTop, 1},
+        {kToTop, 0},     {kToTopmost, 1}, {kDestroy, 3},     {kToTop, 5},      {kMakePlain, 7},
+        {kToBottom, 0},  {kDestroy, 4},   {kMakePlain, 8},
+    };
+    // Not a device window: no step may land on it.
+    ASSERT_NE(GetDesktopWindow(), nullptr);
+    const uint32_t bare = MakeForeignWindow(0, 0, 5, 5);
+    ASSERT_NE(bare, 0u);
+
+    HWND made[9] = {};
+    std::vector<HWND> model;  // top first
+    std::vector<HWND> topmost;
+    std::vector<std::pair<HWND, HWND>> owners;  // owner, owned, in creation order
+    auto isTopmost = [&](HWND h) { return std::find(topmost.begin(), topmost.end(), h) != topmost.end(); };
+    auto place = [&](HWND h) {
+        model.erase(std::remove(model.begin(), model.end(), h), model.end());
+        auto at = model.begin();
+        if (!isTopmost(h))
+            while (at != model.end() && isTopmost(*at)) ++at;
+        model.insert(at, h);
+    };
+    std::function<void(HWND)> raise = [&](HWND h) {
+        place(h);
+        for (auto& [owner, owned] : owners)
+            if (owner == h) raise(owned);
+    };
+    for (const Step& s : steps) {
+        HWND& w = made[s.window];
+        switch (s.op) {
+        case kMakePlain: w = Make(u"plain"); place(w); break;
+        case kMakeOwned:
+            w = Make(u"owned", WS_POPUP | WS_VISIBLE, made[s.owner]);
+            owners.push_back({made[s.owner], w});
+            place(w);
+            break;
+        case kMakeTopmost:
+            w = CreateWindowExW(WS_EX_TOPMOST, kRecordingClass, u"topmost", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20,
+                                nullptr, nullptr, nullptr, nullptr);
+            topmost.push_back(w);
+            place(w);
+            break;
+        case kToTop: SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); raise(w); break;
+        case kToTopmost:
+            SetWindowPos(w, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            topmost.push_back(w);
+            raise(w);
+            break;
+        case kToBottom:
+            SetWindowPos(w, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            model.erase(std::remove(model.begin(), model.end(), w), model.end());
+            model.push_back(w);
+            break;
+        case kDestroy:
+            DestroyWindow(w);
+            model.erase(std::remove(model.begin(), model.end(), w), model.end());
+            break;
+        }
+        ASSERT_NE(w, nullptr);
+        const int step = int(&s - steps);
+        std::vector<HWND> down, up;
+        for (HWND h = GetWindow(GetDesktopWindow(), GW_CHILD); h && down.size() <= model.size();
+             h = GetWindow(h, GW_HWNDNEXT))
+            down.push_back(h);
+        EXPECT_EQ(down, model) << "step " << step;
+        for (HWND h = GetWindow(model.front(), GW_HWNDLAST); h && up.size() <= model.size();
+             h = GetWindow(h, GW_HWNDPREV))
+            up.insert(up.begin(), h);
+        EXPECT_EQ(up, model) << "step " << step;
+        EXPECT_EQ(GetWindow(model.back(), GW_HWNDFIRST), model.front()) << "step " << step;
+    }
+    DestroyForeignWindow(bare);
 }
