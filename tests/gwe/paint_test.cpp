@@ -71,3 +71,26 @@ TEST_F(WindowTest, SecondRegistrationOfAHeldHotKeyFails) {
     EXPECT_TRUE(RegisterHotKey(a, 904, MOD_WIN, VK_APP1));
     EXPECT_TRUE(RegisterHotKey(a, 905, MOD_WIN, VK_APP2));
 }
+
+// The exposure of mapping a window that was painted right after is already
+// painted over: one WM_PAINT. Uncovering it later asks for paint again.
+TEST_F(WindowTest, ExposureAlreadyPaintedOverAsksForNoSecondPaint) {
+    HWND hwnd = Make(u"w", WS_POPUP | WS_VISIBLE, nullptr, 0, 0, 100, 100);
+    UpdateWindow(hwnd);
+    EXPECT_EQ(Count(hwnd, WM_PAINT), 1);
+    DrvSync();
+    Drain();
+    Sleep(50);
+    Drain();
+    EXPECT_EQ(Count(hwnd, WM_PAINT), 1);
+
+    HWND cover = Make(u"cover", WS_POPUP | WS_VISIBLE, nullptr, 10, 10, 30, 30);
+    UpdateWindow(cover);
+    DestroyWindow(cover);
+    DrvSync();
+    MSG msg;
+    SetTimer(nullptr, 0, 2000, nullptr);
+    while (Count(hwnd, WM_PAINT) < 2 && GetMessageW(&msg, nullptr, 0, 0) && msg.message != WM_TIMER)
+        DispatchMessageW(&msg);
+    EXPECT_EQ(Count(hwnd, WM_PAINT), 2);
+}
