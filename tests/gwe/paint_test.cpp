@@ -78,7 +78,7 @@ TEST_F(WindowTest, ExposureAlreadyPaintedOverAsksForNoSecondPaint) {
     HWND hwnd = Make(u"w", WS_POPUP | WS_VISIBLE, nullptr, 0, 0, 100, 100);
     UpdateWindow(hwnd);
     EXPECT_EQ(Count(hwnd, WM_PAINT), 1);
-    DrvSync();
+    SyncScreen();
     Drain();
     Sleep(50);
     Drain();
@@ -87,7 +87,7 @@ TEST_F(WindowTest, ExposureAlreadyPaintedOverAsksForNoSecondPaint) {
     HWND cover = Make(u"cover", WS_POPUP | WS_VISIBLE, nullptr, 10, 10, 30, 30);
     UpdateWindow(cover);
     DestroyWindow(cover);
-    DrvSync();
+    SyncScreen();
     MSG msg;
     SetTimer(nullptr, 0, 2000, nullptr);
     while (Count(hwnd, WM_PAINT) < 2 && GetMessageW(&msg, nullptr, 0, 0) && msg.message != WM_TIMER)
