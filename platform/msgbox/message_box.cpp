@@ -29,12 +29,13 @@ enum {
     kStaticClassOrdinal = 0x0082,
 };
 
-// The box's layout in pixels, worked out before the dialog is made.
+// The box's text and layout in pixels, worked out before the dialog is made.
 struct BoxState {
     std::u16string caption;
+    std::u16string text;
     UINT type = 0;
     RECT window = {0, 0, 0, 0};  // on the screen
-    RECT text = {0, 0, 0, 0};    // in the box
+    RECT textRect = {0, 0, 0, 0};  // in the box
     RECT okButton = {0, 0, 0, 0};
     RECT cancelButton = {0, 0, 0, 0};
     int pressed = 0;  // the button under the stylus, while it is down
@@ -78,7 +79,7 @@ void LayOutBox(BoxState& state, LPCWSTR text) {
     }
     const int left = (screenWidth - width) / 2, top = (screenHeight - height) / 2;
     state.window = {left, top, left + width, top + height};
-    state.text = {textLeft, kCaptionHeight + kMargin, textLeft + textWidth, kCaptionHeight + kMargin + textHeight};
+    state.textRect = {textLeft, kCaptionHeight + kMargin, textLeft + textWidth, kCaptionHeight + kMargin + textHeight};
 
     const int buttons = HasCancel(state) ? 2 : 1;
     const int buttonsLeft = (width - (buttons * kButtonWidth + (buttons - 1) * kButtonGap)) / 2;
@@ -93,9 +94,11 @@ void AddText(std::vector<uint16_t>* words, const std::u16string& text) {
     words->push_back(0);
 }
 
-// A popup with a modal frame, always on top, and the message in one static
-// control; the dialog procedure gives both their places.
-std::vector<uint16_t> BoxTemplate(const BoxState& state, LPCWSTR text) {
+// A popup with a modal frame, always on top, and one static control for the
+// message; the dialog procedure gives both their places, and the control its
+// text (in a template, a title that begins with 0xFFFF would be read as a
+// resource number).
+std::vector<uint16_t> BoxTemplate(const BoxState& state) {
     DLGTEMPLATE head = {};
     head.style = WS_POPUP | DS_MODALFRAME;
     head.dwExtendedStyle = WS_EX_TOPMOST;
@@ -114,7 +117,7 @@ std::vector<uint16_t> BoxTemplate(const BoxState& state, LPCWSTR text) {
     memcpy(words.data() + at, &item, sizeof item);
     words.push_back(0xFFFF);
     words.push_back(kStaticClassOrdinal);
-    AddText(&words, text);
+    words.push_back(0);  // no title
     words.push_back(0);  // no creation data
     return words;
 }
@@ -160,8 +163,9 @@ BOOL OnInitDialog(HWND hwnd, BoxState* state) {
     const RECT& w = state->window;
     SetWindowPos(hwnd, HWND_TOPMOST, w.left, w.top, w.right - w.left, w.bottom - w.top, SWP_NOACTIVATE);
     if (HWND label = GetDlgItem(hwnd, kStaticId)) {
-        const RECT& t = state->text;
+        const RECT& t = state->textRect;
         SendMessageW(label, WM_SETFONT, WPARAM(BoxFont()), FALSE);
+        SetWindowTextW(label, state->text.c_str());
         SetWindowPos(label, nullptr, t.left, t.top, t.right - t.left, t.bottom - t.top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     SetFocus(hwnd);  // the box takes the keys itself: it has no control that could
@@ -228,9 +232,9 @@ extern "C" int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
     BoxState state;
     state.caption = caption ? caption : u"Error";
     state.type = type;
-    if (!text) text = u"";
-    LayOutBox(state, text);
-    const std::vector<uint16_t> words = BoxTemplate(state, text);
+    state.text = text ? text : u"";
+    LayOutBox(state, state.text.c_str());
+    const std::vector<uint16_t> words = BoxTemplate(state);
     ModalRun run;
     const INT_PTR result = RunModalDialog(nullptr, reinterpret_cast<const uint8_t*>(words.data()),
                                           words.size() * sizeof(uint16_t), owner, BoxDialogProc,

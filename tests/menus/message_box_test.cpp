@@ -109,6 +109,19 @@ TEST_F(PopupMenuTest, ATapOnOkClosesTheBoxAndATapBesideItDoesNot) {
     EXPECT_TRUE(stillOpenAfterMiss);
 }
 
+// Whatever the text begins with, it is the text shown.
+TEST_F(PopupMenuTest, ATextThatBeginsLikeAResourceNumberIsShownAsItIs) {
+    const std::u16string text = u"\uFFFF\u0082 odd";
+    SeenBox seen;
+    Soon([&] {
+        seen = LookAtBox(u"Odd", nullptr);
+        PostKey(owner_, VK_RETURN);
+    }, 100);
+    EXPECT_EQ(MessageBoxW(nullptr, text.c_str(), u"Odd", MB_OK), IDOK);
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(seen.text, text);
+}
+
 TEST_F(PopupMenuTest, ALongTextWrapsIntoATallerBox) {
     RECT shortBox = {}, longBox = {};
     Soon([&] {
