@@ -5,7 +5,7 @@ ORBILO_PACKAGES=(
   cmake g++ make pkg-config
   libsqlite3-dev libicu-dev libfontconfig-dev libfreetype-dev libx11-dev libpng-dev libstb-dev
   googletest libgtest-dev libbenchmark-dev
-  llvm binutils-mingw-w64-x86-64
+  llvm binutils-mingw-w64-x86-64 clang libclang-rt-dev
   xvfb xdotool x11-utils adwaita-icon-theme fonts-dejavu-core imagemagick
 )
 

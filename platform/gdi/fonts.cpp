@@ -19,7 +19,15 @@
 #include "gdi/objects.h"
 #include "kernel/text.h"
 
+// gcc says so with __SANITIZE_ADDRESS__, clang with __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define ORBILO_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORBILO_LEAK_CHECKER 1
+#endif
+#endif
+#if defined(ORBILO_LEAK_CHECKER)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -30,11 +38,11 @@ constexpr const char* kDefaultFamily = "DejaVu Sans";
 // process; the leak checker of sanitized builds is told to look away.
 void InitFontconfig() {
     static bool done = [] {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ORBILO_LEAK_CHECKER)
         __lsan_disable();
 #endif
         FcInit();
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ORBILO_LEAK_CHECKER)
         __lsan_enable();
 #endif
         return true;
@@ -47,12 +55,15 @@ std::mutex& CacheLock() {
     return lock;
 }
 
-// Faces that no font holds, kept for a font made again soon.
+// Faces that no font holds, kept for a font made again soon: a few, and
+// with no more than so many bytes of glyphs among them.
 constexpr size_t kMaxIdleFaces = 16;
+constexpr size_t kMaxIdleGlyphBytes = size_t(32) << 20;
 
 struct FaceCache {
     std::map<std::string, FontFace*> faces;
     std::list<FontFace*> idle;  // most recently let go first
+    size_t idleGlyphBytes = 0;
 };
 FaceCache& Cache() {
     // Never destroyed: fonts may die during the exit.
@@ -115,8 +126,10 @@ Match MatchFont(const std::string& family, int weight, bool italic) {
     return match;
 }
 
-// Heights beyond 2048 pixels are taken as 2048 (and INT_MIN is not negated).
-constexpr LONG kMaxHeight = 2048;
+// Heights beyond 1024 pixels (three device screens) are taken as 1024 (and
+// INT_MIN is not negated): glyphs of a height from the registry or a
+// template must not cost megabytes each.
+constexpr LONG kMaxHeight = 1024;
 LONG ClampHeight(LONG height) { return height < -kMaxHeight ? -kMaxHeight : (height > kMaxHeight ? kMaxHeight : height); }
 
 int RoundDiv(long long value, long long divisor) { return int((value + divisor / 2) / divisor); }
@@ -236,6 +249,7 @@ void DestroyFace(FontFace* f) {
 FontFace* Hold(FontFace* f) {
     if (f->idle) {
         Cache().idle.erase(f->idleAt);
+        Cache().idleGlyphBytes -= f->glyphBytes;
         f->idle = false;
     }
     ++f->holders;
@@ -286,9 +300,14 @@ void ReleaseFontFace(FontFace* f) {
     cache.idle.push_front(f);
     f->idleAt = cache.idle.begin();
     f->idle = true;
-    while (cache.idle.size() > kMaxIdleFaces) {
+    {
+        std::lock_guard<std::mutex> glyphs(f->lock);
+        cache.idleGlyphBytes += f->glyphBytes;
+    }
+    while (cache.idle.size() > kMaxIdleFaces || (cache.idleGlyphBytes > kMaxIdleGlyphBytes && !cache.idle.empty())) {
         FontFace* oldest = cache.idle.back();
         cache.idle.pop_back();
+        cache.idleGlyphBytes -= oldest->glyphBytes;
         cache.faces.erase(oldest->cacheKey);
         DestroyFace(oldest);
     }
@@ -309,6 +328,7 @@ const Glyph& GlyphFor(FontFace* f, uint32_t codePoint) {
         if (!f->asciiLoaded[codePoint]) {
             if (f->ftFace) Render(f, codePoint, &f->ascii[codePoint]);
             f->asciiLoaded[codePoint] = true;
+            f->glyphBytes += f->ascii[codePoint].coverage.size();
         }
         return f->ascii[codePoint];
     }
@@ -316,6 +336,7 @@ const Glyph& GlyphFor(FontFace* f, uint32_t codePoint) {
     if (it != f->others.end()) return it->second;
     Glyph& g = f->others[codePoint];
     if (f->ftFace) Render(f, codePoint, &g);
+    f->glyphBytes += g.coverage.size() + sizeof(Glyph);
     return g;
 }
 

@@ -47,7 +47,8 @@ struct FontFace {
     std::unordered_map<std::string, void*> fallbacks;
     // The cache's bookkeeping (under its lock).
     std::string cacheKey;
-    int holders = 0;  // font objects that hold the face
+    int holders = 0;        // font objects that hold the face
+    size_t glyphBytes = 0;  // coverage of the glyphs rendered (under `lock`)
     bool idle = false;
     std::list<FontFace*>::iterator idleAt;
 };
