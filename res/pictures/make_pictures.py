@@ -11,7 +11,9 @@ import struct
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-TASKBAR_GREY = (192, 192, 192)
+# The taskbar's own colour: the picture is copied opaque, so its corners
+# must match the bar around it.
+TASKBAR_NAVY = (0, 0, 128)
 # The orb: a deep blue ball with a light upper rim, holding a four-pane flag.
 ORB_DARK = (16, 40, 120)
 ORB_LIGHT = (70, 120, 220)
@@ -75,7 +77,7 @@ def bmp_info_header(width, height, bits, colours, image_size):
 
 def write_start_button(path):
     width, height = 25, 26
-    rows = render(width, height, 12.5, 13.0, 11.6, TASKBAR_GREY, 6)
+    rows = render(width, height, 12.5, 13.0, 11.6, TASKBAR_NAVY, 6)
     # An 8-bit palette of the colours that occur, rounded so that they fit.
     step = 1
     while True:

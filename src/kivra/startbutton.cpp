@@ -101,7 +101,13 @@ HBITMAP ChooseStartButtonBitmap() {
     LPCWSTR path = logo[0] ? logo : g_app.startButtonBitmap;
     if (path && path[0]) {
         HBITMAP bitmap = LoadBmpFile(path, &g_app.cxStartButton, &g_app.cyStartButton);
-        if (bitmap) return bitmap;
+        if (bitmap) {
+            // A top-down picture stores its height negated; the button must
+            // still be as high as the picture, or nobody could see or tap it.
+            BITMAP size;
+            if (g_app.cyStartButton < 0 && GetObjectW(bitmap, sizeof size, &size)) g_app.cyStartButton = size.bmHeight;
+            return bitmap;
+        }
     }
     HBITMAP bitmap = LoadBitmapW(g_app.hInstance, MAKEINTRESOURCEW(IDB_STARTBUTTON));
     g_app.cxStartButton = GetPlatformType() == 2 ? kDefaultWidthPocketPC : kDefaultWidthOther;

@@ -189,12 +189,14 @@ TEST_F(LauncherTest, TheButtonSitsAtTheLeftAndIsCentredInTheBarOnlyWithWisBar) {
         int height;
         bool wisBar;
         int y;
-    } cases[] = {{20, false, 0}, {20, true, 3}, {21, true, 2}, {26, true, 0}, {30, true, 0}, {30, false, 0}};
+        bool topDown;  // stored with its height negated: the button is as high as the picture
+    } cases[] = {{20, false, 0}, {20, true, 3}, {21, true, 2}, {26, true, 0}, {30, true, 0}, {30, false, 0},
+                 {20, false, 0, true}, {20, true, 3, true}, {26, true, 0, true}};
     for (const Case& c : cases) {
-        std::string name = "p/h" + std::to_string(c.height) + ".bmp";
-        WriteHostFile(name, MakeBmp(18, c.height, 0x808080));
+        std::string name = (c.topDown ? "t" : "h") + std::to_string(c.height) + ".bmp";
+        WriteHostFile("p/" + name, MakeBmp(18, c.topDown ? -c.height : c.height, 0x808080));
         FreeAppString(&g_app.startButtonBitmap);
-        std::u16string path = u"\\p\\h" + std::u16string(1, u'0' + c.height / 10) + std::u16string(1, u'0' + c.height % 10) + u".bmp";
+        std::u16string path = u"\\p\\" + std::u16string(name.begin(), name.end());
         g_app.startButtonBitmap = DuplicateString(path.c_str());
         g_app.flags = c.wisBar ? (DWORD)wisBarPresent : 0u;  // no "DisplayItems": no logo, no warning
         FreeStartButtonBitmaps();
