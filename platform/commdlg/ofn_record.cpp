@@ -43,6 +43,11 @@ StartPlace FindStartPlace(const OPENFILENAMEW* ofn) {
         } else if (IsFile(path)) {
             folder = ParentFolder(path);
             place.name = FileNameOf(path);
+        } else if (ofn->Flags & OFN_PROJECT) {
+            // A folder that has gone: its nearest parent that is still there,
+            // with nothing in the box, since that name would only be refused.
+            folder = ParentFolder(path);
+            while (folder.size() > 1 && !IsFolder(folder)) folder = ParentFolder(folder);
         } else {
             // A name still to be made (a save dialog's proposal): in its own
             // folder when it names one that exists.

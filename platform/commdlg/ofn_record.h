@@ -15,7 +15,8 @@ struct StartPlace {
 };
 // Where the dialog opens: a folder named by lpstrFile; the folder of a file
 // it names (the file selected); else lpstrInitialDir; else "\My Documents";
-// a start folder that does not exist gives the root.
+// a start folder that does not exist gives the root. A folder dialog given a
+// folder that is gone opens at its nearest existing parent.
 StartPlace FindStartPlace(const OPENFILENAMEW* ofn);
 
 // `name` with ".defExt" appended when it has no extension of its own.

@@ -59,6 +59,8 @@ void ShowLinkFailure(HWND page, UINT messageId) {
 void OnInitGeneralPage(HWND page) {
     BOOL custom = (g_app.flags & hasCustomFolder) != 0;
     SendDlgItemMessageW(page, IDC_USECUSTOMFOLDER, BM_SETCHECK, custom ? BST_CHECKED : BST_UNCHECKED, 0);
+    // OK stores at most a path's worth: the box takes no more than that.
+    SendDlgItemMessageW(page, IDC_MENUFOLDER, EM_LIMITTEXT, MAX_PATH - 1, 0);
     SetDlgItemTextW(page, IDC_MENUFOLDER, g_app.menuFolder ? g_app.menuFolder : EmptyString);
     // A resource library's page may carry a control that this program does not use.
     HWND extra = GetDlgItem(page, IDC_LIBRARYEXTRA);

@@ -55,6 +55,8 @@ void OnInitStartButtonPage(HWND page) {
     SetChecked(page, IDC_USESKIN, useSkin);
     EnableItem(page, IDC_SKINPATH, useSkin);
     EnableItem(page, IDC_BROWSESKIN, useSkin);
+    // OK stores at most a path's worth: the box takes no more than that.
+    SendDlgItemMessageW(page, IDC_SKINPATH, EM_LIMITTEXT, MAX_PATH - 1, 0);
     // Shown even while the button is off, so the user sees what is stored.
     if (g_app.startButtonBitmap) SetDlgItemTextW(page, IDC_SKINPATH, g_app.startButtonBitmap);
 }

@@ -333,6 +333,7 @@ TEST_F(FileDialogFlow, TheStartFolderFollowsTheRecord) {
         const char16_t* initialDir;
         std::u16string folder;
         std::u16string name;  // in the name box, and the selected entry when not empty
+        bool project = false;  // a folder dialog
     } cases[] = {
         {"a file", u"\\Pictures\\Sub\\inner.bmp", u"\\Pictures", u"\\Pictures\\Sub", u"inner.bmp"},
         {"a folder", u"\\Pictures\\Sub", nullptr, u"\\Pictures\\Sub", u""},
@@ -340,13 +341,17 @@ TEST_F(FileDialogFlow, TheStartFolderFollowsTheRecord) {
         {"the initial folder", u"", u"\\Pictures", u"\\Pictures", u""},
         {"nothing", u"", nullptr, u"\\My Documents", u""},
         {"a missing folder", u"", u"\\Nowhere", u"\\", u""},
+        // A stored folder that has gone: its nearest parent, nothing in the box to refuse.
+        {"a gone folder", u"\\Pictures\\Gone\\Deeper", nullptr, u"\\Pictures", u"", true},
+        {"a gone folder below the root", u"\\Gone", u"\\Pictures", u"\\", u"", true},
+        {"an existing folder", u"\\Pictures\\Sub", nullptr, u"\\Pictures\\Sub", u"", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         lstrcpyW(file_, c.file);
-        OPENFILENAMEW ofn = MakeRecord(c.initialDir, BitmapFilter);
+        OPENFILENAMEW ofn = MakeRecord(c.initialDir, BitmapFilter, c.project ? DWORD(OFN_PROJECT) : 0);
         std::u16string folder, name, selected, first;
-        WaitForDialog(u"Open");
+        WaitForDialog(c.project ? u"Select Folder" : u"Open");
         ThenDo([&] {
             FileDialog* dlg = StateOf(dialog_);
             folder = dlg->folder;

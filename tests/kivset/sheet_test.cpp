@@ -319,4 +319,34 @@ TEST_F(SettingsSheet, ANewPathThatCannotBeCopiedIsStillStored) {
     EXPECT_EQ(Reloads(), 1);
 }
 
+TEST_F(SettingsSheet, ThePathBoxesTakeNoMoreThanOkCanStore) {
+    struct Case {
+        int page, box, edit;
+        const char16_t* value;
+    } cases[] = {
+        {0, IDC_USECUSTOMFOLDER, IDC_MENUFOLDER, u"Menu Folder"},
+        {1, IDC_USESKIN, IDC_SKINPATH, u"Start Button Bitmap"},
+    };
+    // What a person pastes or types: a path longer than any that fits.
+    std::u16string tooLong = u"\\" + std::u16string(300, u'x');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        std::u16string shown;
+        RunSheet([&](HWND sheet) {
+            HWND page = ShowPage(sheet, c.page);
+            Click(page, c.box);
+            HWND edit = GetDlgItem(page, c.edit);
+            SendMessageW(edit, EM_SETSEL, 0, -1);
+            SendMessageW(edit, EM_REPLACESEL, TRUE, (LPARAM)tooLong.c_str());
+            SendMessageW(edit, WM_CHAR, u'y', 1);  // one more key at the end is refused too
+            shown = Text(page, c.edit);
+            PressOk(sheet);
+        });
+        EXPECT_EQ(shown, tooLong.substr(0, MAX_PATH - 1));
+        std::u16string stored;
+        ASSERT_TRUE(ReadString(c.value, &stored));
+        EXPECT_EQ(stored, shown);  // nothing shown is lost on the way
+    }
+}
+
 }  // namespace
