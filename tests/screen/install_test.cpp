@@ -6,6 +6,7 @@
 #include <string>
 
 #include "device_fixture.h"
+#include "xvfb.h"
 
 namespace {
 
@@ -30,6 +31,9 @@ protected:
     }
     void Build(const std::string& name, const std::string& content) {
         std::ofstream(built_ + "/" + name, std::ios::binary) << content;
+    }
+    void BuildProgram(const std::string& name, const std::string& from) {
+        std::filesystem::copy_file(from, built_ + "/" + name, std::filesystem::copy_options::overwrite_existing);
     }
     int Install(const std::string& option = "") {
         std::vector<std::string> argv = {std::string(ORBILO_BINARY_DIR) + "/bin/devctl", "--device", DeviceDir(),
@@ -73,4 +77,26 @@ TEST_F(InstallTest, RefusesWhatItCannotDo) {
     EXPECT_EQ(Install("--bogus"), 64);
     std::filesystem::remove(built_ + "/peghelp");
     EXPECT_NE(Install(), 0);
+}
+
+TEST_F(InstallTest, AProgramThatIsRunningIsReplacedForItsNextStart) {
+    BuildProgram("kivra.exe", "/bin/sleep");
+    ASSERT_EQ(Install(), 0);
+    const std::string installed = HostPath("Program Files/Orbilo/kivra.exe");
+    BackgroundProgram running;
+    ASSERT_TRUE(running.Start({installed, "30"}));
+    ASSERT_TRUE(WaitFor(5000, [&] {  // its image is in use once it has started
+        std::error_code error;
+        return std::filesystem::read_symlink("/proc/" + std::to_string(running.Pid()) + "/exe", error) ==
+               std::filesystem::path(installed);
+    }));
+    BuildProgram("kivra.exe", "/bin/true");
+    Build("kivra.dll", "German sample");
+    ASSERT_EQ(Install("--with-satellite"), 0);  // no "Text file busy", nothing left uncopied
+    EXPECT_EQ(ReadFile(installed), ReadFile("/bin/true"));
+    EXPECT_EQ(ReadFile(Satellite()), "German sample");
+    EXPECT_EQ(running.Wait(100), -1);  // the running one keeps its own image
+    EXPECT_EQ(RunProgram({installed}), 0);  // the next start is the new program
+    for (auto& entry : std::filesystem::directory_iterator(HostPath("Program Files/Orbilo")))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();  // no scratch copy left
 }

@@ -43,9 +43,18 @@ bool CopyInto(const fs::path& from, const char16_t* devicePath) {
     CreateDirectoryW(u"\\Windows", nullptr);
     std::string host;
     if (!ResolveDevicePath(devicePath, &host)) return false;
+    // A running program's image cannot be written over ("Text file busy"):
+    // the new file is written beside it, under a hidden name, and renamed
+    // into place, so the running one keeps its image and the next start
+    // gets the new one.
+    const fs::path target = host;
+    const fs::path beside = target.parent_path() / ("." + target.filename().string() + ".new");
     std::error_code error;
-    fs::copy_file(from, host, fs::copy_options::overwrite_existing, error);
+    fs::copy_file(from, beside, fs::copy_options::overwrite_existing, error);
+    if (!error) fs::rename(beside, target, error);
     if (error) {
+        std::error_code ignored;
+        fs::remove(beside, ignored);
         fprintf(stderr, "devctl: %s: %s\n", host.c_str(), error.message().c_str());
         return false;
     }
