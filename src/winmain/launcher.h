@@ -14,6 +14,9 @@ ATOM RegisterWindowClass(HINSTANCE hInstance, WNDPROC windowProc, LPCWSTR classN
 LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ShowMenu(HWND hwnd);
 void RebuildMenu();
+// Places or parks the start button at start-up; a reload asked for meanwhile
+// runs once the placement is done.
+void PlaceStartButtonAtStartUp();
 void RunSettingsProgram(HWND hwnd);
 // Registers the hardware-button hotkey when a key is assigned.
 void RegisterAppKey(HWND hwnd);

@@ -27,6 +27,7 @@ int pendingWork = kNothingPending;
 bool mainWindowCreated = false;
 
 void DeferWhileTracking(int work);
+void PlaceOrParkStartButton();
 
 // The reload can show message boxes (the WIS Bar warning, the error box),
 // whose loops may deliver another reload request: that one is done again
@@ -51,11 +52,7 @@ void Reload() {
             g_app.flags &= ~(DWORD)wisBarPresent;
         }
         FreeStartButtonBitmaps();
-        if (g_app.flags & useStartButton) {
-            PlaceStartButton();
-        } else {
-            ParkStartButton();
-        }
+        PlaceOrParkStartButton();
         if (g_app.flags & menuTracking) {
             // A menu raised from inside one of those boxes is still up: its
             // tree goes once its tracking has ended.
@@ -65,6 +62,14 @@ void Reload() {
         }
     } while (reloadAgain);
     reloading = false;
+}
+
+void PlaceOrParkStartButton() {
+    if (g_app.flags & useStartButton) {
+        PlaceStartButton();
+    } else {
+        ParkStartButton();
+    }
 }
 
 void DeferWhileTracking(int work) {
@@ -148,6 +153,16 @@ LRESULT ShowMenu(HWND hwnd) {
     ShowWindow(hwnd, SW_HIDE);
     RunPendingWork();
     return 0;
+}
+
+void PlaceStartButtonAtStartUp() {
+    // The WIS Bar warning's loop may deliver a reload: it waits for this
+    // placement, or the placement would overwrite the reload's pictures.
+    reloading = true;
+    reloadAgain = false;
+    PlaceOrParkStartButton();
+    reloading = false;
+    if (reloadAgain) Reload();
 }
 
 void RebuildMenu() {

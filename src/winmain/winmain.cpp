@@ -118,11 +118,7 @@ BOOL CreateMainWindow(HINSTANCE hInstance) {
         ReportError(IDS_INITFAILED, __FILE__, __LINE__);
         return FALSE;
     }
-    if (g_app.flags & useStartButton) {
-        PlaceStartButton();
-    } else {
-        ParkStartButton();
-    }
+    PlaceStartButtonAtStartUp();
     ParkWindow(g_app.hwndMain);
     ShowWindow(g_app.hwndStartButton, SW_SHOW);
     UpdateWindow(g_app.hwndStartButton);

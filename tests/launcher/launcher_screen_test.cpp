@@ -439,3 +439,55 @@ TEST_F(KivraScreenTest, AReloadAskedForDuringTheReloadsWarningRunsAfterIt) {
     EXPECT_EQ(kivra->Wait(100), -1);  // still running
     EXPECT_TRUE(IsWindowVisible(StartButton()));
 }
+
+TEST_F(KivraScreenTest, AReloadAskedForDuringTheStartUpWarningRunsAfterIt) {
+    ASSERT_NE(StartShell(), nullptr);
+    ASSERT_NE(StartWisBar("0 - -"), nullptr);
+    BackgroundProgram* kivra = StartKivra("/s");
+    HWND box = nullptr;
+    auto nextBox = [&] {
+        return WaitFor(5000, [&] { return (box = FindWindowW(u"Dialog", u"Orbilo")) != nullptr; });
+    };
+    ASSERT_TRUE(nextBox());  // the start-up's warning
+    ASSERT_TRUE(WaitFor(5000, [] { return MainWindow() != nullptr; }));
+    PostMessageW(MainWindow(), WMU_RELOAD, 0, 0);  // arrives inside its loop
+    Sleep(300);
+    EXPECT_EQ(CountWindows("Dialog"), 1);  // not the reload's box inside the first
+    HWND first = box;
+    PostMessageW(first, WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_TRUE(WaitFor(3000, [&] { return !IsWindow(first); }));
+    ASSERT_TRUE(nextBox());  // the reload, after the start-up
+    PostMessageW(box, WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_TRUE(WaitFor(3000, [&] { return !IsWindow(box); }));
+    Sleep(300);
+    EXPECT_EQ(FindWindowW(u"Dialog", u"Orbilo"), nullptr);
+    EXPECT_EQ(kivra->Wait(100), -1);
+    ASSERT_TRUE(WaitFor(3000, [] { return StartButton() && IsWindowVisible(StartButton()); }));
+    EXPECT_EQ(InTaskbar(StartButton()).right, 25);  // the own picture
+}
+
+// The default picture is copied opaque: what lies around the orb must be
+// the taskbar's own colour, or a square of another colour shows.
+TEST_F(KivraScreenTest, TheDefaultButtonPictureBlendsIntoTheTaskbar) {
+    ASSERT_NE(StartShell(), nullptr);
+    ASSERT_NE(StartKivra("/s"), nullptr);
+    ASSERT_TRUE(WaitFor(5000, [] { return StartButton() && IsWindowVisible(StartButton()); }));
+    ASSERT_EQ(InTaskbar(StartButton()).right, 25);
+    MakeHostDir("Temp");
+    const std::string shot = HostPath("Temp/button.png");
+    auto pixel = [&](int x, int y) {
+        std::string hex;
+        RunProgram({"/usr/bin/convert", shot, "-format", "%[hex:p{" + std::to_string(x) + "," + std::to_string(y) + "}]",
+                    "info:"},
+                   &hex);
+        return hex;
+    };
+    const std::string taskbar = "000080";
+    ASSERT_TRUE(WaitFor(5000, [&] {  // once the button has been painted: its white cross at the centre
+        RunProgram({std::string(ORBILO_BINARY_DIR) + "/bin/devctl", "screenshot", shot});
+        return pixel(12, 13) == "FFFFFF";
+    }));
+    EXPECT_EQ(pixel(30, 13), taskbar);  // the bar beside the button
+    for (auto [x, y] : {std::pair{0, 0}, {24, 0}, {0, 25}, {24, 25}, {2, 2}})
+        EXPECT_EQ(pixel(x, y), taskbar) << x << "," << y;
+}
