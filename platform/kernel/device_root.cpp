@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -29,6 +30,7 @@ void (*g_populate)() = nullptr;
 // folder while a new device is being made.
 std::string g_fsName = "fs";
 constexpr const char* kScratchPrefix = ".fs-new-";
+std::string g_announcer;  // the tool that tells of a device it creates, or empty
 
 std::string DefaultRoot() {
     if (const char* dir = getenv("DEVICE_DIR"); dir && *dir) return dir;
@@ -72,18 +74,20 @@ void RemoveAbandonedScratch(const std::string& root) {
     for (const std::string& path : abandoned) RemoveFolder(path);
 }
 
-void MakeNewDevice(const std::string& fs) {
+// True when this process's device is the one in place.
+bool MakeNewDevice(const std::string& fs) {
     const std::string scratchName = kScratchPrefix + std::to_string(getpid());
     const std::string scratch = g_root + "/" + scratchName;
     if (mkdir(scratch.c_str(), 0755) != 0) {
-        mkdir(fs.c_str(), 0755);  // no room for a scratch folder: an empty device beats none
-        return;
+        return mkdir(fs.c_str(), 0755) == 0;  // no room for a scratch folder: an empty device beats none
     }
     g_fsName = scratchName;
     if (g_populate) g_populate();
     g_fsName = "fs";
     // Fails when another process put its device in place first; that one stands.
-    if (rename(scratch.c_str(), fs.c_str()) != 0) RemoveFolder(scratch);
+    if (rename(scratch.c_str(), fs.c_str()) == 0) return true;
+    RemoveFolder(scratch);
+    return false;
 }
 
 }  // namespace
@@ -96,7 +100,9 @@ const std::string& DeviceRoot() {
         RemoveAbandonedScratch(g_root);
         std::string fs = g_root + "/fs";
         struct stat st;
-        if (stat(fs.c_str(), &st) != 0) MakeNewDevice(fs);
+        // A mistyped folder would otherwise give a fresh device without a word.
+        if (stat(fs.c_str(), &st) != 0 && MakeNewDevice(fs) && !g_announcer.empty())
+            fprintf(stderr, "%s: created a new device in %s\n", g_announcer.c_str(), g_root.c_str());
     }
     return g_root;
 }
@@ -113,3 +119,5 @@ void SwitchDevice(const std::string& folder) {
 }
 
 void SetNewDevicePopulator(void (*populate)()) { g_populate = populate; }
+
+void AnnounceNewDevice(const char* tool) { g_announcer = tool ? tool : ""; }

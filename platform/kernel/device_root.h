@@ -22,3 +22,7 @@ void SwitchDevice(const std::string& folder);
 // scratch folder that becomes fs/ whole when the populator returns. At most
 // one populator.
 void SetNewDevicePopulator(void (*populate)());
+
+// A tool that a person runs names itself here: a device it creates from now
+// on is told of on standard error, with its folder.
+void AnnounceNewDevice(const char* tool);
