@@ -172,6 +172,9 @@ LONG Open() {
         pthread_atfork(Disconnect, nullptr, nullptr);
     }
     std::string path = RegistryDatabasePath();
+    // A new device is populated on the way to its path, and its population
+    // writes the registry: that opened the connection already.
+    if (g_connection.db) return ERROR_SUCCESS;
     sqlite3* db = nullptr;
     // One thread per connection: no mutex needed.
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,

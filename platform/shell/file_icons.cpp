@@ -14,6 +14,7 @@
 #include "kernel/device_root.h"
 #include "kernel/text.h"
 #include "shell/desktop_entries.h"
+#include "shell/document_types.h"
 #include "shell/processes.h"
 #include "shell/shell_files.h"
 #include "shell/shortcut_format.h"
@@ -31,24 +32,10 @@ const IconType kFolder{"folder", {"folder", "inode-directory"}};
 const IconType kProgram{"program", {"application-x-executable"}};
 const IconType kBrokenShortcut{"shortcut", {"inode-symlink", "text-x-generic"}};
 
-IconType DocumentType(const std::u16string& extension) {
-    static const std::pair<const char*, const char*> kByExtension[] = {
-        {".txt", "text-x-generic"},    {".log", "text-x-generic"},      {".ini", "text-x-generic"},
-        {".htm", "text-html"},         {".html", "text-html"},          {".xml", "text-xml"},
-        {".bmp", "image-x-generic"},   {".png", "image-x-generic"},     {".jpg", "image-x-generic"},
-        {".jpeg", "image-x-generic"},  {".gif", "image-x-generic"},     {".2bp", "image-x-generic"},
-        {".wav", "audio-x-generic"},   {".mp3", "audio-x-generic"},     {".wma", "audio-x-generic"},
-        {".ogg", "audio-x-generic"},   {".avi", "video-x-generic"},     {".wmv", "video-x-generic"},
-        {".mp4", "video-x-generic"},   {".pdf", "application-pdf"},     {".zip", "package-x-generic"},
-        {".cab", "package-x-generic"}, {".doc", "x-office-document"},   {".psw", "x-office-document"},
-        {".pwd", "x-office-document"}, {".rtf", "x-office-document"},   {".xls", "x-office-spreadsheet"},
-        {".pxl", "x-office-spreadsheet"}, {".ppt", "x-office-presentation"}, {".ttf", "font-x-generic"},
-        {".sh", "text-x-script"},      {".py", "text-x-script"},
-    };
+IconType TypeOfDocument(const std::u16string& extension) {
     std::string ext = ToUtf8(extension);
-    for (auto& [known, icon] : kByExtension) {
-        if (ext == known) return {"doc:" + std::string(icon), {icon, "text-x-generic"}};
-    }
+    if (const DocumentType* type = FindDocumentType(ext))
+        return {"doc:" + std::string(type->icon), {type->icon, "text-x-generic"}};
     if (ext.empty()) return {"doc:none", {"text-x-generic"}};
     return {"doc:other", {"application-x-generic", "text-x-generic"}};
 }
@@ -59,7 +46,7 @@ IconType TypeOfFile(const std::u16string& path, DWORD attributes, bool hostExecu
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return kFolder;
     std::u16string extension = LowerExtension(path);
     if (extension == u".exe" || (hostExecutable && extension != u".lnk")) return kProgram;
-    return DocumentType(extension);
+    return TypeOfDocument(extension);
 }
 
 // A shortcut looks like what it opens; a host program by its own icon.

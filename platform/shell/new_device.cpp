@@ -1,12 +1,14 @@
-// A new device gets the Pocket PC's folders and a Programs folder a person
-// would want: a shortcut to every graphical program of the host that its
-// desktop entries offer, in subfolders by category ("Accessories", "Games").
+// A new device gets the Pocket PC's folders, the device's common document
+// types, and a Programs folder a person would want: a shortcut to every
+// graphical program of the host that its desktop entries offer, in
+// subfolders by category ("Accessories", "Games").
 #include "device/files.h"
 #include "device/shell.h"
 #include "kernel/device_root.h"
 #include "kernel/text.h"
 #include "shell/command_line.h"
 #include "shell/desktop_entries.h"
+#include "shell/document_types.h"
 #include "shell/special_folders.h"
 
 namespace {
@@ -53,7 +55,7 @@ void AddDesktopPrograms() {
 // The steps in order. Each may be run again from the start by a later
 // process when one is killed midway, so each writes what it writes whole
 // (the files land in a scratch folder that becomes the device's at the end).
-void (*const kPopulationSteps[])() = {MakeSpecialFolders, AddDesktopPrograms};
+void (*const kPopulationSteps[])() = {MakeSpecialFolders, RegisterDocumentTypes, AddDesktopPrograms};
 
 void PopulateNewDevice() {
     for (auto step : kPopulationSteps) step();

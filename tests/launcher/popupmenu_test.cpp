@@ -74,7 +74,8 @@ TEST_F(LauncherTest, TheTreeBecomesOwnerDrawnItemsFoldersFirstThenTheFixedSubmen
     EXPECT_EQ(Item(empty, 0).text, u"(Empty)");
     HMENU s = GetSubMenu(menu, 1);
     ASSERT_EQ(GetMenuItemCount(s), 1);
-    EXPECT_EQ(std::u16string(EntryOf(Item(s, 0))->displayName), u"one.txt");
+    // A new device knows text documents: the name shows without ".txt".
+    EXPECT_EQ(std::u16string(EntryOf(Item(s, 0))->displayName), u"one");
 
     EXPECT_EQ(Item(menu, 4).flags, (UINT)MF_SEPARATOR);
     EXPECT_EQ(Item(menu, 5).flags, (UINT)(MF_STRING | MF_POPUP));

@@ -1,11 +1,13 @@
-// A new device: the Pocket PC folders and a Programs folder made from the
-// host's desktop entries.
+// A new device: the Pocket PC folders, the common document types, and a
+// Programs folder made from the host's desktop entries.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -189,6 +191,71 @@ TEST_F(FirstStartTest, ProcessesStartedTogetherAllSeeACompleteDevice) {
         EXPECT_EQ(listing.str(), reference_) << "process " << i;
     }
     EXPECT_FALSE(HasScratch(device));
+}
+
+// Documents on a new device show as the device shows them: their names
+// without the extensions of its common types, the types' names, theme icons.
+TEST_F(NewDeviceTest, ANewDeviceKnowsItsCommonDocumentTypes) {
+    ASSERT_EQ(GetFileAttributesW(u"\\My Documents"), DWORD(FILE_ATTRIBUTE_DIRECTORY));  // makes the device
+    struct Case {
+        const char* file;
+        const char16_t* shown;
+        const char16_t* type;
+        const char* icon;
+    } cases[] = {
+        {"Notes.txt", u"Notes", u"Text Document", "text-x-generic"},
+        {"Paint.bmp", u"Paint", u"Bitmap Image", "image-x-generic"},
+        {"Photo.JPG", u"Photo", u"JPEG Image", "image-x-generic"},
+        {"Home.htm", u"Home", u"HTML Document", "text-html"},
+        {"Alarm.wav", u"Alarm", u"Wave Sound", "audio-x-generic"},
+        {"Clip.avi", u"Clip", u"Video Clip", "video-x-generic"},
+        {"Letter.doc", u"Letter", u"Document", "x-office-document"},
+        {"Sums.xls", u"Sums", u"Spreadsheet", "x-office-spreadsheet"},
+        {"Backup.zip", u"Backup", u"ZIP Archive", "package-x-generic"},
+        {"setup.sh", u"setup.sh", u"SH File", "text-x-script"},  // no type of the device: shown whole
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteHostFile(std::string("My Documents/") + c.file, "x");
+        std::u16string path = u"\\My Documents\\";
+        for (const char* p = c.file; *p; ++p) path += char16_t(*p);
+        SHFILEINFO info{};
+        ASSERT_NE(SHGetFileInfo(path.c_str(), 0, &info, sizeof info,
+                                SHGFI_DISPLAYNAME | SHGFI_TYPENAME | SHGFI_SYSICONINDEX | SHGFI_SMALLICON),
+                  0u);
+        EXPECT_EQ(std::u16string(info.szDisplayName), c.shown);
+        EXPECT_EQ(std::u16string(info.szTypeName), c.type);
+        const char* names[] = {c.icon, "text-x-generic"};
+        EXPECT_EQ(info.iIcon, SystemImageListIndex(names, 2));
+    }
+}
+
+// A registered type has no open command of its own: the host's opener gets
+// the document, by its host path.
+TEST_F(NewDeviceTest, ANewDevicesDocumentsOpenWithTheHostsOwnHandler) {
+    ASSERT_EQ(GetFileAttributesW(u"\\My Documents"), DWORD(FILE_ATTRIBUTE_DIRECTORY));
+    HKEY key;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, u"txtfile\\Shell\\Open\\Command", 0, KEY_QUERY_VALUE, &key),
+              ERROR_FILE_NOT_FOUND);
+    const std::string bin = DeviceDir() + "-bin", opened = bin + "/opened";
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin + "/xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << opened << ".tmp\"\nmv \"" << opened
+                                     << ".tmp\" \"" << opened << "\"\n";
+    chmod((bin + "/xdg-open").c_str(), 0755);
+    const std::string path = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (bin + ":" + path).c_str(), 1);
+    WriteHostFile("My Documents/Notes.txt", "notes");
+    SHELLEXECUTEINFO info{};
+    info.cbSize = sizeof info;
+    info.lpFile = u"\\My Documents\\Notes.txt";
+    EXPECT_TRUE(ShellExecuteEx(&info));
+    for (int i = 0; i < 500 && access(opened.c_str(), F_OK) != 0; ++i) usleep(10000);
+    std::ifstream in(opened);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, HostPath("My Documents/Notes.txt"));
+    setenv("PATH", path.c_str(), 1);
+    std::filesystem::remove_all(bin);
 }
 
 }  // namespace
