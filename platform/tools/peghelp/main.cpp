@@ -1,8 +1,9 @@
 // peghelp.exe: the device's help viewer. Started with a topic
-// "file:NAME.htm#anchor" as its command line, it shows the text of the help
-// file \Windows\NAME.htm from the anchor on, in a window under the taskbar
-// with a close button. Up and Down (or taps on the lower and upper half of
-// the text) scroll.
+// "file:NAME.htm#anchor" as its command line, it shows the help file
+// \Windows\NAME.htm from the anchor on, in a window under the taskbar with
+// the document's title and a close button: headings bold and larger,
+// paragraphs reflowed to the window's width, list items with bullets. Up
+// and Down (or taps on the lower and upper half of the text) scroll.
 #include <string>
 
 #include "device.h"
@@ -14,12 +15,18 @@ namespace {
 
 constexpr int kTitleHeight = 22;
 constexpr int kLineStep = 14;
+constexpr int kMargin = 4;
+constexpr int kBulletIndent = 14;  // list text starts here, right of its bullet
+constexpr int kBlockGap = 6;
+constexpr DWORD kMaxHelpFile = 1 << 20;  // a help file is a few pages; more is not read
+
+enum { kBodyFont, kHeading1Font, kHeading2Font, kHeading3Font, kFontCount };
 
 struct Viewer {
     std::u16string title;
-    std::u16string text;
+    std::vector<HelpBlock> blocks;
     int scroll = 0;  // pixels scrolled off the top
-    HFONT font = nullptr;
+    HFONT fonts[kFontCount] = {};
     HFONT titleFont = nullptr;
 } g_viewer;
 
@@ -28,9 +35,65 @@ bool ReadDeviceFile(const std::u16string& path, std::string* content) {
     if (file == INVALID_HANDLE_VALUE) return false;
     char buffer[4096];
     DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) content->append(buffer, read);
+    while (content->size() < kMaxHelpFile && ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+        content->append(buffer, read);
     CloseHandle(file);
     return true;
+}
+
+void ShowMessage(const std::u16string& text) { g_viewer.blocks = {{HelpBlockKind::Paragraph, text}}; }
+
+HFONT FontOf(HelpBlockKind kind) {
+    switch (kind) {
+    case HelpBlockKind::Heading1: return g_viewer.fonts[kHeading1Font];
+    case HelpBlockKind::Heading2: return g_viewer.fonts[kHeading2Font];
+    case HelpBlockKind::Heading3: return g_viewer.fonts[kHeading3Font];
+    default: return g_viewer.fonts[kBodyFont];
+    }
+}
+
+void CreateFonts() {
+    const struct {
+        LONG height, weight;
+    } kinds[kFontCount] = {{-11, FW_NORMAL}, {-16, FW_BOLD}, {-13, FW_BOLD}, {-11, FW_BOLD}};
+    for (int i = 0; i < kFontCount; ++i) {
+        LOGFONTW font = {};
+        font.lfHeight = kinds[i].height;
+        font.lfWeight = kinds[i].weight;
+        g_viewer.fonts[i] = CreateFontIndirectW(&font);
+    }
+    g_viewer.titleFont = g_viewer.fonts[kHeading3Font];
+}
+
+void DeleteFonts() {
+    for (HFONT font : g_viewer.fonts) DeleteObject(font);
+}
+
+// Lays the blocks out from `top` in a text area `width` wide, drawing them
+// when `draw`; gives the height they take.
+int LayOutBlocks(HDC dc, int top, int width, bool draw) {
+    int y = top;
+    HGDIOBJ old = SelectObject(dc, g_viewer.fonts[kBodyFont]);
+    for (size_t i = 0; i < g_viewer.blocks.size(); ++i) {
+        const HelpBlock& block = g_viewer.blocks[i];
+        const bool item = block.kind == HelpBlockKind::ListItem;
+        const bool nextIsItem = i + 1 < g_viewer.blocks.size() && g_viewer.blocks[i + 1].kind == HelpBlockKind::ListItem;
+        const int left = kMargin + (item ? kBulletIndent : 0);
+        SelectObject(dc, FontOf(block.kind));
+        RECT r = {left, y, kMargin + width, y};
+        DrawTextW(dc, block.text.c_str(), -1, &r, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+        if (draw) {
+            RECT at = {left, y, kMargin + width, r.bottom};
+            DrawTextW(dc, block.text.c_str(), -1, &at, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+            if (item) {
+                RECT bullet = {kMargin + 3, y, left, r.bottom};
+                DrawTextW(dc, u"\u2022", 1, &bullet, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+            }
+        }
+        y = r.bottom + (item && nextIsItem ? 2 : kBlockGap);  // a list holds together
+    }
+    SelectObject(dc, old);
+    return y - top;
 }
 
 RECT CloseBox(HWND hwnd) {
@@ -45,26 +108,25 @@ void Paint(HWND hwnd) {
     if (!dc) return;
     RECT client;
     GetClientRect(hwnd, &client);
-    RECT title = {0, 0, client.right, kTitleHeight};
-    HBRUSH bar = CreateSolidBrush(RGB(0, 0, 128));
-    FillRect(dc, &title, bar);
-    DeleteObject(bar);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(255, 255, 255));
-    HGDIOBJ old = SelectObject(dc, g_viewer.titleFont);
-    RECT titleText = {4, 0, client.right - kTitleHeight, kTitleHeight};
-    DrawTextW(dc, g_viewer.title.c_str(), -1, &titleText, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-    RECT close = CloseBox(hwnd);
-    DrawTextW(dc, u"X", -1, &close, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-
     RECT body = {0, kTitleHeight, client.right, client.bottom};
     HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
     FillRect(dc, &body, white);
     DeleteObject(white);
-    SelectObject(dc, g_viewer.font);
+    SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
-    RECT text = {4, kTitleHeight + 4 - g_viewer.scroll, client.right - 4, client.bottom + 100000};
-    DrawTextW(dc, g_viewer.text.c_str(), -1, &text, DT_LEFT | DT_WORDBREAK);
+    LayOutBlocks(dc, kTitleHeight + kMargin - g_viewer.scroll, client.right - 2 * kMargin, true);
+
+    // The title line comes last, over any text scrolled up beneath it.
+    RECT title = {0, 0, client.right, kTitleHeight};
+    HBRUSH bar = CreateSolidBrush(RGB(0, 0, 128));
+    FillRect(dc, &title, bar);
+    DeleteObject(bar);
+    SetTextColor(dc, RGB(255, 255, 255));
+    HGDIOBJ old = SelectObject(dc, g_viewer.titleFont);
+    RECT titleText = {4, 0, client.right - kTitleHeight, kTitleHeight};
+    DrawTextW(dc, g_viewer.title.c_str(), -1, &titleText, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    RECT close = CloseBox(hwnd);
+    DrawTextW(dc, u"X", -1, &close, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     SelectObject(dc, old);
     EndPaint(hwnd, &ps);
 }
@@ -75,13 +137,10 @@ int MaxScroll(HWND hwnd) {
     GetClientRect(hwnd, &client);
     HDC dc = GetDC(hwnd);
     if (!dc) return 0;
-    HGDIOBJ old = SelectObject(dc, g_viewer.font);
-    RECT text = {4, 0, client.right - 4, 0};
-    DrawTextW(dc, g_viewer.text.c_str(), -1, &text, DT_LEFT | DT_WORDBREAK | DT_CALCRECT);
-    SelectObject(dc, old);
+    const int height = LayOutBlocks(dc, 0, client.right - 2 * kMargin, false);
     ReleaseDC(hwnd, dc);
-    const int shown = client.bottom - kTitleHeight - 8;
-    return text.bottom > shown ? text.bottom - shown : 0;
+    const int shown = client.bottom - kTitleHeight - 2 * kMargin;
+    return height > shown ? height - shown : 0;
 }
 
 void Scroll(HWND hwnd, int delta) {
@@ -125,22 +184,22 @@ int main(int argc, char** argv) {
     HelpTopic parsed;
     if (!ParseTopic(topic, &parsed)) {
         g_viewer.title = u"Help";
-        g_viewer.text = u"This help topic cannot be opened.";
+        ShowMessage(u"This help topic cannot be opened.");
     } else {
         std::string html;
-        g_viewer.title = parsed.file.substr(9);  // the name after \Windows\ .
+        g_viewer.title = parsed.file.substr(9);  // the name after \Windows\, until the document gives its title
+        HelpDocument document;
         if (!ReadDeviceFile(parsed.file, &html)) {
-            g_viewer.text = u"The help file " + parsed.file + u" is not on the device.";
+            ShowMessage(u"The help file " + parsed.file + u" is not on the device.");
+        } else if (!ReadHelpDocument(html, parsed.anchor, &document) || document.blocks.empty()) {
+            if (!document.title.empty()) g_viewer.title = document.title;
+            ShowMessage(u"This help topic is not in the help file.");
         } else {
-            g_viewer.text = HelpTextFrom(html, parsed.anchor);
-            if (g_viewer.text.empty()) g_viewer.text = u"This help topic is not in the help file.";
+            if (!document.title.empty()) g_viewer.title = document.title;
+            g_viewer.blocks = std::move(document.blocks);
         }
     }
-    LOGFONTW font = {};
-    font.lfHeight = -11;
-    g_viewer.font = CreateFontIndirectW(&font);
-    font.lfWeight = FW_BOLD;
-    g_viewer.titleFont = CreateFontIndirectW(&font);
+    CreateFonts();
 
     WNDCLASSW wc = {};
     wc.lpfnWndProc = ViewerProc;
@@ -155,7 +214,6 @@ int main(int argc, char** argv) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
-    DeleteObject(g_viewer.font);
-    DeleteObject(g_viewer.titleFont);
+    DeleteFonts();
     return 0;
 }
