@@ -189,7 +189,7 @@ TEST_F(LauncherTest, TheButtonSitsAtTheLeftAndIsCentredInTheBarOnlyWithWisBar) {
         int height;
         bool wisBar;
         int y;
-        bool topDown;  // stored with its height negated: the button is as high as the picture
+        bool topDown = false;  // stored with its height negated: the button is as high as the picture
     } cases[] = {{20, false, 0}, {20, true, 3}, {21, true, 2}, {26, true, 0}, {30, true, 0}, {30, false, 0},
                  {20, false, 0, true}, {20, true, 3, true}, {26, true, 0, true}};
     for (const Case& c : cases) {
