@@ -6,6 +6,9 @@
 namespace {
 
 bool IsValidUtf8(const std::string& text) {
+    bool ascii = true;  // most shortcuts: nothing to decode twice
+    for (unsigned char c : text) ascii = ascii && c < 0x80;
+    if (ascii) return true;
     std::u16string decoded = FromUtf8(text);
     return ToUtf8(decoded) == text;
 }

@@ -2,7 +2,6 @@
 #include "shell/shortcut_reads.h"
 
 #include <mutex>
-#include <unordered_map>
 
 #include "device/kernel.h"
 #include "files/small_read.h"
@@ -12,23 +11,24 @@
 namespace {
 
 constexpr DWORD kKeepMs = 1000;
-constexpr size_t kMaxTexts = 10000;
+// The question about a text follows its read at once, so a few of the
+// latest reads are all there is to keep; their buffers are reused.
+constexpr size_t kKeptReads = 32;
 
 struct ReadText {
+    std::u16string path;
     std::u16string text;
     struct stat status;
     DWORD readAt;  // GetTickCount
 };
 
 std::mutex g_lock;
-std::unordered_map<std::u16string, ReadText>& Texts() {
-    static std::unordered_map<std::u16string, ReadText> texts;
-    return texts;
-}
+ReadText g_reads[kKeptReads];
+size_t g_nextRead = 0;
 
 void ForgetTexts() {
     std::lock_guard<std::mutex> hold(g_lock);
-    Texts().clear();
+    for (ReadText& read : g_reads) read.path.clear();
 }
 
 bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
@@ -38,15 +38,18 @@ bool SameVersion(const struct stat& a, const struct stat& b) {
            SameTime(a.st_ctim, b.st_ctim);
 }
 
-void Remember(const std::u16string& path, const struct stat& status, const std::u16string& text) {
+void Remember(const WCHAR* path, const struct stat& status, const std::u16string& text) {
     std::lock_guard<std::mutex> hold(g_lock);
     static bool hooked = false;
     if (!hooked) {
         hooked = true;
         RegisterDeviceResetHook(ForgetTexts);
     }
-    if (Texts().size() >= kMaxTexts) Texts().clear();
-    Texts()[path] = ReadText{text, status, GetTickCount()};
+    ReadText& read = g_reads[g_nextRead++ % kKeptReads];
+    read.path.assign(path);
+    read.text.assign(text);
+    read.status = status;
+    read.readAt = GetTickCount();
 }
 
 }  // namespace
@@ -67,12 +70,13 @@ bool ReadShortcutText(const WCHAR* path, std::u16string* text, struct stat* stat
 
 bool FindRecentShortcutText(const std::u16string& path, const struct stat& status, std::u16string* text) {
     std::lock_guard<std::mutex> hold(g_lock);
-    auto it = Texts().find(path);
-    if (it == Texts().end()) return false;
-    if (GetTickCount() - it->second.readAt >= kKeepMs || !SameVersion(it->second.status, status)) {
-        Texts().erase(it);
-        return false;
+    // The latest read first: an older one of the same path is an older version.
+    for (size_t i = 1; i <= kKeptReads; ++i) {
+        const ReadText& read = g_reads[(g_nextRead - i) % kKeptReads];
+        if (read.path != path) continue;
+        if (GetTickCount() - read.readAt >= kKeepMs || !SameVersion(read.status, status)) return false;
+        *text = read.text;
+        return true;
     }
-    *text = it->second.text;
-    return true;
+    return false;
 }
