@@ -412,58 +412,50 @@ TEST_F(KivraScreenTest, SettingsStartsKivsetBesideTheLauncherOrSaysAComponentIsM
     PostMessageW(box, WM_KEYDOWN, VK_RETURN, 0);
 }
 
-TEST_F(KivraScreenTest, AReloadAskedForDuringTheReloadsWarningRunsAfterIt) {
-    ASSERT_NE(StartShell(), nullptr);
-    ASSERT_NE(StartWisBar("0 - -"), nullptr);
-    BackgroundProgram* kivra = StartKivra("/s");
+// The launcher's open warning box, once there is one, or none.
+HWND WaitForWarning() {
     HWND box = nullptr;
-    auto nextBox = [&] {
-        return WaitFor(5000, [&] { return (box = FindWindowW(u"Dialog", u"Orbilo")) != nullptr; });
-    };
-    ASSERT_TRUE(nextBox());  // at start-up
-    PostMessageW(box, WM_KEYDOWN, VK_RETURN, 0);
-    ASSERT_TRUE(WaitFor(3000, [&] { return !IsWindow(box); }));
-    PostMessageW(MainWindow(), WMU_RELOAD, 0, 0);
-    ASSERT_TRUE(nextBox());  // the first reload's warning
-    PostMessageW(MainWindow(), WMU_RELOAD, 0, 0);  // arrives inside its loop
-    Sleep(300);
-    EXPECT_EQ(CountWindows("Dialog"), 1);  // not a second box inside the first
-    HWND first = box;
-    PostMessageW(first, WM_KEYDOWN, VK_RETURN, 0);
-    ASSERT_TRUE(WaitFor(3000, [&] { return !IsWindow(first); }));
-    ASSERT_TRUE(nextBox());  // the second reload, after the first
-    PostMessageW(box, WM_KEYDOWN, VK_RETURN, 0);
-    ASSERT_TRUE(WaitFor(3000, [&] { return !IsWindow(box); }));
-    Sleep(300);
-    EXPECT_EQ(FindWindowW(u"Dialog", u"Orbilo"), nullptr);
-    EXPECT_EQ(kivra->Wait(100), -1);  // still running
-    EXPECT_TRUE(IsWindowVisible(StartButton()));
+    WaitFor(5000, [&] { return (box = FindWindowW(u"Dialog", u"Orbilo")) != nullptr; });
+    return box;
 }
 
-TEST_F(KivraScreenTest, AReloadAskedForDuringTheStartUpWarningRunsAfterIt) {
+// Enter on the box, and the box gone.
+bool Dismiss(HWND box) {
+    PostMessageW(box, WM_KEYDOWN, VK_RETURN, 0);
+    return WaitFor(3000, [&] { return !IsWindow(box); });
+}
+
+// A reload asked for while a warning box is open (a reload's or the
+// start-up's) is not run inside the box's loop but after it: one box at a
+// time, and the pictures the reload loads are the ones kept.
+TEST_F(KivraScreenTest, AReloadAskedForDuringAWarningRunsAfterIt) {
     ASSERT_NE(StartShell(), nullptr);
     ASSERT_NE(StartWisBar("0 - -"), nullptr);
-    BackgroundProgram* kivra = StartKivra("/s");
-    HWND box = nullptr;
-    auto nextBox = [&] {
-        return WaitFor(5000, [&] { return (box = FindWindowW(u"Dialog", u"Orbilo")) != nullptr; });
-    };
-    ASSERT_TRUE(nextBox());  // the start-up's warning
-    ASSERT_TRUE(WaitFor(5000, [] { return MainWindow() != nullptr; }));
-    PostMessageW(MainWindow(), WMU_RELOAD, 0, 0);  // arrives inside its loop
-    Sleep(300);
-    EXPECT_EQ(CountWindows("Dialog"), 1);  // not the reload's box inside the first
-    HWND first = box;
-    PostMessageW(first, WM_KEYDOWN, VK_RETURN, 0);
-    ASSERT_TRUE(WaitFor(3000, [&] { return !IsWindow(first); }));
-    ASSERT_TRUE(nextBox());  // the reload, after the start-up
-    PostMessageW(box, WM_KEYDOWN, VK_RETURN, 0);
-    ASSERT_TRUE(WaitFor(3000, [&] { return !IsWindow(box); }));
-    Sleep(300);
-    EXPECT_EQ(FindWindowW(u"Dialog", u"Orbilo"), nullptr);
-    EXPECT_EQ(kivra->Wait(100), -1);
-    ASSERT_TRUE(WaitFor(3000, [] { return StartButton() && IsWindowVisible(StartButton()); }));
-    EXPECT_EQ(InTaskbar(StartButton()).right, 25);  // the own picture
+    for (bool atStartUp : {false, true}) {
+        SCOPED_TRACE(atStartUp ? "the start-up's warning" : "a reload's warning");
+        BackgroundProgram* kivra = StartKivra("/s");
+        HWND box = WaitForWarning();  // at start-up
+        ASSERT_NE(box, nullptr);
+        if (!atStartUp) {
+            ASSERT_TRUE(Dismiss(box));
+            PostMessageW(MainWindow(), WMU_RELOAD, 0, 0);
+            ASSERT_NE(box = WaitForWarning(), nullptr);  // the first reload's warning
+        }
+        ASSERT_TRUE(WaitFor(5000, [] { return MainWindow() != nullptr; }));
+        PostMessageW(MainWindow(), WMU_RELOAD, 0, 0);  // arrives inside its loop
+        Sleep(300);
+        EXPECT_EQ(CountWindows("Dialog"), 1);  // not a second box inside the first
+        ASSERT_TRUE(Dismiss(box));
+        ASSERT_NE(box = WaitForWarning(), nullptr);  // the reload asked for, after the first box
+        ASSERT_TRUE(Dismiss(box));
+        Sleep(300);
+        EXPECT_EQ(FindWindowW(u"Dialog", u"Orbilo"), nullptr);
+        EXPECT_EQ(kivra->Wait(100), -1);  // still running
+        ASSERT_TRUE(WaitFor(3000, [] { return StartButton() && IsWindowVisible(StartButton()); }));
+        EXPECT_EQ(InTaskbar(StartButton()).right, 25);  // the own picture
+        PostMessageW(MainWindow(), WM_CLOSE, 0, 0);  // the next round starts the launcher again
+        EXPECT_NE(kivra->Wait(5000), -1);
+    }
 }
 
 // The default picture is copied opaque: what lies around the orb must be
