@@ -90,6 +90,79 @@ TEST_F(ScaledShellTest, DeviceCoordinatesStayTheDevicesAtScaleTwo) {
     EXPECT_EQ(desktop, "FFFFFF");
 }
 
+namespace {
+
+// A red window with the folder's small icon of the system image list at (8, 8).
+LRESULT CALLBACK IconWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_PAINT) return DefWindowProcW(hwnd, message, wParam, lParam);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT r;
+    GetClientRect(hwnd, &r);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &r, red);
+    DeleteObject(red);
+    SHFILEINFO info{};
+    HIMAGELIST list = reinterpret_cast<HIMAGELIST>(
+        SHGetFileInfo(u"\\Windows", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+    ImageList_Draw(list, info.iIcon, dc, 8, 8, ILD_TRANSPARENT);
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+
+}  // namespace
+
+// Every device pixel of an icon of the system image list is a block of
+// scale x scale on the host, as every other pixel of the screen is.
+TEST_F(ScaledShellTest, TheSystemImageListsIconsAreScaledWithTheScreen) {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = IconWindowProc;
+    wc.lpszClassName = u"IconProbe";
+    ASSERT_NE(RegisterClassW(&wc), 0);
+    HWND window = CreateWindowExW(WS_EX_TOPMOST, u"IconProbe", u"", WS_POPUP | WS_VISIBLE, 40, 60, 32, 32, nullptr,
+                                  nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    UpdateWindow(window);
+    Pump();
+    // The icon as the device draws it, in device pixels.
+    COLORREF device[16][16];
+    HDC dc = GetDC(window);
+    bool drawn = false;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            device[y][x] = GetPixel(dc, 8 + x, 8 + y);
+            drawn = drawn || device[y][x] != RGB(255, 0, 0);
+        }
+    ReleaseDC(window, dc);
+    ASSERT_TRUE(drawn);
+    // The host's screen, in its own pixels: the window is the first red there.
+    const int width = ScreenWidth(), height = ScreenHeight(), s = ShellScale();
+    std::string rgb;
+    ASSERT_TRUE(WaitFor(5000, [&] {
+        Pump();
+        RunProgram({"/usr/bin/import", "-window", "root", "-depth", "8", "rgb:-"}, &rgb);
+        if (rgb.size() != size_t(width) * height * 3) return false;
+        auto at = [&](int x, int y) {
+            const unsigned char* p = reinterpret_cast<const unsigned char*>(rgb.data()) + (size_t(y) * width + x) * 3;
+            return RGB(p[0], p[1], p[2]);
+        };
+        int left = -1, top = -1;
+        for (int y = 0; y < height && top < 0; ++y)
+            for (int x = 0; x < width; ++x)
+                if (at(x, y) == RGB(255, 0, 0)) {
+                    left = x;
+                    top = y;
+                    break;
+                }
+        if (top < 0 || left + (8 + 16) * s > width || top + (8 + 16) * s > height) return false;
+        for (int y = 0; y < 16 * s; ++y)
+            for (int x = 0; x < 16 * s; ++x)
+                if (at(left + 8 * s + x, top + 8 * s + y) != device[y / s][x / s]) return false;
+        return true;
+    }));
+    DestroyWindow(window);
+}
+
 TEST_F(ScreenTest, SecondShellOnTheWholeScreenRefuses) {
     ASSERT_NE(StartShell(), nullptr);
     BackgroundProgram second;
