@@ -6,6 +6,7 @@
 
 #include "files/names.h"
 #include "kernel/device_root.h"
+#include "kernel/idle_release.h"
 
 namespace {
 
@@ -34,6 +35,13 @@ void ForgetAll() {
     Entries().clear();
 }
 
+bool ReleaseAll() {
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (Entries().empty()) return false;
+    std::unordered_map<std::string, Entry>().swap(Entries());  // the buckets too
+    return true;
+}
+
 }  // namespace
 
 void RememberStatus(const std::string& relative, const RecentStatus& recent) {
@@ -42,6 +50,7 @@ void RememberStatus(const std::string& relative, const RecentStatus& recent) {
     if (!hooked) {
         hooked = true;
         RegisterDeviceResetHook(ForgetAll);
+        RegisterIdleRelease(ReleaseAll);
     }
     if (Entries().size() >= kMaxEntries) Entries().clear();
     Entries()[relative] = Entry{recent, NowNs()};

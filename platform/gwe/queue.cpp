@@ -12,6 +12,7 @@
 
 #include "device.h"
 #include "gwe/window.h"
+#include "kernel/idle_release.h"
 #include "x11/driver.h"
 
 namespace {
@@ -92,6 +93,7 @@ void Wait() {
     DrvFlush();
     // Looking for paint may have asked the server and read events with the answer.
     if (DrvEventsQueued()) return;
+    ReleaseIdleMemory();
     pollfd fd = {DrvConnectionFd(), POLLIN, 0};
     poll(&fd, fd.fd >= 0 ? 1 : 0, WaitTimeout());
     ++Q().wakeups;

@@ -166,6 +166,9 @@ LONG Open() {
         configured = true;
         // No allocation statistics: they cost a mutex on every allocation.
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        // The registry reads a few pages: no bulk page cache made ahead for
+        // each connection, which a resident program would hold for good.
+        sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
         // An SQLite connection must not cross fork: SQLite's record of the
         // locks this process holds would be wrong in the child. The parent
         // closes it and opens it again at its next call.

@@ -12,6 +12,7 @@
 #include "files/paths.h"
 #include "gdi/system_image_list.h"
 #include "kernel/device_root.h"
+#include "kernel/idle_release.h"
 #include "kernel/text.h"
 #include "shell/desktop_entries.h"
 #include "shell/document_types.h"
@@ -93,6 +94,13 @@ void ForgetIcons() {
     Cache().clear();
     Targets().clear();
 }
+// The target types are trusted for a second only: none outlives a scan.
+bool ReleaseTargets() {
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (Targets().empty()) return false;
+    std::unordered_map<std::u16string, TargetAnswer>().swap(Targets());
+    return true;
+}
 
 IconType TypeOfTargetKept(const std::u16string& target) {
     constexpr DWORD kKeepMs = 1000;
@@ -130,6 +138,7 @@ int SmallIconIndex(const std::u16string& path, DWORD attributes, bool hostExecut
     if (!hooked) {
         hooked = true;
         RegisterDeviceResetHook(ForgetIcons);
+        RegisterIdleRelease(ReleaseTargets);
     }
     auto it = Cache().find(type.key);
     if (it != Cache().end()) return it->second;

@@ -15,17 +15,36 @@ namespace {
 // means nothing to the window system.
 typedef bool (*EventHandler)(XEvent& e, DrvEvent* out);
 
+// Where the device screen lies on the root window. The events of one tap
+// (motion, press, release) carry the same server time and come together:
+// the screen is looked up once for them, not once each.
+void ScreenOriginOnRoot(Time time, int* x, int* y) {
+    static Time knownAt = 0;
+    static bool known = false;
+    static int originX = 0, originY = 0;
+    if (g_drv.screen == g_drv.root) {
+        *x = *y = 0;
+        return;
+    }
+    if (!known || time != knownAt) {
+        Window child;
+        known = XTranslateCoordinates(g_drv.dpy, g_drv.screen, g_drv.root, 0, 0, &originX, &originY, &child);
+        knownAt = time;
+    }
+    *x = originX;
+    *y = originY;
+}
+
 void PointerEvent(const XButtonEvent& b, DrvEvent* out) {
     const int s = g_drv.scale;
     out->window = XId(b.window);
     out->x = b.x / s;
     out->y = b.y / s;
     // Stylus coordinates on the device screen, from the root position.
-    int sx = 0, sy = 0;
-    Window child;
-    XTranslateCoordinates(g_drv.dpy, g_drv.root, g_drv.screen, b.x_root, b.y_root, &sx, &sy, &child);
-    out->rootX = sx / s;
-    out->rootY = sy / s;
+    int ox = 0, oy = 0;
+    ScreenOriginOnRoot(b.time, &ox, &oy);
+    out->rootX = (b.x_root - ox) / s;
+    out->rootY = (b.y_root - oy) / s;
     out->time = uint32_t(b.time);
 }
 

@@ -1,0 +1,35 @@
+// The hooks run before the message loop sleeps (kernel/idle_release.h).
+#include "kernel/idle_release.h"
+
+#include <malloc.h>
+
+#include <mutex>
+#include <vector>
+
+namespace {
+
+std::mutex g_lock;
+std::vector<bool (*)()>& Hooks() {
+    static std::vector<bool (*)()> hooks;
+    return hooks;
+}
+
+}  // namespace
+
+void RegisterIdleRelease(bool (*release)()) {
+    std::lock_guard<std::mutex> hold(g_lock);
+    Hooks().push_back(release);
+}
+
+void ReleaseIdleMemory() {
+    std::vector<bool (*)()> hooks;
+    {
+        std::lock_guard<std::mutex> hold(g_lock);
+        hooks = Hooks();
+    }
+    bool released = false;
+    for (auto hook : hooks) released |= hook();
+    // The freed entries lie between live blocks of the heap: only a trim
+    // hands their pages back.
+    if (released) malloc_trim(0);
+}

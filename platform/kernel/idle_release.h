@@ -1,0 +1,10 @@
+// Short memories of the platform (statuses and texts trusted for a second)
+// are let go when the process is about to sleep in its message loop, so a
+// resident program keeps nothing of a scan that is over.
+#pragma once
+
+// A hook that drops what its module keeps for a short while; true when it
+// let anything go.
+void RegisterIdleRelease(bool (*release)());
+// Runs the hooks; memory they freed goes back to the system.
+void ReleaseIdleMemory();
