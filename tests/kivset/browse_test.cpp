@@ -202,4 +202,31 @@ TEST_F(Browse, ThePlatformsDialogPicksTheBitmapWhenNoLibraryIsThere) {
     });
 }
 
+// A stored menu folder that has since gone: the dialog opens at its nearest
+// parent with nothing in the name box, so OK takes that folder at once.
+TEST_F(Browse, TheFolderDialogOnAFolderThatIsGoneOpensAtItsParent) {
+    MakeHostDir("Menus");
+    WriteString(u"Menu Folder", u"\\Menus\\Gone");
+    std::u16string nameBox = u"<no dialog>";
+    RunSheet([&](HWND sheet) {
+        HWND general = CurrentPage(sheet);
+        Later([&] {
+            HWND dialog = FindWindowW(u"Dialog", u"Custom menu folder");
+            ASSERT_NE(dialog, nullptr);
+            for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+                WCHAR cls[16] = {0}, text[MAX_PATH] = {0};
+                GetClassNameW(child, cls, 16);
+                GetWindowTextW(child, text, MAX_PATH);
+                if (lstrcmpiW(cls, u"EDIT") == 0) nameBox = text;
+            }
+            // A name left in the box would be refused: cancel rather than wait on that box.
+            PostMessageW(dialog, WM_KEYDOWN, nameBox.empty() ? VK_RETURN : VK_ESCAPE, 0);
+        });
+        Click(general, IDC_BROWSEFOLDER);
+        EXPECT_EQ(Text(general, IDC_MENUFOLDER), u"\\Menus");
+        PressCancel(sheet);
+    });
+    EXPECT_EQ(nameBox, u"");
+}
+
 }  // namespace
