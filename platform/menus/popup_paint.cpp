@@ -82,8 +82,13 @@ void PaintItem(Tracking& tracking, PopupLevel& level, const MenuItem& item, int 
 
 void PaintLevel(Tracking& tracking, PopupLevel& level, HDC dc) {
     RECT client = {0, 0, level.screen.right - level.screen.left, level.screen.bottom - level.screen.top};
-    FillColor(dc, client, COLOR_WINDOWFRAME);
     RECT inside = {kPopupBorder, kPopupBorder, client.right - kPopupBorder, client.bottom - kPopupBorder};
+    // The frame as four strips: the inside is filled once, not twice.
+    const RECT frame[] = {{0, 0, client.right, inside.top},
+                          {0, inside.bottom, client.right, client.bottom},
+                          {0, inside.top, inside.left, inside.bottom},
+                          {inside.right, inside.top, client.right, inside.bottom}};
+    for (const RECT& strip : frame) FillColor(dc, strip, COLOR_WINDOWFRAME);
     FillColor(dc, inside, COLOR_MENU);
     // The menu may have been destroyed while its window waits to be
     // painted: then only the frame is drawn.
