@@ -12,8 +12,13 @@ seconds=${1:-60}
 shift || true
 if [ $# -gt 0 ]; then names=("$@"); else names=(); for f in fuzz/*.cpp; do names+=("$(basename "$f" .cpp)"); done; fi
 
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBILO_FUZZ=ON >/dev/null || exit 1
-cmake --build build-fuzz -j "${FUZZ_BUILD_JOBS:-$(nproc)}" >/dev/null || exit 1
+mkdir -p build-fuzz
+if ! { CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBILO_FUZZ=ON &&
+       cmake --build build-fuzz -j "${FUZZ_BUILD_JOBS:-$(nproc)}"; } >build-fuzz/build.log 2>&1; then
+  tail -30 build-fuzz/build.log
+  echo "fuzz: the harnesses did not build (build-fuzz/build.log)" >&2
+  exit 1
+fi
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
