@@ -25,8 +25,8 @@ const char* const kSql[kStatementCount] = {
     "SELECT 1 FROM registry_key WHERE id = ?1",
     "INSERT INTO registry_key(parent, name, fold) VALUES (?1, ?2, ?3)",
     "SELECT type, data FROM registry_value WHERE key = ?1 AND fold = ?2",
-    "INSERT INTO registry_value(key, name, fold, type, data) VALUES (?1, ?2, ?3, ?4, ?5) "
-    "ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data",
+    ("INSERT INTO registry_value(key, name, fold, type, data) VALUES (?1, ?2, ?3, ?4, ?5) "
+     "ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data"),
     "DELETE FROM registry_value WHERE key = ?1 AND fold = ?2",
     "SELECT name FROM registry_key WHERE parent = ?1 ORDER BY fold LIMIT 1 OFFSET ?2",
     "SELECT name, type, data FROM registry_value WHERE key = ?1 ORDER BY fold LIMIT 1 OFFSET ?2",
