@@ -13,7 +13,7 @@ void Place(WindowRecord* w, int x, int y, int width, int height, bool repaint) {
     const bool moved = x != w->rect.left || y != w->rect.top;
     w->rect = {x, y, x + width, y + height};
     DrvMoveResize(w->id, x, y, width, height);
-    PublishWindowInfo(w);
+    if (moved || resized) PublishWindowInfo(w);  // the same rectangle needs no new word to the others
     FitSurface(w);
     HWND hwnd = ToHwnd(w->id);
     if (moved) CallWindow(w, WM_MOVE, 0, MAKELPARAM(x, y));
@@ -77,6 +77,7 @@ extern "C" BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int widt
     Place(w, x, y, width, height, !(flags & SWP_NOREDRAW));
     if (!LocalWindow(hwnd)) return TRUE;
     if (!(flags & SWP_NOZORDER)) {
+        const DWORD exStyle = w->exStyle;
         if (insertAfter == HWND_TOPMOST) {
             w->exStyle |= WS_EX_TOPMOST;
             RaiseWindow(w);
@@ -87,7 +88,7 @@ extern "C" BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int widt
         } else if (insertAfter == HWND_TOP) {
             RaiseWindow(w);
         }
-        PublishWindowInfo(w);
+        if (w->exStyle != exStyle) PublishWindowInfo(w);
     }
     if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, SW_SHOWNA);
     if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
