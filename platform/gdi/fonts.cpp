@@ -59,6 +59,8 @@ std::mutex& CacheLock() {
 // with no more than so many bytes of glyphs among them.
 constexpr size_t kMaxIdleFaces = 16;
 constexpr size_t kMaxIdleGlyphBytes = size_t(32) << 20;
+// Glyphs beyond the first 128 characters kept by one face.
+constexpr size_t kMaxOtherGlyphBytes = size_t(8) << 20;
 
 struct FaceCache {
     std::map<std::string, FontFace*> faces;
@@ -334,9 +336,18 @@ const Glyph& GlyphFor(FontFace* f, uint32_t codePoint) {
     }
     auto it = f->others.find(codePoint);
     if (it != f->others.end()) return it->second;
+    // Text in many scripts at a large size must not grow the face without
+    // end: past the budget the other glyphs start again from none.
+    if (f->othersBytes > kMaxOtherGlyphBytes) {
+        f->glyphBytes -= f->othersBytes;
+        f->othersBytes = 0;
+        f->others.clear();
+    }
     Glyph& g = f->others[codePoint];
     if (f->ftFace) Render(f, codePoint, &g);
-    f->glyphBytes += g.coverage.size() + sizeof(Glyph);
+    const size_t bytes = g.coverage.size() + sizeof(Glyph);
+    f->othersBytes += bytes;
+    f->glyphBytes += bytes;
     return g;
 }
 

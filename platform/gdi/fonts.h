@@ -48,7 +48,8 @@ struct FontFace {
     // The cache's bookkeeping (under its lock).
     std::string cacheKey;
     int holders = 0;        // font objects that hold the face
-    size_t glyphBytes = 0;  // coverage of the glyphs rendered (under `lock`)
+    size_t glyphBytes = 0;   // coverage of the glyphs rendered (under `lock`)
+    size_t othersBytes = 0;  // of those, in `others`
     bool idle = false;
     std::list<FontFace*>::iterator idleAt;
 };
@@ -63,7 +64,9 @@ FontFace* FaceOfFont(Font* font);
 void ReleaseFontFace(FontFace* face);
 // Faces in the cache, held or idle (for tests).
 size_t CachedFontFaces();
-// The glyph of a code point, rendered on first use.
+// The glyph of a code point, rendered on first use. The reference holds until
+// the next call for the same face (glyphs past the first 128 characters are
+// kept up to a budget, then dropped together).
 const Glyph& GlyphFor(FontFace* face, uint32_t codePoint);
 // The family name of the file behind a face (for tests and diagnostics).
 const char* FontFaceFamily(FontFace* face);

@@ -370,3 +370,31 @@ TEST(Fonts, TheFaceCacheIsBoundedAndKeepsFacesInUse) {
     SelectObject(canvas.dc, old);
     DeleteObject(kept);
 }
+
+// Text in many scripts at a large size keeps a bounded set of glyphs, and
+// each drawn glyph is still right.
+TEST(Fonts, AFacesGlyphsStayWithinABudget) {
+    HFONT font = MakeFont(-120);
+    FontFace* face = FaceOfFont(GdiCast<Font>(font, GdiKind::Font));
+    Canvas canvas(200, 160);
+    SelectObject(canvas.dc, font);
+    SetBkMode(canvas.dc, TRANSPARENT);
+    for (WCHAR c = 0x100; c < 0x800; ++c) TextOutW(canvas.dc, 0, 0, &c, 1);
+    EXPECT_LE(face->othersBytes, size_t(9) << 20);
+    // A glyph drawn again after the drop is drawn as the first time.
+    const WCHAR omega = 0x3A9;
+    canvas.Fill(RGB(255, 255, 255));
+    TextOutW(canvas.dc, 10, 10, &omega, 1);
+    const RECT first = InkBox(canvas, RGB(255, 255, 255));
+    for (WCHAR c = 0x400; c < 0x800; ++c) TextOutW(canvas.dc, 0, 0, &c, 1);
+    canvas.Fill(RGB(255, 255, 255));
+    TextOutW(canvas.dc, 10, 10, &omega, 1);
+    const RECT again = InkBox(canvas, RGB(255, 255, 255));
+    EXPECT_GT(first.right - first.left, 20);
+    EXPECT_EQ(again.left, first.left);
+    EXPECT_EQ(again.right, first.right);
+    EXPECT_EQ(again.top, first.top);
+    EXPECT_EQ(again.bottom, first.bottom);
+    SelectObject(canvas.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+}
