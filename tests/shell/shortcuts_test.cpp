@@ -1,10 +1,13 @@
 // The device's shortcut text: reading real device files, writing, round
 // trips through the API and through devctl in a process of its own.
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 
 #include "device.h"
 #include "device_fixture.h"
+#include "kernel/text.h"
 #include "shell/command_line.h"
 #include "shell/shortcut_format.h"
 
@@ -117,6 +120,42 @@ TEST_F(ShortcutTest, CreatedShortcutReadsBack) {
     EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
     WCHAR nowhere[] = u"\\No Folder\\x.lnk";
     EXPECT_FALSE(SHCreateShortcut(nowhere, other));
+}
+
+TEST_F(ShortcutTest, FilesThatAreNoShortcutAreRefusedWithTheirReason) {
+    std::string target = "\\Windows\\x.exe";
+    std::string line = "14#" + target + "\r\n";
+    std::string fits = line + std::string(4096 - line.size(), 'x');  // 4,096 bytes in all
+    WriteHostFile("s/fits.lnk", fits);
+    WriteHostFile("s/large.lnk", fits + " ");
+    WriteHostFile("s/empty.lnk", "");
+    MakeHostDir("s/folder.lnk");
+    ASSERT_EQ(mkfifo(HostPath("s/pipe.lnk").c_str(), 0644), 0);  // must not wait for a writer
+    struct Case {
+        const char16_t* path;
+        DWORD error;  // 0: read
+    } cases[] = {
+        {u"\\s\\fits.lnk", 0},
+        {u"\\S\\FITS.LNK", 0},
+        {u"\\s\\large.lnk", ERROR_BAD_FORMAT},
+        {u"\\s\\empty.lnk", ERROR_BAD_FORMAT},
+        {u"\\s\\folder.lnk", ERROR_ACCESS_DENIED},
+        {u"\\s\\pipe.lnk", ERROR_ACCESS_DENIED},
+        {u"\\s\\none.lnk", ERROR_FILE_NOT_FOUND},
+        {u"\\none\\x.lnk", ERROR_PATH_NOT_FOUND},
+    };
+    for (const Case& c : cases) {
+        WCHAR read[MAX_PATH] = u"untouched";
+        SetLastError(12345);
+        BOOL ok = SHGetShortcutTarget(c.path, read, MAX_PATH);
+        EXPECT_EQ(ok, c.error == 0) << ToUtf8(c.path);
+        if (c.error) {
+            EXPECT_EQ(GetLastError(), c.error) << ToUtf8(c.path);
+            EXPECT_EQ(std::u16string(read), u"untouched");
+        } else {
+            EXPECT_EQ(std::u16string(read), u"\\Windows\\x.exe");
+        }
+    }
 }
 
 TEST_F(ShortcutTest, RoundTripsThroughDevctl) {
