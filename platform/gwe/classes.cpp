@@ -5,6 +5,7 @@
 #include "device.h"
 #include "gwe/system_classes.h"
 #include "gwe/window.h"
+#include "kernel/word_sort_ready.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ WindowClass* FindRegisteredClass(LPCWSTR name) {
     if (!name) return nullptr;
     for (WindowClass& c : Classes()) {
         if (c.name.empty()) continue;  // unregistered
-        if (IS_INTRESOURCE(name) ? c.atom == ATOM(uintptr_t(name)) : lstrcmpiW(c.name.c_str(), name) == 0)
+        if (IS_INTRESOURCE(name) ? c.atom == ATOM(uintptr_t(name)) : SameTextIgnoringCase(c.name.c_str(), name))
             return &c;
     }
     return nullptr;
@@ -38,7 +39,7 @@ WindowClass* FindWindowClass(LPCWSTR name) {
     if (WindowClass* c = FindRegisteredClass(name)) return c;
     if (!name || IS_INTRESOURCE(name)) return nullptr;
     for (const SystemClass& s : SystemClasses()) {
-        if (lstrcmpiW(s.name, name) != 0) continue;
+        if (!SameTextIgnoringCase(s.name, name)) continue;
         WNDCLASSW wc = {};
         wc.style = s.style;
         wc.lpfnWndProc = s.proc;

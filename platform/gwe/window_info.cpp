@@ -5,12 +5,13 @@
 #include "device.h"
 #include "gwe/window.h"
 #include "kernel/text.h"
+#include "kernel/word_sort_ready.h"
 #include "x11/driver.h"
 
 namespace {
 
 bool NameMatches(LPCWSTR wanted, const std::u16string& actual) {
-    return !wanted || lstrcmpiW(wanted, actual.c_str()) == 0;
+    return !wanted || SameTextIgnoringCase(wanted, actual.c_str());
 }
 
 HWND XParentOf(HWND hwnd) { return ToHwnd(XParentOfWindow(ToXId(hwnd))); }
@@ -35,7 +36,7 @@ extern "C" HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
     for (HWND hwnd : DeviceChildren(DrvScreenWindow())) {
         std::u16string cls, text;
         if (!ReadWindowClass(hwnd, &cls) || !NameMatches(className, cls)) continue;
-        if (windowName && (!ReadWindowText(hwnd, &text) || lstrcmpiW(windowName, text.c_str()) != 0)) continue;
+        if (windowName && (!ReadWindowText(hwnd, &text) || !SameTextIgnoringCase(windowName, text.c_str()))) continue;
         return hwnd;
     }
     return nullptr;

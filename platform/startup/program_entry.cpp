@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <string>
+#include <thread>
 
 #include "device/kernel.h"
 #include "kernel/modules.h"
 #include "kernel/text.h"
+#include "kernel/word_sort_ready.h"
 
 // Defined by the resource object that orbilo_add_resources adds to a
 // program; absent (null) in a program without resources.
@@ -61,6 +63,12 @@ constexpr int kShowNormal = 1;
 
 int main(int argc, char** argv) {
     KeepStandardStreamsValid();
+    // The word sort's collators take ICU milliseconds to build: that happens
+    // beside the program's start (registry, window system, fonts), and the
+    // first comparison waits for it only if it comes sooner. The thread
+    // touches nothing but the collators, which are made once and then only
+    // read, so it may still be running when the program ends.
+    std::thread(PrepareWordSort).detach();
     const unsigned char* begin = orbilo_program_resources;
     const unsigned char* end = orbilo_program_resources_end;
     if (begin && end > begin) SetProgramResources(begin, size_t(end - begin));
