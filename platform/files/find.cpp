@@ -155,6 +155,7 @@ extern "C" HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
     std::u16string foldedPattern = FoldDeviceName(leaf);
     bool everything = foldedPattern == u"*" || foldedPattern == u"*.*";
     auto* search = new FindObject;
+    search->entries.reserve(32);  // a menu's folder, without growing step by step
     alignas(8) char buffer[32768];
     long got;
     while ((got = syscall(SYS_getdents64, fd, buffer, sizeof buffer)) > 0) {

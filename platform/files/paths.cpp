@@ -159,6 +159,9 @@ DWORD Split(const WCHAR* devicePath, SplitPath* split) {
     if (text.size() >= MAX_PATH) return ERROR_FILENAME_EXCED_RANGE;
     std::string& relative = split->relative;
     relative.reserve(text.size() + 16);
+    // Device paths are a few names deep: one allocation each, not one per growth.
+    split->names.reserve(16);
+    split->starts.reserve(16);
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find_first_of(u"\\/", start);
