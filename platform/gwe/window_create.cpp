@@ -8,7 +8,6 @@
 #include "device.h"
 #include "gwe/window.h"
 #include "kernel/entry_guard.h"
-#include "kernel/idle_release.h"
 #include "x11/driver.h"
 
 namespace {
@@ -184,7 +183,6 @@ void DestroyLocalWindow(WindowRecord* w, bool xWindowGone) {
         DrvFlush();
     }
     delete w;
-    NoteMemoryFreed();
 }
 
 extern "C" BOOL DestroyWindow(HWND hwnd) {

@@ -9,7 +9,6 @@
 namespace {
 
 std::mutex g_lock;
-bool g_freed = false;
 std::vector<bool (*)()>& Hooks() {
     static std::vector<bool (*)()> hooks;
     return hooks;
@@ -22,20 +21,13 @@ void RegisterIdleRelease(bool (*release)()) {
     Hooks().push_back(release);
 }
 
-void NoteMemoryFreed() {
-    std::lock_guard<std::mutex> hold(g_lock);
-    g_freed = true;
-}
-
 void ReleaseIdleMemory() {
     std::vector<bool (*)()> hooks;
-    bool released = false;
     {
         std::lock_guard<std::mutex> hold(g_lock);
         hooks = Hooks();
-        released = g_freed;
-        g_freed = false;
     }
+    bool released = false;
     for (auto hook : hooks) released |= hook();
     // The freed entries lie between live blocks of the heap: only a trim
     // hands their pages back.

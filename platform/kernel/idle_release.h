@@ -6,8 +6,5 @@
 // A hook that drops what its module keeps for a short while; true when it
 // let anything go.
 void RegisterIdleRelease(bool (*release)());
-// Says that a large part of the heap was freed (a window and its surface):
-// the next sleep hands the pages back.
-void NoteMemoryFreed();
 // Runs the hooks; memory they freed goes back to the system.
 void ReleaseIdleMemory();
