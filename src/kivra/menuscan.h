@@ -22,14 +22,19 @@ struct FolderMeasure {
 
 // Folder shortcuts without a cycle can still make a tree that grows
 // exponentially with its depth (each target holding a real subfolder that
-// holds two shortcuts to the next level): a scan takes this many entries,
-// and a folder that it reaches after that is shown empty. A folder that is
-// begun is taken whole, so one folder's size is the most it overruns by.
-const DWORD kScanEntryBudget = 250000;
+// holds two shortcuts to the next level). A scan takes at most so many
+// entries and scans at most so many folders; a folder that it reaches after
+// either is spent is shown empty. A folder that is begun is taken whole, so
+// one folder's size is the most the entries overrun by.
+struct ScanBudget {
+    DWORD entries;
+    DWORD folders;
+};
+const ScanBudget kScanBudget = {250000, 25000};
 
-// ScanMenuFolder with its own budget of entries.
+// ScanMenuFolder with its own budget.
 MenuListing* ScanMenuFolderWithin(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL followShortcuts,
-                                  DWORD entryBudget);
+                                  ScanBudget budget);
 
 FolderMeasure MeasureMenuFolder(LPCWSTR path);
 // The second pass, into a block made for `room`: fills the entries as the

@@ -95,12 +95,13 @@ MenuListing* NewEmptyListing() {
 }
 
 MenuListing* ScanFolder(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL followShortcuts,
-                        const ScanChain* up, DWORD& entriesLeft) {
+                        const ScanChain* up, ScanBudget& left) {
     ScanChain chain = {path, up, up ? up->depth + 1 : 0};
-    if (chain.depth > kMaxScanDepth || entriesLeft == 0) return NewEmptyListing();
+    if (chain.depth > kMaxScanDepth || left.entries == 0 || left.folders == 0) return NewEmptyListing();
+    --left.folders;
 
     FolderMeasure room = MeasureMenuFolder(path);
-    entriesLeft -= room.count < entriesLeft ? room.count : entriesLeft;
+    left.entries -= room.count < left.entries ? room.count : left.entries;
     MenuListing* listing = (MenuListing*)LocalAlloc(LPTR, MenuListingSize(room.count, room.poolChars));
     if (!listing) return nullptr;
     DWORD count = FillMenuListing(listing, room, path, counter, parent, followShortcuts, &chain);
@@ -123,7 +124,7 @@ MenuListing* ScanFolder(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL fo
         if (childPath == target && IsOnChain(target, &chain)) {
             entry->children = NewEmptyListing();
         } else {
-            entry->children = ScanFolder(childPath, counter, entry, childFollows, &chain, entriesLeft);
+            entry->children = ScanFolder(childPath, counter, entry, childFollows, &chain, left);
         }
     }
     return listing;
@@ -215,12 +216,12 @@ size_t MenuListingSize(DWORD count, size_t poolChars) {
 }
 
 MenuListing* ScanMenuFolderWithin(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL followShortcuts,
-                                  DWORD entryBudget) {
-    return ScanFolder(path ? path : u"", counter, parent, followShortcuts, nullptr, entryBudget);
+                                  ScanBudget budget) {
+    return ScanFolder(path ? path : u"", counter, parent, followShortcuts, nullptr, budget);
 }
 
 MenuListing* ScanMenuFolder(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL followShortcuts) {
-    return ScanMenuFolderWithin(path, counter, parent, followShortcuts, kScanEntryBudget);
+    return ScanMenuFolderWithin(path, counter, parent, followShortcuts, kScanBudget);
 }
 
 int CompareMenuEntries(const void* a, const void* b) {

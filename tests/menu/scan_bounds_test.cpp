@@ -16,6 +16,19 @@ DWORD CountEntries(const MenuListing* listing) {
     return count;
 }
 
+// Folders below the listing that were scanned: in the trees here every
+// folder holds something, so an empty one is one the scan did not enter.
+DWORD CountScannedFolders(const MenuListing* listing) {
+    if (!listing) return 0;
+    DWORD count = 0;
+    for (DWORD i = 0; i < listing->count; ++i) {
+        const MenuEntry& entry = listing->entries[i];
+        if ((entry.flags & MEF_FOLDER) && entry.children && entry.children->count)
+            count += 1 + CountScannedFolders(entry.children);
+    }
+    return count;
+}
+
 TEST_F(MenuTest, ShortcutsToAFolderOnTheWayInAnySpellingAreItems) {
     // Each of these once passed the cycle check, and the real subfolder s
     // turned following on again below every one: K of them made about e*K!
@@ -58,23 +71,35 @@ TEST_F(MenuTest, FanOutOfFolderShortcutsStopsAtTheBudget) {
     }
     WriteHostFile("L" + std::to_string(kLevels) + "/item", "i");
 
-    const DWORD kBudget = 500;
-    DWORD counter = IDM_FIRSTITEM;
-    MenuListing* tree = ScanMenuFolderWithin(u"\\L0", counter, nullptr, TRUE, kBudget);
-    ASSERT_NE(tree, nullptr);
-    DWORD taken = CountEntries(tree);
-    EXPECT_GE(taken, kBudget);
-    EXPECT_LE(taken, kBudget + 2) << "a folder begun is taken whole, and no folder holds more than two";
-    // The first way down is complete; what the budget cut off is shown empty.
-    const MenuListing* level = tree;
-    for (int d = 0; d < 3; ++d) {
-        const MenuEntry* sub = Find(level, "sub");
-        ASSERT_TRUE(sub && sub->children && sub->children->count == 2) << d;
-        const MenuEntry* one = Find(sub->children, "one.lnk");
-        ASSERT_TRUE(one && (one->flags & MEF_FOLDERSHORTCUT) && one->children) << d;
-        level = one->children;
+    // Either budget stops it: entries (a folder begun is taken whole, and
+    // none holds more than two), or folders.
+    struct Case {
+        ScanBudget budget;
+        DWORD mostEntries;
+        DWORD mostFolders;
+    } cases[] = {
+        {{500, 1000000}, 502, 1000000},
+        {{1000000, 300}, 1000000, 300},
+    };
+    for (const Case& c : cases) {
+        DWORD counter = IDM_FIRSTITEM;
+        MenuListing* tree = ScanMenuFolderWithin(u"\\L0", counter, nullptr, TRUE, c.budget);
+        ASSERT_NE(tree, nullptr);
+        DWORD entries = CountEntries(tree), folders = 1 + CountScannedFolders(tree);
+        EXPECT_LE(entries, c.mostEntries);
+        EXPECT_LE(folders, c.mostFolders);
+        EXPECT_TRUE(entries >= c.budget.entries || folders >= c.budget.folders) << "the budget was used up";
+        // The first way down is complete; what the budget cut off is shown empty.
+        const MenuListing* level = tree;
+        for (int d = 0; d < 3; ++d) {
+            const MenuEntry* sub = Find(level, "sub");
+            ASSERT_TRUE(sub && sub->children && sub->children->count == 2) << d;
+            const MenuEntry* one = Find(sub->children, "one.lnk");
+            ASSERT_TRUE(one && (one->flags & MEF_FOLDERSHORTCUT) && one->children) << d;
+            level = one->children;
+        }
+        FreeMenuListing(tree);
     }
-    FreeMenuListing(tree);
 }
 
 }  // namespace
