@@ -73,7 +73,7 @@ MenuItem* LocateItem(HMENU handle, UINT item, UINT flags, int depth = 0) {
 }
 
 DWORD ChangeState(HMENU menu, UINT item, UINT flags, UINT mask) {
-    MenuItem* found = LocateItem(menu, item, flags);
+    MenuItem* found = FindMenuItem(menu, item, flags);
     if (!found) return (DWORD)-1;
     DWORD previous = found->flags & mask;
     found->flags = (found->flags & ~mask) | (flags & mask);
@@ -86,6 +86,8 @@ Menu* FindMenu(HMENU handle) {
     auto it = LiveMenus().find((uintptr_t)handle);
     return it == LiveMenus().end() ? nullptr : it->second.get();
 }
+
+MenuItem* FindMenuItem(HMENU menu, UINT item, UINT flags) { return LocateItem(menu, item, flags, 0); }
 
 extern "C" {
 

@@ -26,3 +26,6 @@ struct Menu {
 
 // The live menu of a handle, or null.
 Menu* FindMenu(HMENU handle);
+// The item at a position (MF_BYPOSITION in flags) or with a command
+// identifier, searched in the submenus too; null when there is none.
+MenuItem* FindMenuItem(HMENU menu, UINT item, UINT flags);
