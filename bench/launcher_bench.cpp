@@ -21,6 +21,7 @@
 #include "gwe/buttons.h"
 #include "kernel/device_root.h"
 #include "launcher_ids.h"
+#include "settings.h"
 
 namespace {
 

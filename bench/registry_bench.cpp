@@ -9,6 +9,7 @@
 
 #include "appstate.h"
 #include "kernel/device_root.h"
+#include "settings.h"
 
 namespace {
 

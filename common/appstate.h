@@ -50,9 +50,6 @@ LPWSTR DuplicateString(LPCWSTR text);
 LPWSTR DuplicateStringOr(LPCWSTR text, LPWSTR fallback);
 void FreeAppString(LPWSTR* field);
 
-// "Software\Ostravin\Orbilo" under HKEY_CURRENT_USER.
-extern const WCHAR SettingsKey[];
-
 LONG QueryRegValue(HKEY root, LPCWSTR subKey, LPCWSTR valueName, void* data, DWORD* dataSize);
 LONG QueryRegDword(HKEY root, LPCWSTR subKey, LPCWSTR valueName, DWORD* value);
 // A string value read into a buffer of `chars` characters, always terminated:
@@ -64,6 +61,3 @@ LONG SetRegValue(HKEY root, LPCWSTR subKey, LPCWSTR valueName, const void* data,
 LONG SetRegString(HKEY root, LPCWSTR subKey, LPCWSTR valueName, LPCWSTR text);
 LONG SetRegDword(HKEY root, LPCWSTR subKey, LPCWSTR valueName, DWORD value);
 LONG DeleteRegValue(HKEY root, LPCWSTR subKey, LPCWSTR valueName);
-
-void ReadSettings();
-void FreeSettings();

@@ -1,6 +1,7 @@
 // The persisted settings under SettingsKey and their reader. A value that is
 // absent or cannot be read takes its default; nothing is reported.
 #include "appstate.h"
+#include "settings.h"
 
 const WCHAR SettingsKey[] = u"Software\\Ostravin\\Orbilo";
 

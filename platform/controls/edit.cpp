@@ -3,7 +3,7 @@
 // for any window); the box keeps the selection, the scroll and the limit. A change by the user (typing,
 // Backspace, Delete, EM_REPLACESEL) tells the parent with EN_CHANGE; a
 // change by WM_SETTEXT does not, so a program can fill in its boxes without
-// seeing them as edited.
+// seeing them as edited. Cut, copy and paste go through the clipboard.
 #include <algorithm>
 
 #include "controls/control_common.h"
@@ -144,8 +144,51 @@ size_t LineEdge(HWND hwnd, const EditState& s, const std::u16string& text, bool 
     return wrapped ? std::max(PreviousBoundary(text, line.end), line.start) : line.end;
 }
 
+// Cut, copy, paste and clear act on the selection. A password is never
+// copied; a read-only box lets its text be copied only.
+void Copy(HWND hwnd, EditState& s) {
+    if (StyleOf(hwnd) & ES_PASSWORD) return;
+    const std::u16string text = CurrentText(hwnd, s);
+    const size_t from = SelectionStart(s), to = SelectionEnd(s);
+    if (from < to) PutTextOnClipboard(hwnd, text.substr(from, to - from));
+}
+
+void Clear(HWND hwnd, EditState& s) {
+    if (IsReadOnly(hwnd) || IsDisabled(hwnd)) return;
+    CurrentText(hwnd, s);
+    if (s.anchor != s.caret) ChangeByUser(hwnd, s, u"");
+}
+
+void Cut(HWND hwnd, EditState& s) {
+    if (IsReadOnly(hwnd) || (StyleOf(hwnd) & ES_PASSWORD)) return;
+    Copy(hwnd, s);
+    Clear(hwnd, s);
+}
+
+void Paste(HWND hwnd, EditState& s) {
+    if (IsReadOnly(hwnd) || IsDisabled(hwnd)) return;
+    std::u16string text;
+    // Cut to the limit and to one line by the insertion itself.
+    if (TextFromClipboard(hwnd, &text)) ChangeByUser(hwnd, s, text);
+}
+
+// Ctrl+X / C / V / A, Shift+Delete (cut), Shift+Insert (paste) and
+// Ctrl+Insert (copy); true when the key was one of them.
+bool OnClipboardKey(HWND hwnd, EditState& s, WPARAM key) {
+    const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    if (control && key == 'X') Cut(hwnd, s);
+    else if ((control && key == 'C') || (control && key == VK_INSERT)) Copy(hwnd, s);
+    else if ((control && key == 'V') || (shift && key == VK_INSERT)) Paste(hwnd, s);
+    else if (control && key == 'A') Select(hwnd, s, CurrentText(hwnd, s), 0, TextOf(hwnd).size());
+    else if (shift && key == VK_DELETE) Cut(hwnd, s);
+    else return false;
+    return true;
+}
+
 void OnKeyDown(HWND hwnd, EditState& s, WPARAM key) {
     if (IsDisabled(hwnd)) return;
+    if (OnClipboardKey(hwnd, s, key)) return;
     const std::u16string text = CurrentText(hwnd, s);
     const bool extend = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
     const bool multiline = (StyleOf(hwnd) & ES_MULTILINE) != 0;
@@ -305,6 +348,10 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         ChangeByUser(hwnd, s, text ? text : u"");
         return 0;
     }
+    case WM_CUT: Cut(hwnd, s); return 0;
+    case WM_COPY: Copy(hwnd, s); return 0;
+    case WM_PASTE: Paste(hwnd, s); return 0;
+    case WM_CLEAR: Clear(hwnd, s); return 0;
     case EM_LIMITTEXT: s.limit = wParam ? std::min(size_t(wParam), kMaxLimit) : kMaxLimit; return 0;
     case EM_GETLIMITTEXT: return LRESULT(s.limit);
     case EM_GETMODIFY: return s.modified;

@@ -77,3 +77,8 @@ bool FitsInBox(HWND hwnd, const EditState& s, const std::u16string& text);
 
 // ---- Painting (edit_paint.cpp) ----
 void PaintEdit(HWND hwnd, const EditState& s, HDC dc);
+
+// ---- The clipboard (edit_clipboard.cpp) ----
+// False when the clipboard cannot be opened or holds no text.
+bool PutTextOnClipboard(HWND hwnd, const std::u16string& text);
+bool TextFromClipboard(HWND hwnd, std::u16string* text);

@@ -1,3 +1,5 @@
+// Drawing of the one title bar that every top-level window of the platform
+// wears: the caption colour, and the bold platform font for the text.
 #include "dialogs/title_bar.h"
 
 #include "gdi/ui_fonts.h"

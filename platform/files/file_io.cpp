@@ -46,6 +46,10 @@ extern "C" {
 
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD disposition, DWORD flags,
                    HANDLE) {
+    if (!path || !*path) {  // no name at all: not the root folder
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return INVALID_HANDLE_VALUE;
+    }
     int open;
     switch (disposition) {
     case CREATE_NEW: open = O_CREAT | O_EXCL; break;

@@ -53,6 +53,10 @@ int MakeDir(int dir, const char* name, int mode) { return mkdirat(dir, name, mod
 extern "C" {
 
 BOOL DeleteFileW(LPCWSTR path) {
+    if (!path || !*path) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return FALSE;
+    }
     DeviceLocation location;
     struct stat st;
     if (!LocateExisting(path, &location, &st)) return FALSE;

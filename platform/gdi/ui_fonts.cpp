@@ -1,3 +1,5 @@
+// The platform windows' two fonts: the stock system font as it is, and its
+// bold form made once on first use.
 #include "gdi/ui_fonts.h"
 
 HFONT PlatformFont(bool bold) {

@@ -2,6 +2,7 @@
 #include "device.h"
 #include "gwe/paint.h"
 #include "gwe/window.h"
+#include "menus/menu_mode.h"
 
 extern "C" LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -22,6 +23,10 @@ extern "C" LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         return GetWindowTextW(hwnd, reinterpret_cast<LPWSTR>(lParam), int(wParam));
     case WM_GETTEXTLENGTH:
         return GetWindowTextLengthW(hwnd);
+    case WM_CANCELMODE:
+        EndMenuOwnedBy(hwnd);
+        if (GetCapture() == hwnd) ReleaseCapture();
+        return 0;
     default:
         return 0;
     }

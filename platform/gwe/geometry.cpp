@@ -28,32 +28,37 @@ WindowRecord* OwnWindow(HWND hwnd) {
 }
 
 // To the top of its siblings (under the topmost ones unless it is one).
-void RaiseAlone(WindowRecord* w) {
-    if (!(w->exStyle & WS_EX_TOPMOST)) {
+void RaiseAlone(XId id, bool topmost) {
+    if (!topmost) {
         // Topmost windows lie together at the top, so the look ends at the
         // first device window that is not topmost.
-        const std::vector<XId> siblings = DrvChildren(XParentOfWindow(w->id));
+        const std::vector<XId> siblings = DrvChildren(XParentOfWindow(id));
         XId lowestTopmost = 0;
         for (auto it = siblings.rbegin(); it != siblings.rend(); ++it) {
             WindowInfo info;
-            if (*it == w->id || !ReadWindowInfo(ToHwnd(*it), &info)) continue;
+            if (*it == id || !ReadWindowInfo(ToHwnd(*it), &info)) continue;
             if (!(info.exStyle & WS_EX_TOPMOST)) break;
             lowestTopmost = *it;
         }
         if (lowestTopmost) {
-            DrvPlaceBelow(w->id, lowestTopmost);
+            DrvPlaceBelow(id, lowestTopmost);
             return;
         }
     }
-    DrvRaise(w->id);
+    DrvRaise(id);
 }
 
 }  // namespace
 
 void RaiseWindow(WindowRecord* w) {
-    RaiseAlone(w);
+    RaiseAlone(w->id, (w->exStyle & WS_EX_TOPMOST) != 0);
     // Windows it owns (its dialogs, its menu bar) stay above it.
     for (WindowRecord* other : LocalWindowsOn(ToHwnd(w->id), true)) RaiseWindow(other);
+}
+
+void RaiseDeviceWindow(HWND hwnd) {
+    WindowInfo info;
+    if (ReadWindowInfo(hwnd, &info)) RaiseAlone(ToXId(hwnd), (info.exStyle & WS_EX_TOPMOST) != 0);
 }
 
 extern "C" BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {

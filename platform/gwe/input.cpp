@@ -1,10 +1,11 @@
 // Stylus and keys: X events become WM_LBUTTONDOWN / WM_LBUTTONUP /
 // WM_MOUSEMOVE in client coordinates of the window under the stylus (or of
 // the capturing window), WM_KEYDOWN / WM_KEYUP for the focus window, and
-// WM_CHAR through TranslateMessage. Also focus, capture and the foreground.
+// WM_CHAR through TranslateMessage. Also focus and capture.
 #include <unistd.h>
 
 #include "device.h"
+#include "gwe/activation.h"
 #include "gwe/buttons.h"
 #include "gwe/queue.h"
 #include "gwe/window.h"
@@ -63,7 +64,9 @@ void KeyMessage(const DrvEvent& e, UINT message) {
 void HandleDriverEvent(const DrvEvent& e) {
     switch (e.kind) {
     case kDrvMessage:
-        if (LocalWindow(ToHwnd(e.window)))
+        if (e.message == kActivationMessage) {
+            ApplyActivation(ToHwnd(e.window), e.wParam != 0, ToHwnd(e.lParam));
+        } else if (LocalWindow(ToHwnd(e.window)))
             QueueMessage({ToHwnd(e.window), e.message, WPARAM(e.wParam), LPARAM(int32_t(e.lParam)), GetTickCount(), {}});
         break;
     case kDrvButtonDown:
@@ -152,38 +155,6 @@ extern "C" HWND SetFocus(HWND hwnd) {
 }
 
 extern "C" HWND GetFocus(void) { return In().focus; }
-
-// The foreground window is the device's, kept on the screen window so that
-// every process sees the same one.
-extern "C" BOOL SetForegroundWindow(HWND hwnd) {
-    if (!IsWindow(hwnd)) return FALSE;
-    while (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) hwnd = GetParent(hwnd);
-    DrvSetNumbers(DrvScreenWindow(), "_DEVICE_FOREGROUND", {ToXId(hwnd)});
-    if (WindowRecord* w = LocalWindow(hwnd)) {
-        RaiseWindow(w);
-        if (!In().focus || !IsChild(hwnd, In().focus)) SetFocus(hwnd);
-    }
-    DrvFlush();
-    return TRUE;
-}
-
-extern "C" HWND GetForegroundWindow(void) {
-    if (!GweReady()) return nullptr;
-    std::vector<uint32_t> v;
-    if (!DrvGetNumbers(DrvScreenWindow(), "_DEVICE_FOREGROUND", &v) || v.empty()) return nullptr;
-    return IsWindow(ToHwnd(v[0])) ? ToHwnd(v[0]) : nullptr;
-}
-
-extern "C" HWND SetActiveWindow(HWND hwnd) {
-    HWND previous = GetForegroundWindow();
-    SetForegroundWindow(hwnd);
-    return previous;
-}
-
-extern "C" HWND GetActiveWindow(void) {
-    HWND foreground = GetForegroundWindow();
-    return LocalWindow(foreground) ? foreground : nullptr;
-}
 
 void ForgetWindowInput(HWND hwnd) {
     if (In().capture == hwnd) {

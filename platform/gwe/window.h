@@ -99,6 +99,9 @@ std::vector<HWND> DeviceChildren(XId parent);
 // To the top of its siblings, but under the topmost ones (of any process)
 // unless it is topmost itself.
 void RaiseWindow(WindowRecord* record);
+// The same for a window of any process, alone (its own process raises what
+// it owns).
+void RaiseDeviceWindow(HWND hwnd);
 
 // Sends to a window of this process: calls its procedure.
 LRESULT CallWindow(WindowRecord* record, UINT message, WPARAM wParam, LPARAM lParam);

@@ -8,6 +8,7 @@
 #include "device/shell.h"
 #include "device/gdi.h"
 #include "device/gwe.h"
+#include "device/clipboard.h"
 #include "device/menus.h"
 #include "device/dialogs.h"
 #include "device/commctrl.h"

@@ -2,23 +2,33 @@
 //
 // Two strings are compared in three steps; each later step decides only when
 // every earlier one ties:
-//  1. ICU's root collation, with hyphens and apostrophes made ignorable:
-//     letters first, then accents, then case (lowercase before uppercase).
-//     Blanks and other punctuation weigh as usual; digits are characters,
-//     so "Item 10" sorts before "Item 2".
+//  1. ICU's root collation tailored to the device (see word_sort_rules.cpp):
+//     letters first, then accents, then case (lowercase before uppercase);
+//     hyphens and apostrophes ignorable. Blanks, then punctuation and
+//     symbols, come before digits, digits before letters; digits are
+//     characters, so "Item 10" sorts before "Item 2".
 //  2. The hyphens and apostrophes: a name without them comes first, then the
 //     one whose first mark stands earlier ("coop" < "co-op" < "Co-Op").
-//  3. The code points, so that 0 means identical. Two spellings of one name
-//     (composed and decomposed accents, an invisible control character) tie
-//     in step 1 but still get a fixed order, which keeps a sorted menu stable.
+//  3. The code points of the decomposed (NFD) text, so that 0 means the same
+//     text: two spellings of one accented letter (composed and decomposed)
+//     are equal, while strings that only collation holds equal (an invisible
+//     control character) still get a fixed order, which keeps a sorted menu
+//     stable.
+// Steps 2 and 3 read the NFD form, so canonically equivalent strings never
+// split there either.
 // lstrcmpiW leaves case out of step 1 and compares case-folded text in step 3.
 //
 // The collators are made once per process and only read afterwards, which
-// ICU allows from any thread; a comparison allocates nothing.
+// ICU allows from any thread; a comparison allocates only for text that is
+// not already in NFD form.
 #include <unicode/ucol.h>
+#include <unicode/unorm2.h>
 #include <unicode/ustring.h>
 
+#include <string>
+
 #include "device/kernel.h"
+#include "kernel/word_sort_rules.h"
 
 namespace {
 
@@ -26,14 +36,11 @@ namespace {
 // hyphen, right single quotation mark as apostrophe).
 bool IsWeakMark(WCHAR c) { return c == u'-' || c == u'\'' || c == 0x2010 || c == 0x2011 || c == 0x2019; }
 
-// The same marks as collation rules: ignorable at every level of ICU's
-// comparison, so that step 2 alone decides on them.
-const UChar kWeakMarkRules[] = u"&[first tertiary ignorable]=\\-=\\'=\u2010=\u2011=\u2019";
-
 UCollator* OpenWordSort(UCollationStrength strength) {
+    const std::u16string rules = WordSortRules();
     UErrorCode status = U_ZERO_ERROR;
     UParseError where;
-    UCollator* collator = ucol_openRules(kWeakMarkRules, -1, UCOL_ON, strength, &where, &status);
+    UCollator* collator = ucol_openRules(rules.c_str(), int32_t(rules.size()), UCOL_ON, strength, &where, &status);
     if (U_SUCCESS(status)) ucol_setAttribute(collator, UCOL_CASE_FIRST, UCOL_LOWER_FIRST, &status);
     if (U_FAILURE(status)) {
         // Without ICU's data the steps 2 and 3 still give a sound order.
@@ -74,6 +81,28 @@ struct MarkCursor {
     }
 };
 
+// A string's NFD form: the string itself when it is already in it (as most
+// names are), else a decomposed copy.
+class Decomposed {
+public:
+    explicit Decomposed(LPCWSTR s) : text(s) {
+        UErrorCode status = U_ZERO_ERROR;
+        const UNormalizer2* nfd = unorm2_getNFDInstance(&status);
+        if (U_FAILURE(status) || unorm2_quickCheck(nfd, s, -1, &status) == UNORM_YES || U_FAILURE(status)) return;
+        status = U_ZERO_ERROR;
+        int32_t length = unorm2_normalize(nfd, s, -1, nullptr, 0, &status);
+        if (status != U_BUFFER_OVERFLOW_ERROR) return;
+        copy_.resize(size_t(length));
+        status = U_ZERO_ERROR;
+        unorm2_normalize(nfd, s, -1, copy_.data(), length + 1, &status);
+        if (U_SUCCESS(status)) text = copy_.c_str();
+    }
+    LPCWSTR text;
+
+private:
+    std::u16string copy_;
+};
+
 int CompareWeakMarks(LPCWSTR a, LPCWSTR b) {
     MarkCursor ca{a}, cb{b};
     for (;;) {
@@ -93,10 +122,11 @@ int CompareWords(UCollator* collator, LPCWSTR a, LPCWSTR b, bool ignoreCase) {
         int order = ucol_strcoll(collator, a, -1, b, -1);
         if (order != UCOL_EQUAL) return order == UCOL_LESS ? -1 : 1;
     }
-    if (int order = CompareWeakMarks(a, b)) return order;
-    if (!ignoreCase) return Sign(u_strcmpCodePointOrder(a, b));
+    Decomposed da(a), db(b);
+    if (int order = CompareWeakMarks(da.text, db.text)) return order;
+    uint32_t options = U_COMPARE_CODE_POINT_ORDER | (ignoreCase ? U_COMPARE_IGNORE_CASE | U_FOLD_CASE_DEFAULT : 0);
     UErrorCode status = U_ZERO_ERROR;
-    return Sign(u_strCaseCompare(a, -1, b, -1, U_FOLD_CASE_DEFAULT | U_COMPARE_CODE_POINT_ORDER, &status));
+    return Sign(unorm_compare(da.text, -1, db.text, -1, options, &status));
 }
 
 }  // namespace

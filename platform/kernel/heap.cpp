@@ -11,6 +11,7 @@ namespace {
 long g_failAfter = -1;  // -1: never fail
 long g_failCount = 0;
 long g_live = 0;
+long g_failuresGiven = 0;
 
 struct BlockHeader {
     size_t size;
@@ -29,6 +30,7 @@ bool ShouldFail() {
         return false;
     }
     if (g_failCount > 0) --g_failCount;
+    ++g_failuresGiven;
     return true;
 }
 }  // namespace
@@ -39,6 +41,8 @@ void HeapFailAfter(long after, long count) {
 }
 void HeapFailNever() { g_failAfter = -1; }
 long HeapLiveBlocks() { return g_live; }
+long HeapFailuresGiven() { return g_failuresGiven; }
+bool HeapAllocationFails() { return ShouldFail(); }
 
 extern "C" {
 

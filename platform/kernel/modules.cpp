@@ -22,6 +22,7 @@
 #include "device/registry.h"
 #include "kernel/builtin_libraries.h"
 #include "kernel/elf_check.h"
+#include "kernel/heap.h"
 #include "kernel/library_files.h"
 #include "kernel/text.h"
 
@@ -154,15 +155,26 @@ DWORD ReadWholeFile(int fd, std::vector<uint8_t>* bytes) {
     return 0;
 }
 
+// An allocation of the loader that fails as the device's heap can.
+bool OutOfMemory() {
+    if (!HeapAllocationFails()) return false;
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return true;
+}
+
 // Makes a module of a library file as what it is: a PE image or a host
 // shared object. Anything else, or a damaged file, gives null and
-// ERROR_BAD_FORMAT.
+// ERROR_BAD_FORMAT. The file's bytes, the module record and its resources
+// are allocations that can fail, as on the device: null and
+// ERROR_NOT_ENOUGH_MEMORY, with nothing kept.
 std::unique_ptr<Module> LoadLibraryFile(const std::u16string& devicePath, LibraryFile& file) {
     std::vector<uint8_t> bytes;
+    if (OutOfMemory()) return nullptr;
     if (DWORD error = ReadWholeFile(file.fd, &bytes)) {
         SetLastError(error);
         return nullptr;
     }
+    if (OutOfMemory()) return nullptr;
     auto module = std::make_unique<Module>();
     module->kind = ModuleKind::ResourceLibrary;
     module->path = devicePath;
@@ -170,6 +182,7 @@ std::unique_ptr<Module> LoadLibraryFile(const std::u16string& devicePath, Librar
     module->device = file.device;
     module->inode = file.inode;
     if (bytes.size() >= 2 && bytes[0] == 'M' && bytes[1] == 'Z') {
+        if (OutOfMemory()) return nullptr;
         if (ParsePeImage(bytes.data(), bytes.size(), &module->resources)) return module;
     } else if (IsLoadableSharedObject(bytes.data(), bytes.size())) {
         // Loaded through the descriptor that was checked, not by name again.

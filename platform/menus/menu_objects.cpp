@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -40,28 +41,86 @@ MenuItem MakeItem(UINT flags, UINT_PTR item, LPCWSTR text) {
     return made;
 }
 
-// A submenu must be live and must not contain the menu it is put into.
-bool Contains(HMENU outer, HMENU inner, int depth = 0) {
-    if (outer == inner) return true;
-    Menu* menu = FindMenu(outer);
-    if (!menu || depth > 64) return false;
-    for (const MenuItem& item : menu->items) {
-        if (item.submenu && Contains(item.submenu, inner, depth + 1)) return true;
+bool HoldsSubmenu(const Menu& menu, HMENU submenu) {
+    for (const MenuItem& item : menu.items) {
+        if (item.submenu == submenu) return true;
     }
     return false;
 }
 
+// Whether `inner` is `outer` or lies anywhere below it.
+bool Contains(HMENU outer, HMENU inner, std::unordered_set<HMENU>& seen) {
+    if (outer == inner) return true;
+    Menu* menu = FindMenu(outer);
+    if (!menu || !seen.insert(outer).second) return false;
+    for (const MenuItem& item : menu->items) {
+        if (item.submenu && Contains(item.submenu, inner, seen)) return true;
+    }
+    return false;
+}
+
+// The longest chain of popups from `handle` down, itself included.
+int LevelsBelow(HMENU handle, std::unordered_map<HMENU, int>& known) {
+    auto it = known.find(handle);
+    if (it != known.end()) return it->second;
+    int levels = 1;
+    if (Menu* menu = FindMenu(handle)) {
+        for (const MenuItem& item : menu->items) {
+            if (item.submenu && FindMenu(item.submenu)) {
+                int below = 1 + LevelsBelow(item.submenu, known);
+                if (below > levels) levels = below;
+            }
+        }
+    }
+    known[handle] = levels;
+    return levels;
+}
+
+// The longest chain of popups from a top menu down to `handle`, itself
+// included.
+int LevelsAbove(HMENU handle, std::unordered_map<HMENU, int>& known) {
+    auto it = known.find(handle);
+    if (it != known.end()) return it->second;
+    int levels = 1;
+    if (Menu* menu = FindMenu(handle)) {
+        for (HMENU parent : menu->parents) {
+            Menu* outer = FindMenu(parent);
+            if (!outer || !HoldsSubmenu(*outer, handle)) continue;
+            int above = 1 + LevelsAbove(parent, known);
+            if (above > levels) levels = above;
+        }
+    }
+    known[handle] = levels;
+    return levels;
+}
+
+// A submenu must be live, must not contain the menu it is put into (no
+// cycle), and must not make any cascade deeper than kMaxMenuDepth.
 bool ValidItem(HMENU menu, UINT flags, UINT_PTR item) {
     if (!(flags & MF_POPUP)) return true;
     HMENU submenu = (HMENU)item;
-    return FindMenu(submenu) && !Contains(submenu, menu);
+    std::unordered_set<HMENU> seen;
+    if (!FindMenu(submenu) || Contains(submenu, menu, seen)) return false;
+    std::unordered_map<HMENU, int> above, below;
+    return LevelsAbove(menu, above) + LevelsBelow(submenu, below) <= kMaxMenuDepth;
+}
+
+// Records the new submenu's parent, once.
+void NoteParent(HMENU menu, UINT flags, UINT_PTR item) {
+    if (!(flags & MF_POPUP)) return;
+    Menu* submenu = FindMenu((HMENU)item);
+    if (!submenu) return;
+    for (HMENU parent : submenu->parents) {
+        if (parent == menu) return;
+    }
+    submenu->parents.push_back(menu);
 }
 
 // The item for MF_BYPOSITION or a command identifier, searched in the
 // submenus too.
 MenuItem* LocateItem(HMENU handle, UINT item, UINT flags, int depth = 0) {
     Menu* menu = FindMenu(handle);
-    if (!menu || depth > 64) return nullptr;
+    if (!menu || depth > kMaxMenuDepth) return nullptr;
     if (flags & MF_BYPOSITION) return item < menu->items.size() ? &menu->items[item] : nullptr;
     for (MenuItem& candidate : menu->items) {
         if (!candidate.submenu && !(candidate.flags & MF_SEPARATOR) && candidate.id == item) return &candidate;
@@ -73,7 +132,7 @@ MenuItem* LocateItem(HMENU handle, UINT item, UINT flags, int depth = 0) {
 }
 
 DWORD ChangeState(HMENU menu, UINT item, UINT flags, UINT mask) {
-    MenuItem* found = LocateItem(menu, item, flags);
+    MenuItem* found = FindMenuItem(menu, item, flags);
     if (!found) return (DWORD)-1;
     DWORD previous = found->flags & mask;
     found->flags = (found->flags & ~mask) | (flags & mask);
@@ -86,6 +145,8 @@ Menu* FindMenu(HMENU handle) {
     auto it = LiveMenus().find((uintptr_t)handle);
     return it == LiveMenus().end() ? nullptr : it->second.get();
 }
+
+MenuItem* FindMenuItem(HMENU menu, UINT item, UINT flags) { return LocateItem(menu, item, flags, 0); }
 
 extern "C" {
 
@@ -101,6 +162,7 @@ BOOL AppendMenuW(HMENU handle, UINT flags, UINT_PTR item, LPCWSTR text) {
         return FALSE;
     }
     menu->items.push_back(MakeItem(flags, item, text));
+    NoteParent(handle, flags, item);
     return TRUE;
 }
 
@@ -123,6 +185,7 @@ BOOL InsertMenuW(HMENU handle, UINT position, UINT flags, UINT_PTR item, LPCWSTR
         }
     }
     menu->items.insert(menu->items.begin() + (ptrdiff_t)index, MakeItem(flags, item, text));
+    NoteParent(handle, flags, item);
     return TRUE;
 }
 

@@ -19,10 +19,20 @@ struct MenuItem {
     int height = 0;
 };
 
+// The longest cascade of popups that menus may form; a submenu that would
+// nest deeper is refused.
+enum { kMaxMenuDepth = 100 };
+
 struct Menu {
     bool popup = false;
     std::vector<MenuItem> items;
+    // Menus this one was put into as a submenu (some may have dropped it
+    // or died since): how deep a new submenu would nest is found upwards.
+    std::vector<HMENU> parents;
 };
 
 // The live menu of a handle, or null.
 Menu* FindMenu(HMENU handle);
+// The item at a position (MF_BYPOSITION in flags) or with a command
+// identifier, searched in the submenus too; null when there is none.
+MenuItem* FindMenuItem(HMENU menu, UINT item, UINT flags);

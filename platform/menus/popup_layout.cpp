@@ -1,6 +1,8 @@
 // Measuring the items of a level and placing its window on the screen. An
 // owner-drawn item is measured once, by its owner, the first time it is
-// shown; a menu taller than the screen scrolls between two arrow strips.
+// shown; a menu never grows wider than the screen, a submenu opens beside
+// the item that opened it where there is room, and a menu taller than the
+// screen scrolls between two arrow strips.
 #include "gdi/ui_fonts.h"
 #include "menus/tracking_state.h"
 
@@ -26,6 +28,9 @@ void MeasureItem(Tracking& tracking, MenuItem& item, HDC dc, int defaultHeight) 
         measure.itemData = item.data;
         SendMessageW(tracking.owner, WM_MEASUREITEM, 0, (LPARAM)&measure);
         item.width = (int)measure.itemWidth;
+        // The arrow of a submenu gets a column of its own beside what the
+        // owner draws, so that the widest text never touches it.
+        if (item.submenu && item.width > 0) item.width += kSubmenuArrowWidth;
         item.height = (int)measure.itemHeight;
     } else {
         RECT rect = {0, 0, 0, 0};
@@ -37,6 +42,17 @@ void MeasureItem(Tracking& tracking, MenuItem& item, HDC dc, int defaultHeight) 
     if (item.width < 0) item.width = 0;
     if (item.height < 1) item.height = 1;
     item.measured = true;
+}
+
+// The left edge of a submenu `width` wide beside the item that opens it:
+// right of it, else left of it, else against the screen edge on the side
+// with more room, so that as much of the item as can stays in sight.
+int SubmenuLeft(const RECT& item, int width, int screenWidth) {
+    int right = item.right - 2;
+    if (right + width <= screenWidth) return right;
+    int left = item.left - width + 2;
+    if (left >= 0) return left;
+    return screenWidth - item.right >= item.left ? screenWidth - width : 0;
 }
 
 }  // namespace
@@ -86,7 +102,7 @@ HitKind HitTestLevel(const PopupLevel& level, POINT screen, int* item) {
     return kHitFrame;
 }
 
-bool LayoutLevel(Tracking& tracking, PopupLevel& level, int x, int y, UINT flags, const RECT* parentItem) {
+bool MeasureLevel(Tracking& tracking, PopupLevel& level) {
     Menu* menu = FindMenu(level.menu);
     if (!menu || menu->items.empty()) return false;
     HDC dc = CreateCompatibleDC(nullptr);
@@ -108,22 +124,26 @@ bool LayoutLevel(Tracking& tracking, PopupLevel& level, int x, int y, UINT flags
 
     level.width = kMinPopupWidth;
     level.heights.clear();
-    int total = 0;
     for (const MenuItem& item : menu->items) {
         if (item.width > level.width) level.width = item.width;
         level.heights.push_back(item.height);
-        total += item.height;
     }
+    // Items wider than the screen are cut by their drawing, with an ellipsis.
+    int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    if (level.width > screenWidth - 2 * kPopupBorder) level.width = screenWidth - 2 * kPopupBorder;
+    return true;
+}
+
+void PlaceLevel(PopupLevel& level, int x, int y, UINT flags, const RECT* parentItem) {
+    int total = 0;
+    for (int height : level.heights) total += height;
     int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    if (level.width > screenWidth - 2 * kPopupBorder) level.width = screenWidth - 2 * kPopupBorder;
     int width = level.width + 2 * kPopupBorder;
     int height = total + 2 * kPopupBorder;
 
     if (parentItem) {
-        // A submenu opens beside its item, to the left when the right has no room.
-        x = parentItem->right - 2;
-        if (x + width > screenWidth) x = parentItem->left - width + 2;
+        x = SubmenuLeft(*parentItem, width, screenWidth);
         y = parentItem->top - kPopupBorder;
         if (y + height > screenHeight) y = screenHeight - height;
     } else {
@@ -147,5 +167,4 @@ bool LayoutLevel(Tracking& tracking, PopupLevel& level, int x, int y, UINT flags
     if (level.scrolls) height = screenHeight - y;
     level.first = 0;
     level.screen = {x, y, x + width, y + height};
-    return true;
 }

@@ -53,6 +53,14 @@ void PaintItem(Tracking& tracking, PopupLevel& level, const MenuItem& item, int 
         draw.hwndItem = (HWND)level.menu;
         draw.hDC = dc;
         draw.rcItem = rect;
+        if (item.submenu) {
+            // The arrow's column is the menu's own (see MeasureItem).
+            draw.rcItem.right -= kSubmenuArrowWidth;
+            RECT column = {draw.rcItem.right, rect.top, rect.right, rect.bottom};
+            HBRUSH brush = CreateSolidBrush(background);
+            FillRect(dc, &column, brush);
+            DeleteObject(brush);
+        }
         draw.itemData = item.data;
         SendMessageW(tracking.owner, WM_DRAWITEM, 0, (LPARAM)&draw);
     } else {
@@ -62,8 +70,8 @@ void PaintItem(Tracking& tracking, PopupLevel& level, const MenuItem& item, int 
         HGDIOBJ previous = SelectObject(dc, MenuSystemFont());
         RECT textRect = rect;
         textRect.left += kTextMarginLeft;
-        textRect.right -= kTextMarginRight;
-        DrawTextW(dc, item.text.c_str(), -1, &textRect, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+        textRect.right -= kTextMarginRight + (item.submenu ? kSubmenuArrowWidth : 0);
+        DrawTextW(dc, item.text.c_str(), -1, &textRect, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
         SelectObject(dc, previous);
         if (item.flags & MF_CHECKED) {
             RECT mark = {rect.left + 2, (rect.top + rect.bottom) / 2 - 2, rect.left + 6, (rect.top + rect.bottom) / 2 + 2};

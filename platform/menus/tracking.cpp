@@ -4,6 +4,7 @@
 // the menu instead. After every message the menus of the open levels are
 // looked up again, so a menu destroyed from inside the loop ends the
 // tracking (or closes its level) without ever being touched.
+#include "menus/menu_mode.h"
 #include "menus/tracking_state.h"
 
 namespace {
@@ -49,7 +50,8 @@ bool OpenLevel(Tracking& tracking, HMENU menu, int x, int y, UINT flags, const R
     if (parentItem) {
         SendMessageW(tracking.owner, WM_INITMENUPOPUP, (WPARAM)menu, MAKELPARAM(tracking.levels.size(), 0));
     }
-    if (!LayoutLevel(tracking, level, x, y, flags, parentItem)) return false;
+    if (!MeasureLevel(tracking, level)) return false;
+    PlaceLevel(level, x, y, flags, parentItem);
     const RECT& r = level.screen;
     level.window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, PopupClassName, u"", WS_POPUP, r.left, r.top,
                                    r.right - r.left, r.bottom - r.top, nullptr, nullptr, nullptr, nullptr);
@@ -254,6 +256,9 @@ LRESULT CALLBACK PopupWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_DESTROY:
         KillTimer(hwnd, kScrollTimer);
         return 0;
+    case WM_CANCELMODE:
+        if (level) EndMenu();
+        return 0;
     }
     if (tracking && level && IsStylusMessage(message)) {
         POINT point = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -282,6 +287,8 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPAR
     if (!FindMenu(menu) || !OpenLevel(tracking, menu, x, y, flags, nullptr)) {
         CloseLevelsFrom(tracking, 0);
         current = nullptr;
+        // An empty menu (or one the owner emptied) shows nothing.
+        SetLastError(ERROR_INVALID_MENU_HANDLE);
         return FALSE;
     }
     // The stylus and the keys go to the menu while it is up.
@@ -289,8 +296,18 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPAR
     SetCapture(tracking.levels[0].window);
     SetFocus(tracking.levels[0].window);
 
+    bool idleSent = false;
     while (!tracking.done) {
         MSG msg;
+        // Once each time the queue runs dry the owner hears that the menu
+        // waits; it may end the menu from there (WM_CANCELMODE, EndMenu).
+        if (!idleSent && !tracking.levels.empty() && !PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            idleSent = true;
+            SendMessageW(owner, WM_ENTERIDLE, MSGF_MENU, (LPARAM)tracking.levels[0].window);
+            DropDeadLevels(tracking);
+            continue;
+        }
+        idleSent = false;
         if (!GetMessageW(&msg, nullptr, 0, 0)) {
             PostQuitMessage((int)msg.wParam);  // for the loop outside
             break;
@@ -326,11 +343,15 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPAR
 }
 
 BOOL EndMenu(void) {
-    if (!current) return FALSE;
-    current->done = true;
-    // Wake the loop so that it sees the end at once.
-    if (!current->levels.empty()) PostMessageW(current->levels[0].window, WM_NULL, 0, 0);
-    return TRUE;
+    return current && EndMenuOwnedBy(current->owner);
 }
 
 }  // extern "C"
+
+bool EndMenuOwnedBy(HWND owner) {
+    if (!current || current->owner != owner) return false;
+    current->done = true;
+    // Wake the loop so that it sees the end at once.
+    if (!current->levels.empty()) PostMessageW(current->levels[0].window, WM_NULL, 0, 0);
+    return true;
+}

@@ -48,9 +48,12 @@ Tracking* CurrentTracking();
 extern const WCHAR PopupClassName[];
 LRESULT CALLBACK PopupWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Layout (popup_layout.cpp): measures the items (asking the owner for
-// owner-drawn ones) and places the level's window below or beside `anchor`.
-bool LayoutLevel(Tracking& tracking, PopupLevel& level, int x, int y, UINT flags, const RECT* parentItem);
+// Layout (popup_layout.cpp). Measuring sizes the items (asking the owner
+// for owner-drawn ones) and gives the level its width and item heights;
+// false for a menu without items. Placing then puts the level's window at
+// the point by `flags`, or beside `parentItem` for a submenu.
+bool MeasureLevel(Tracking& tracking, PopupLevel& level);
+void PlaceLevel(PopupLevel& level, int x, int y, UINT flags, const RECT* parentItem);
 // The item rectangle in the level's client coordinates; false when hidden.
 bool ItemRect(const PopupLevel& level, int index, RECT* rect);
 // How many items fit from `first` on.

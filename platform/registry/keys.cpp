@@ -73,9 +73,11 @@ LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, 
 
 LSTATUS RegCloseKey(HKEY key) { return CloseKeyHandle(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE; }
 
-// Deletes the key and everything below it. A root is never deleted.
+// Deletes the key and everything below it; an empty subKey deletes the key
+// the handle names, which then gives ERROR_KEY_DELETED. A root is never
+// deleted.
 LSTATUS RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
-    if (!subKey || !*subKey) return ERROR_INVALID_PARAMETER;
+    if (!subKey) return ERROR_INVALID_PARAMETER;
     sqlite3_int64 from = 0, id = 0;
     LONG status = StartKeyCall(key, &from);
     if (status != ERROR_SUCCESS) return status;

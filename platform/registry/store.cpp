@@ -17,7 +17,8 @@ namespace {
 
 // "ORBR" in the database header marks a device registry.
 constexpr int kApplicationId = 0x4F524252;
-constexpr int kSchemaVersion = 1;
+// 1: values listed by name; 2: values listed in the order first set (seq).
+constexpr int kSchemaVersion = 2;
 constexpr int kBusyTimeoutMs = 10000;
 
 const char* const kSql[kStatementCount] = {
@@ -25,11 +26,12 @@ const char* const kSql[kStatementCount] = {
     "SELECT 1 FROM registry_key WHERE id = ?1",
     "INSERT INTO registry_key(parent, name, fold) VALUES (?1, ?2, ?3)",
     "SELECT type, data FROM registry_value WHERE key = ?1 AND fold = ?2",
-    ("INSERT INTO registry_value(key, name, fold, type, data) VALUES (?1, ?2, ?3, ?4, ?5) "
+    ("INSERT INTO registry_value(key, name, fold, type, data, seq) VALUES (?1, ?2, ?3, ?4, ?5, "
+     "(SELECT coalesce(max(seq), 0) + 1 FROM registry_value WHERE key = ?1)) "
      "ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data"),
     "DELETE FROM registry_value WHERE key = ?1 AND fold = ?2",
     "SELECT name FROM registry_key WHERE parent = ?1 ORDER BY fold LIMIT 1 OFFSET ?2",
-    "SELECT name, type, data FROM registry_value WHERE key = ?1 ORDER BY fold LIMIT 1 OFFSET ?2",
+    "SELECT name, type, data FROM registry_value WHERE key = ?1 ORDER BY seq, fold LIMIT 1 OFFSET ?2",
     "DELETE FROM registry_key WHERE id = ?1",
     "BEGIN",
     "BEGIN IMMEDIATE",
@@ -51,6 +53,7 @@ const char kSchema[] =
     " fold BLOB NOT NULL,"
     " type INTEGER NOT NULL,"
     " data BLOB NOT NULL,"
+    " seq INTEGER NOT NULL DEFAULT 0,"
     " PRIMARY KEY(key, fold)) WITHOUT ROWID;"
     "INSERT INTO registry_key(id, parent, name, fold) VALUES"
     " (1, NULL, 'HKEY_CLASSES_ROOT', X''),"
@@ -144,6 +147,26 @@ int CreateSchemaIfEmpty(sqlite3* db, bool* foreign) {
     return rc;
 }
 
+// A registry of schema 1 gets the order of its values: the ones it holds
+// keep their order by name, before every value set from now on. Done under
+// the write lock, once, by whichever process comes first.
+int MigrateSchema(sqlite3* db) {
+    long long version = 0;
+    int rc = QueryInt(db, "PRAGMA user_version", &version);
+    if (rc != SQLITE_OK || version >= kSchemaVersion) return rc;
+    rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = QueryInt(db, "PRAGMA user_version", &version);
+    if (rc == SQLITE_OK && version < 2)
+        rc = sqlite3_exec(db,
+                          "ALTER TABLE registry_value ADD COLUMN seq INTEGER NOT NULL DEFAULT 0;"
+                          "PRAGMA user_version = 2",
+                          nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc;
+}
+
 // A cheap structural check of every page, so that damage shows at once and
 // not in the middle of some later write.
 int CheckDatabase(sqlite3* db, bool* damaged) {
@@ -196,6 +219,7 @@ LONG Open() {
     if (rc == SQLITE_OK && appId == 0) rc = CreateSchemaIfEmpty(db, &foreign);
     else if (rc == SQLITE_OK && appId != kApplicationId) foreign = true;
     if (rc == SQLITE_OK && !foreign) rc = CheckDatabase(db, &damaged);
+    if (rc == SQLITE_OK && !foreign && !damaged) rc = MigrateSchema(db);
     LONG status = ERROR_SUCCESS;
     if (rc != SQLITE_OK) {
         status = Fail(db, rc, path);

@@ -1,6 +1,13 @@
 // Reading, writing, deleting and listing the typed values of a key. Data is
-// kept exactly as given: any type, any size, no terminator added or checked.
+// kept as given, any type and any size, but for one thing: a string (REG_SZ,
+// REG_EXPAND_SZ) given without its terminator is stored with one, so that no
+// reader ever gets an unterminated string.
+//
+// Every call reads the sizes the caller passed before it writes anything:
+// a program may pass one DWORD for the type and the size.
 #include <string.h>
+
+#include <string>
 
 #include "device/registry.h"
 #include "registry/lookup.h"
@@ -9,19 +16,28 @@
 
 namespace {
 
-// Hands out a value's data: the size alone for a null buffer, ERROR_MORE_DATA
-// with the size needed when the buffer is too small.
-LONG CopyData(sqlite3_stmt* row, int column, LPBYTE data, LPDWORD dataSize) {
+// Hands out a value's data into a buffer of `room` bytes: the size alone for
+// a null buffer, ERROR_MORE_DATA with the size needed (and the buffer left
+// alone) when it is too small.
+LONG CopyData(sqlite3_stmt* row, int column, LPBYTE data, DWORD room, LPDWORD dataSize) {
     const void* blob = sqlite3_column_blob(row, column);
     DWORD size = DWORD(sqlite3_column_bytes(row, column));
     if (!dataSize) return ERROR_SUCCESS;
-    if (data && *dataSize < size) {
-        *dataSize = size;
-        return ERROR_MORE_DATA;
-    }
-    if (data && size) memcpy(data, blob, size);
     *dataSize = size;
+    if (data && room < size) return ERROR_MORE_DATA;
+    if (data && size) memcpy(data, blob, size);
     return ERROR_SUCCESS;
+}
+
+bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
+
+// A string's data as it is stored: whole characters, ended by a terminator.
+std::string TerminatedString(const BYTE* data, DWORD size) {
+    std::string bytes = data ? std::string(reinterpret_cast<const char*>(data), size) : std::string();
+    if (bytes.size() % 2) bytes += '\0';
+    size_t n = bytes.size();
+    if (n < 2 || bytes[n - 1] != 0 || bytes[n - 2] != 0) bytes.append(2, '\0');
+    return bytes;
 }
 
 // Nothing found in a key: the key may have been deleted meanwhile. True when
@@ -49,12 +65,14 @@ LSTATUS RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD, LPDWORD type, LPB
     int rc = find.Step();
     if (rc == SQLITE_DONE) {
         status = ERROR_FILE_NOT_FOUND;
-        return RetryAfterMiss(key, id, &status) ? RegQueryValueExW(key, valueName, nullptr, type, data, dataSize)
-                                                : status;
+        if (RetryAfterMiss(key, id, &status)) return RegQueryValueExW(key, valueName, nullptr, type, data, dataSize);
+        if (dataSize) *dataSize = 0;
+        return status;
     }
     if (rc != SQLITE_ROW) return RegistryStatus(rc);
+    DWORD room = dataSize ? *dataSize : 0;
     if (type) *type = DWORD(sqlite3_column_int64(find.get(), 0));
-    return CopyData(find.get(), 1, data, dataSize);
+    return CopyData(find.get(), 1, data, room, dataSize);
 }
 
 LSTATUS RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYTE* data, DWORD dataSize) {
@@ -72,7 +90,12 @@ LSTATUS RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYT
     upsert.Bind(2, name);
     upsert.BindFold(3, FoldName(name));
     upsert.Bind(4, sqlite3_int64(type));
-    upsert.BindBlob(5, data, dataSize);
+    if (IsStringType(type)) {
+        std::string terminated = TerminatedString(data, dataSize);
+        upsert.BindBlob(5, terminated.data(), DWORD(terminated.size()));
+    } else {
+        upsert.BindBlob(5, data, dataSize);
+    }
     int rc = upsert.Step();
     if (rc != SQLITE_DONE) return RegistryStatus(rc);
     return write.Commit();
@@ -115,11 +138,20 @@ LSTATUS RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDW
                    : status;
     }
     if (rc != SQLITE_ROW) return RegistryStatus(rc);
+    const void* nameText = sqlite3_column_text16(nth.get(), 0);
+    DWORD nameLength = DWORD(sqlite3_column_bytes16(nth.get(), 0) / 2);
+    DWORD nameRoom = *nameSize, dataRoom = dataSize ? *dataSize : 0;
+    DWORD size = DWORD(sqlite3_column_bytes(nth.get(), 2));
+    if (!name) return CopyNameOut(nameText, int(nameLength * 2), name, nameSize);
+    // A name or data that does not fit: nothing of the caller's changes but
+    // the size of the data needed.
+    if (nameRoom < nameLength + 1 || (data && dataRoom < size)) {
+        if (data && dataRoom < size) *dataSize = size;
+        return ERROR_MORE_DATA;
+    }
     if (type) *type = DWORD(sqlite3_column_int64(nth.get(), 1));
-    LONG nameStatus = CopyNameOut(sqlite3_column_text16(nth.get(), 0), sqlite3_column_bytes16(nth.get(), 0), name,
-                                  nameSize);
-    LONG dataStatus = CopyData(nth.get(), 2, data, dataSize);
-    return nameStatus != ERROR_SUCCESS ? nameStatus : dataStatus;
+    CopyNameOut(nameText, int(nameLength * 2), name, nameSize);
+    return CopyData(nth.get(), 2, data, dataRoom, dataSize);
 }
 
 }  // extern "C"

@@ -65,6 +65,14 @@ bool DrvSendMessage(XId window, uint32_t message, uint32_t wParam, uint32_t lPar
 // would make it (devctl tap).
 bool DrvSendTap(int x, int y, bool press);
 
+// The clipboard, shared with the host desktop as its CLIPBOARD selection in
+// UTF-8. Owning it with null text is an empty clipboard that is this
+// process's. Reading waits a moment for another owner's answer.
+void DrvOwnClipboard(const std::string* utf8);
+bool DrvClipboardIsOurs();
+bool DrvReadClipboard(std::string* utf8);
+bool DrvClipboardOffersText();
+
 // The stylus is held to one window while captured.
 void DrvGrabPointer(XId window);
 void DrvUngrabPointer();

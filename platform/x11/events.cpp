@@ -7,6 +7,7 @@
 #include "x11/button_strip.h"
 #include "x11/driver.h"
 #include "x11/keys.h"
+#include "x11/selection.h"
 #include "x11/state.h"
 
 namespace {
@@ -148,6 +149,18 @@ bool OnDestroy(XEvent& e, DrvEvent* out) {
     return true;
 }
 
+// Requests for the clipboard this process owns are answered at once; the
+// window system hears of none of it.
+bool OnSelectionRequest(XEvent& e, DrvEvent*) {
+    AnswerSelectionRequest(e.xselectionrequest);
+    return false;
+}
+
+bool OnSelectionClear(XEvent& e, DrvEvent*) {
+    NoteSelectionClear(e.xselectionclear);
+    return false;
+}
+
 struct HandlerTable {
     EventHandler of[LASTEvent] = {};
     HandlerTable() {
@@ -159,6 +172,8 @@ struct HandlerTable {
         of[KeyRelease] = OnKey;
         of[Expose] = OnExpose;
         of[DestroyNotify] = OnDestroy;
+        of[SelectionRequest] = OnSelectionRequest;
+        of[SelectionClear] = OnSelectionClear;
     }
 };
 

@@ -26,6 +26,7 @@ uint32_t VirtualKeyOf(KeySym symbol) {
     case XK_Up: return 0x26;
     case XK_Right: return 0x27;
     case XK_Down: return 0x28;
+    case XK_Insert: case XK_KP_Insert: return 0x2D;
     case XK_Delete: return 0x2E;
     case XK_Super_L: return 0x5B;
     default: return 0;

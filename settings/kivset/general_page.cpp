@@ -4,6 +4,7 @@
 #include "kivset.h"
 #include "kivset_res.h"
 #include "satellite.h"
+#include "settings.h"
 #include "shellhelpers.h"
 
 WCHAR startupLinkPath[MAX_PATH];

@@ -3,6 +3,7 @@
 #include "appstate.h"
 #include "kivset.h"
 #include "kivset_res.h"
+#include "settings.h"
 
 DWORD settingsChanged;
 

@@ -5,6 +5,7 @@
 #include "kivset.h"
 #include "kivset_res.h"
 #include "satellite.h"
+#include "settings.h"
 #include "shellhelpers.h"
 
 WCHAR bitmapFilter[192 + 1];

@@ -36,7 +36,9 @@ BOOL DrawMenuItem(const DRAWITEMSTRUCT* item) {
     rect.left += g_app.cxIcon + 6;
     rect.top += 1;
     rect.bottom -= 1;
-    DrawTextW(dc, entry->displayName, -1, &rect, DT_SINGLELINE | DT_VCENTER);
+    // Names are shown as written ("Tom & Jerry" has no mnemonic), and a name
+    // wider than the menu can be ends in an ellipsis.
+    DrawTextW(dc, entry->displayName, -1, &rect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     SelectObject(dc, previous);
     return TRUE;
 }

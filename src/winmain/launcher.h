@@ -20,6 +20,5 @@ void PlaceStartButtonAtStartUp();
 void RunSettingsProgram(HWND hwnd);
 // Registers the hardware-button hotkey when a key is assigned.
 void RegisterAppKey(HWND hwnd);
-// WM_CREATE of the main window: the start button and the menu font; -1
-// refuses the creation.
-LRESULT OnCreateMain(HWND hwnd);
+// The start button's window class, registered by InitInstance.
+extern const WCHAR StartButtonClass[];

@@ -10,6 +10,7 @@
 #include "menufont.h"
 #include "menuitem.h"
 #include "popupmenu.h"
+#include "settings.h"
 #include "shellhelpers.h"
 #include "startbutton.h"
 
@@ -194,10 +195,27 @@ void RunSettingsProgram(HWND hwnd) {
     }
 }
 
+namespace {
+
+// WM_CREATE: the start button as a child of the taskbar, and the menu font;
+// -1 refuses the creation.
+LRESULT OnCreate(HWND hwnd) {
+    g_app.hwndMain = hwnd;
+    g_app.hwndStartButton = CreateWindowExW(
+        WS_EX_NODRAG | WS_EX_ABOVESTARTUP | WS_EX_NOACTIVATE | WS_EX_NOANIMATION | WS_EX_TOPMOST, StartButtonClass,
+        g_app.title, WS_CHILD, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, g_app.hwndTaskbar,
+        nullptr, g_app.hInstance, nullptr);
+    if (!g_app.hwndStartButton) return -1;
+    CreateMenuFont();
+    return 0;
+}
+
+}  // namespace
+
 LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: {
-        LRESULT result = OnCreateMain(hwnd);
+        LRESULT result = OnCreate(hwnd);
         mainWindowCreated = result == 0;
         return result;
     }

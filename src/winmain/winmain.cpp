@@ -5,15 +5,15 @@
 #include "kivra_res.h"
 #include "launcher.h"
 #include "launcher_ids.h"
-#include "menufont.h"
 #include "menutree.h"
 #include "satellite.h"
+#include "settings.h"
 #include "shellhelpers.h"
 #include "startbutton.h"
 
-namespace {
-
 const WCHAR StartButtonClass[] = u"Orbilo Start Button";
+
+namespace {
 
 BOOL IsSilentStart(LPCWSTR cmdLine) {
     return cmdLine && cmdLine[0] == u'/' && (cmdLine[1] == u's' || cmdLine[1] == u'S');
@@ -123,18 +123,6 @@ BOOL CreateMainWindow(HINSTANCE hInstance) {
     ShowWindow(g_app.hwndStartButton, SW_SHOW);
     UpdateWindow(g_app.hwndStartButton);
     return TRUE;
-}
-
-// WM_CREATE of the main window (called from MainWndProc).
-LRESULT OnCreateMain(HWND hwnd) {
-    g_app.hwndMain = hwnd;
-    g_app.hwndStartButton = CreateWindowExW(
-        WS_EX_NODRAG | WS_EX_ABOVESTARTUP | WS_EX_NOACTIVATE | WS_EX_NOANIMATION | WS_EX_TOPMOST, StartButtonClass,
-        g_app.title, WS_CHILD, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, g_app.hwndTaskbar,
-        nullptr, g_app.hInstance, nullptr);
-    if (!g_app.hwndStartButton) return -1;
-    CreateMenuFont();
-    return 0;
 }
 
 void ExitInstance() {

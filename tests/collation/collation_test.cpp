@@ -63,15 +63,78 @@ TEST(WordSort, OrdersByTheDevicesRules) {
     for (const auto& chain : chains) ExpectAscending(lstrcmpW, chain);
 }
 
-TEST(WordSort, ZeroOnlyForIdenticalStrings) {
+TEST(WordSort, PutsSymbolsBeforeDigitsAndDigitsBeforeLetters) {
+    const std::vector<std::vector<const char16_t*>> chains = {
+        // the punctuation a file name can hold, then the rest of ASCII's
+        {u" ", u"!", u"#", u"$", u"%", u"&", u"(", u")", u",", u".", u";", u"@", u"[", u"]", u"^", u"_", u"`",
+         u"{", u"}", u"~", u"+", u"=", u"0", u"9", u"a", u"z"},
+        {u" ", u"!", u"\"", u"#", u"$", u"%", u"&", u"(", u")", u"*", u",", u".", u"/", u":", u";", u"?", u"@",
+         u"[", u"\\", u"]", u"^", u"_", u"`", u"{", u"|", u"}", u"~", u"+", u"<", u"=", u">", u"0"},
+        // inside names, and symbols beyond ASCII
+        {u"Notes 2", u"Notes!", u"Notes(old)", u"Notes_old", u"Notes+", u"Notes0", u"NotesA"},
+        {u"\u00a7", u"\u20ac", u"0"},
+        {u"~Temp", u"1st", u"A"},
+    };
+    for (const auto& chain : chains) ExpectAscending(lstrcmpW, chain);
+}
+
+TEST(WordSort, OrdersAccentsAndKanaAsTheDeviceDoes) {
+    const std::vector<std::vector<const char16_t*>> chains = {
+        // the typographic apostrophe weighs like the plain one
+        {u"its", u"it's", u"it\u2019s", u"Its"},
+        {u"dont", u"don\u2019t", u"Dont", u"dot"},
+        // a diaeresis before a ring, composed or not, before case
+        {u"a", u"\u00e4", u"\u00c4", u"\u00e5", u"\u00c5", u"b"},
+        {u"o\u0308", u"o\u030a"},
+        {u"M\u00e4rz", u"M\u00e5rz", u"Marz2"},
+        // halfwidth katakana, katakana, hiragana for one kana
+        {u"\uff71", u"\u30a2", u"\u3042", u"\uff72"},
+        {u"\uff67", u"\u30a1", u"\u3041"},
+        {u"\uff76\uff9e", u"\u30ac", u"\u304c"},
+        {u"\uff76\uff9e", u"\u30ab\u3099", u"\u304b\u3099"},
+        {u"\uff7a\uff9d", u"\u30b3\u30f3", u"\u3053\u3093", u"\uff7b"},
+    };
+    for (const auto& chain : chains) ExpectAscending(lstrcmpW, chain);
+}
+
+namespace {
+
+// Canonically equivalent spellings of one text: composed and decomposed
+// accents, two marks in either order where they sit on different places.
+const std::vector<std::vector<const char16_t*>> kEquivalents = {
+    {u"caf\u00e9", u"cafe\u0301"},
+    {u"\u00c1rbol-Caf\u00e9", u"A\u0301rbol-Cafe\u0301"},
+    {u"\u1e69", u"s\u0323\u0307", u"s\u0307\u0323"},
+    {u"\u304c", u"\u304b\u3099"},
+    {u"\u212b", u"\u00c5"},
+};
+
+bool SameText(const char16_t* a, const char16_t* b) {
+    if (std::u16string(a) == std::u16string(b)) return true;
+    for (const auto& group : kEquivalents) {
+        auto in = [&](const char16_t* s) {
+            return std::any_of(group.begin(), group.end(), [&](auto g) { return std::u16string(g) == s; });
+        };
+        if (in(a) && in(b)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(WordSort, ZeroOnlyForTheSameText) {
     EXPECT_EQ(lstrcmpW(nullptr, nullptr), 0);
     EXPECT_EQ(lstrcmpW(u"", u""), 0);
     EXPECT_EQ(lstrcmpW(u"Co-Op", u"Co-Op"), 0);
-    // Strings that collation alone holds equal still differ: a composed and a
-    // decomposed accent, an invisible control character, the typographic
-    // apostrophe against the plain one.
+    for (const auto& group : kEquivalents)
+        for (auto a : group)
+            for (auto b : group) {
+                EXPECT_EQ(lstrcmpW(a, b), 0) << Show(a) << " vs " << Show(b);
+                EXPECT_EQ(lstrcmpiW(a, b), 0) << Show(a) << " vs " << Show(b);
+            }
+    // Strings that collation alone holds equal still differ: an invisible
+    // control character, the typographic apostrophe against the plain one.
     const std::vector<std::pair<const char16_t*, const char16_t*>> lookalikes = {
-        {u"caf\u00e9", u"cafe\u0301"},
         {u"ab", u"a\u0001b"},
         {u"it's", u"it\u2019s"},
         {u"co-op", u"co\u2010op"},
@@ -87,17 +150,20 @@ TEST(WordSort, IsATotalOrderOverAMixedPool) {
     std::vector<const char16_t*> pool = {
         u"coop", u"co-op", u"Co-Op", u"CO-OP", u"co'op", u"coo-p", u"its", u"it's", u"Its", u"it\u2019s",
         u"caf\u00e9", u"cafe\u0301", u"Cafe", u"cafe", u"a\u0001b", u"ab", u"a b", u"a-b", u"", u"Item 10",
-        u"Item 2", u"\u00e9cole", u"Ecole", u"ecole", u"\U0001F600", u"\uFFFD", u"z", u"\u00df", u"ss", u"SS"};
+        u"Item 2", u"\u00e9cole", u"Ecole", u"ecole", u"\U0001F600", u"\uFFFD", u"z", u"\u00df", u"ss", u"SS",
+        u"\u1e69", u"s\u0323\u0307", u"s\u0307\u0323", u"\u304c", u"\u304b\u3099", u"\u30ac", u"\uff76\uff9e",
+        u"+", u"=", u"!", u"~", u"0"};
     for (auto a : pool)
         for (auto b : pool) {
             int ab = lstrcmpW(a, b), ba = lstrcmpW(b, a);
             EXPECT_EQ(ab, -ba) << Show(a) << " vs " << Show(b);
-            EXPECT_EQ(ab == 0, std::u16string(a) == std::u16string(b)) << Show(a) << " vs " << Show(b);
+            EXPECT_EQ(ab == 0, SameText(a, b)) << Show(a) << " vs " << Show(b);
         }
     std::sort(pool.begin(), pool.end(), [](auto a, auto b) { return lstrcmpW(a, b) < 0; });
     for (size_t i = 0; i < pool.size(); ++i)
         for (size_t j = i + 1; j < pool.size(); ++j)
-            EXPECT_LT(lstrcmpW(pool[i], pool[j]), 0) << Show(pool[i]) << " before " << Show(pool[j]);
+            EXPECT_LT(lstrcmpW(pool[i], pool[j]), SameText(pool[i], pool[j]) ? 1 : 0)
+                << Show(pool[i]) << " before " << Show(pool[j]);
 }
 
 TEST(WordSort, SortsAMenuAsAPersonExpects) {
@@ -132,7 +198,6 @@ TEST(WordSortIgnoringCase, DropsOnlyTheCaseDifference) {
         {u"Coop", u"co-op"},
         {u"ITS", u"it's"},
         {u"Item 10", u"item 2"},
-        {u"cafe\u0301", u"caf\u00e9"},
     };
     for (const auto& chain : chains) ExpectAscending(lstrcmpiW, chain);
 }

@@ -1,3 +1,5 @@
+// The device's string functions, the conversion at the UTF-8 edge and the
+// local heap with its failure switch.
 #include <gtest/gtest.h>
 
 #include "device.h"

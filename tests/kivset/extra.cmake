@@ -1,5 +1,5 @@
 # The settings program's tests: its own resources embedded, the program
-# itself for the tests of its start-up, the sample resource library, one
+# itself (and the help viewer) for the tests of its start-up, the sample resource library, one
 # whose General page has a control of its own, one without the Blenk page and
 # one without the icon and the bitmap filter, and a stand-in for the optional
 # file-dialog library "qpickdlg.dll" that logs what it was asked and answers as
@@ -18,10 +18,11 @@ orbilo_add_satellite(test_kivset_no_blenk ${CMAKE_CURRENT_BINARY_DIR}/no_blenk.d
 orbilo_add_satellite(test_kivset_bare ${CMAKE_CURRENT_BINARY_DIR}/bare.dll
                      ${CMAKE_SOURCE_DIR}/tests/kivset/libs/bare.rc)
 
-add_dependencies(test_kivset kivset kivra_dll test_kivset_qpickdlg test_kivset_extra_control
+add_dependencies(test_kivset kivset peghelp kivra_dll test_kivset_qpickdlg test_kivset_extra_control
                  test_kivset_no_blenk test_kivset_bare)
 target_compile_definitions(test_kivset PRIVATE
   KIVSET_PROGRAM="$<TARGET_FILE:kivset>"
+  PEGHELP_PROGRAM="$<TARGET_FILE:peghelp>"
   SAMPLE_LIBRARY="${CMAKE_BINARY_DIR}/bin/kivra.dll"
   EXTRA_CONTROL_LIBRARY="${CMAKE_CURRENT_BINARY_DIR}/extra_control.dll"
   NO_BLENK_LIBRARY="${CMAKE_CURRENT_BINARY_DIR}/no_blenk.dll"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <sstream>
 
-#include "kernel/modules.h"
+#include "program_hooks.h"
 #include "settings_fixture.h"
 
 namespace {
@@ -204,7 +204,7 @@ TEST_F(GeneralPage, AShortcutThatCannotBeDeletedIsReportedInABox) {
 }
 
 TEST_F(GeneralPage, TheShortcutNamesTheLauncherBesideTheProgramWhereverItLies) {
-    SetProgramPath(u"\\Tools\\kivset.exe");
+    PlaceProgramAt(u"\\Tools\\kivset.exe");
     RunSheet([&](HWND sheet) {
         Click(CurrentPage(sheet), IDC_LAUNCHATRESET);
         PressOk(sheet);
@@ -218,7 +218,7 @@ TEST_F(GeneralPage, AProgramPathTooLongForTheTargetMakesNoShortcutAndNoBox) {
         SCOPED_TRACE(quotedLength);
         DeleteFileW(kStartupLink);
         std::u16string folder = u"\\" + std::u16string(size_t(quotedLength - 1 - 1 - 1 - 9), u'd');
-        SetProgramPath(folder + u"\\kivset.exe");
+        PlaceProgramAt(folder + u"\\kivset.exe");
         RunSheet([&](HWND sheet) {
             Click(CurrentPage(sheet), IDC_LAUNCHATRESET);
             EXPECT_EQ(BoxDuringOk(sheet), "<none>");

@@ -63,6 +63,37 @@ TEST_F(SettingsProgram, ASecondStartRaisesTheOpenSheetAndEndsWithOne) {
     EXPECT_EQ(first.Wait(10000), 1);
 }
 
+// The help viewer opened over the sheet has the foreground; a second start
+// brings the sheet above it with the keyboard, so the next key (Escape)
+// cancels the sheet and leaves the viewer open.
+TEST_F(SettingsProgram, ASecondStartBringsTheSheetAboveTheHelpViewerWithTheKeyboard) {
+    BackgroundProgram first, viewer;
+    ASSERT_TRUE(first.Start({KIVSET_PROGRAM}));
+    ASSERT_TRUE(WaitForSheets(u"Orbilo settings", 1));
+    HWND sheet = nullptr;
+    CountSheets(u"Orbilo settings", &sheet);
+    ASSERT_TRUE(viewer.Start({PEGHELP_PROGRAM, "file:kivra.htm#general"}));
+    HWND help = nullptr;
+    ASSERT_TRUE(WaitFor(5000, [&] { return (help = FindWindowW(u"PegHelp", nullptr)) != nullptr; }));
+    ASSERT_TRUE(WaitFor(5000, [&] { return GetForegroundWindow() == help; }));
+    auto above = [](HWND upper, HWND lower) {
+        for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+            if (w == upper) return true;
+            if (w == lower) return false;
+        }
+        return false;
+    };
+    EXPECT_TRUE(above(help, sheet));
+
+    EXPECT_EQ(RunProgram({KIVSET_PROGRAM}), 1);
+    EXPECT_EQ(GetForegroundWindow(), sheet);
+    EXPECT_TRUE(above(sheet, help));
+    ASSERT_EQ(RunProgram({"/usr/bin/xdotool", "key", "Escape"}), 0);
+    EXPECT_EQ(first.Wait(10000), 1);
+    EXPECT_TRUE(IsWindow(help));
+    EXPECT_EQ(viewer.Wait(200), -1);  // still running
+}
+
 TEST_F(SettingsProgram, OkEndsWithOneToo) {
     BackgroundProgram program;
     ASSERT_TRUE(program.Start({KIVSET_PROGRAM, "/ignored"}));

@@ -4,14 +4,9 @@
 #include <map>
 #include <sstream>
 
-#include "kernel/modules.h"
+#include "program_hooks.h"
 #include "satellite.h"
 #include "shellhelpers.h"
-
-extern "C" {
-extern const unsigned char orbilo_program_resources[];
-extern const unsigned char orbilo_program_resources_end[];
-}
 
 namespace {
 
@@ -65,30 +60,12 @@ extern "C" BOOL __wrap_SHGetPathFromIDListW(LPCITEMIDLIST idList, LPWSTR path) {
     return TRUE;
 }
 
-std::string Narrow(const std::u16string& text) {
-    std::string out;
-    for (char16_t c : text) {
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 void SettingsTest::SetUp() {
     DeviceTest::SetUp();
     ASSERT_TRUE(xvfb_.Start());
-    ASSERT_TRUE(SetProgramResources(orbilo_program_resources,
-                                    size_t(orbilo_program_resources_end - orbilo_program_resources)));
+    ASSERT_TRUE(UseEmbeddedResources());
     // Installed beside the launcher, as devctl install puts it.
-    SetProgramPath(u"\\Program Files\\Orbilo\\kivset.exe");
+    PlaceProgramAt(u"\\Program Files\\Orbilo\\kivset.exe");
     g_app.hInstance = GetModuleHandleW(nullptr);
     g_app.hResources = g_app.hInstance;
     g_app.title = DuplicateString(u"Orbilo");

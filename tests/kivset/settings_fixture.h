@@ -12,10 +12,9 @@
 #include "device_fixture.h"
 #include "kivset.h"
 #include "kivset_res.h"
+#include "settings.h"
+#include "utf8.h"
 #include "xvfb.h"
-
-// UTF-8 of a device string, for messages and comparisons.
-std::string Narrow(const std::u16string& text);
 
 class SettingsTest : public DeviceTest {
 protected:

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "kernel/heap.h"
+#include "allocation_failures.h"
 #include "pixels.h"
 #include "settings_fixture.h"
 
@@ -300,11 +300,11 @@ TEST_F(SettingsSheet, ANewPathThatCannotBeCopiedIsStillStored) {
         Click(blenk, IDC_USESKIN);
         SetText(blenk, IDC_SKINPATH, u"\\new.bmp");
         // The copies of both paths that the pages keep fail.
-        HeapFailAfter(0, 2);
+        FailAllocations(0, 2);
         PressOk(sheet);
         // Both failures went to the copies: the next block is given again.
         HLOCAL probe = LocalAlloc(LMEM_FIXED, 8);
-        HeapFailNever();
+        StopFailingAllocations();
         EXPECT_NE(probe, nullptr) << "a failure was left over";
         LocalFree(probe);
         // The folder dialog starts from menuFolder: the empty string, never NULL.

@@ -1,12 +1,7 @@
 #include "launcher_fixture.h"
 
-#include "kernel/modules.h"
 #include "menuitem.h"
-
-extern "C" {
-extern const unsigned char orbilo_program_resources[];
-extern const unsigned char orbilo_program_resources_end[];
-}
+#include "program_hooks.h"
 
 namespace {
 
@@ -59,8 +54,7 @@ std::string MakeBmp(int width, int height, uint32_t rgb, int64_t bottomLeftRgb) 
 void LauncherTest::SetUp() {
     DeviceTest::SetUp();
     ASSERT_TRUE(xvfb_.Start());
-    ASSERT_TRUE(SetProgramResources(orbilo_program_resources,
-                                    size_t(orbilo_program_resources_end - orbilo_program_resources)));
+    ASSERT_TRUE(UseEmbeddedResources());
     g_app.hInstance = GetModuleHandleW(nullptr);
     g_app.hResources = g_app.hInstance;
     g_app.title = DuplicateString(u"Orbilo");

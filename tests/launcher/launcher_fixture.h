@@ -9,6 +9,7 @@
 #include "appstate.h"
 #include "device.h"
 #include "device_fixture.h"
+#include "settings.h"
 #include "xvfb.h"
 
 // A 24-bit Windows BMP file of one colour (0xRRGGBB), with the bottom-left

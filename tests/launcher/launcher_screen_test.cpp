@@ -9,7 +9,6 @@
 #include <sstream>
 #include <string>
 
-#include "gwe/buttons.h"
 #include "launcher_fixture.h"
 #include "launcher_ids.h"
 #include "screen_fixture.h"
@@ -181,13 +180,13 @@ TEST_F(KivraScreenTest, ATapOnTheStartButtonAndTheHardwareButtonRaiseTheMenuButN
     Tap(200, 300);  // outside: closes without a command
     ASSERT_TRUE(WaitForMenu(false));
 
-    ASSERT_EQ(PressHardwareButton(1), kButtonToWindow);
+    ASSERT_EQ(PressButton(1), "hotkey");
     ASSERT_TRUE(WaitForMenu(true));
     // A second press while the menu is up opens no second menu: the tracked
     // one is replaced and its tracking ends.
-    ASSERT_EQ(PressHardwareButton(1), kButtonToWindow);
+    ASSERT_EQ(PressButton(1), "hotkey");
     EXPECT_TRUE(WaitForMenu(false));
-    ASSERT_EQ(PressHardwareButton(1), kButtonToWindow);
+    ASSERT_EQ(PressButton(1), "hotkey");
     EXPECT_TRUE(WaitForMenu(true));
 }
 
@@ -355,30 +354,30 @@ TEST_F(KivraScreenTest, TheHotkeyFollowsTheButtonAssignment) {
     LPCWSTR buttons = u"Software\\Device\\Buttons";
     SetRegString(HKEY_LOCAL_MACHINE, buttons, u"1", u"\\Program Files\\Orbilo\\kivra.exe");
     ASSERT_NE(StartKivra("/s"), nullptr);
-    ASSERT_TRUE(WaitFor(5000, [] { return PressHardwareButton(1) == kButtonToWindow; }));
+    ASSERT_TRUE(WaitFor(5000, [] { return PressButton(1) == "hotkey"; }));
     ASSERT_TRUE(WaitForMenu(true));
     Key("Escape");
     ASSERT_TRUE(WaitForMenu(false));
 
-    // The button goes to another program: the launcher lets its hotkey go.
+    // The button goes to another program: the launcher lets its hotkey go
+    // (before it takes the new one) and takes button 2's.
     SetRegString(HKEY_LOCAL_MACHINE, buttons, u"1", u"\\Windows\\other.exe");
     SetRegString(HKEY_LOCAL_MACHINE, buttons, u"2", u"\\Program Files\\Orbilo\\kivra.exe");
     PostMessageW(MainWindow(), WM_SETTINGCHANGE, SPI_APPBUTTONCHANGE, 0);
-    EXPECT_TRUE(WaitFor(3000, [] {
-        HWND hwnd;
-        int id;
-        return !FindHotKey(MOD_WIN, VK_APP1, &hwnd, &id) && FindHotKey(MOD_WIN, VK_APP2, &hwnd, &id);
-    }));
-    ASSERT_EQ(PressHardwareButton(2), kButtonToWindow);
+    ASSERT_TRUE(WaitFor(3000, [] { return PressButton(2) == "hotkey"; }));
     EXPECT_TRUE(WaitForMenu(true));
     Key("Escape");
-    // Another wParam changes nothing.
+    ASSERT_TRUE(WaitForMenu(false));
+    EXPECT_NE(PressButton(1), "hotkey");  // the missing other.exe is tried, in vain
+    // Another wParam changes nothing. The menu that a press raises after it
+    // shows that the launcher has seen the change.
     DeleteRegValue(HKEY_LOCAL_MACHINE, buttons, u"2");
     PostMessageW(MainWindow(), WM_SETTINGCHANGE, 0, 0);
-    Sleep(300);
-    HWND hwnd;
-    int id;
-    EXPECT_TRUE(FindHotKey(MOD_WIN, VK_APP2, &hwnd, &id));
+    ASSERT_EQ(PressButton(2), "hotkey");
+    ASSERT_TRUE(WaitForMenu(true));
+    Key("Escape");
+    ASSERT_TRUE(WaitForMenu(false));
+    EXPECT_EQ(PressButton(2), "hotkey");
 }
 
 TEST_F(KivraScreenTest, SettingsStartsKivsetBesideTheLauncherOrSaysAComponentIsMissing) {

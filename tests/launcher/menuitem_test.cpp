@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "launcher_fixture.h"
 #include "menufont.h"
@@ -135,4 +136,68 @@ TEST_F(LauncherTest, TheIconIsDrawnThreeRightOfAndOneBelowTheItemsCorner) {
     DeleteMenuFont();
     g_app.hSysImageList = system;
     ImageList_Destroy(list);
+}
+
+namespace {
+
+// The pixels of a 160 x 20 item, drawn either by the launcher or straight
+// with DrawTextW and the given format where the launcher puts its text.
+std::vector<COLORREF> RenderItem(LPWSTR name, int width, bool byLauncher, UINT format) {
+    HDC screen = GetDC(g_app.hwndMain);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 160, 20);
+    HGDIOBJ previousBitmap = SelectObject(dc, bitmap);
+    SetBkColor(dc, RGB(255, 255, 255));
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    RECT all = {0, 0, 160, 20};
+    FillRect(dc, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    MenuEntry entry = MakeEntry(name, 0);
+    if (byLauncher) {
+        DRAWITEMSTRUCT draw = {ODT_MENU, 0, 1, ODA_DRAWENTIRE, 0, nullptr, dc, {0, 0, width, 20}, (ULONG_PTR)&entry};
+        DrawMenuItem(&draw);
+    } else {
+        ImageList_Draw(g_app.hSysImageList, 0, dc, 3, 1, ILD_TRANSPARENT);
+        HGDIOBJ previousFont = SelectObject(dc, g_app.hMenuFont);
+        RECT text = {g_app.cxIcon + 6, 1, width, 19};
+        DrawTextW(dc, name, -1, &text, DT_SINGLELINE | DT_VCENTER | format);
+        SelectObject(dc, previousFont);
+    }
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 160; ++x) pixels.push_back(GetPixel(dc, x, y));
+    }
+    SelectObject(dc, previousBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(g_app.hwndMain, screen);
+    return pixels;
+}
+
+}  // namespace
+
+TEST_F(LauncherTest, NamesShowAsWrittenAndTooLongOnesEndInAnEllipsis) {
+    CreateMenuFont();
+    struct Case {
+        const char16_t* name;
+        int width;
+        UINT expected;  // DrawTextW format that shows what the item must
+        UINT wrong;     // and one that shows what it must not
+    } cases[] = {
+        {u"Tom & Jerry", 160, DT_NOPREFIX, 0},  // not "Tom Jerry" with J underlined
+        {u"&Notes", 160, DT_NOPREFIX, 0},
+        {u"R&&D plans", 160, DT_NOPREFIX, 0},
+        {u"A name far too long for the narrow menu of a handheld", 120, DT_NOPREFIX | DT_END_ELLIPSIS, DT_NOPREFIX},
+        {u"Salt & pepper and a long tail after it", 100, DT_NOPREFIX | DT_END_ELLIPSIS, DT_END_ELLIPSIS},
+    };
+    for (const Case& c : cases) {
+        std::u16string copy(c.name);
+        SCOPED_TRACE(std::string(copy.begin(), copy.end()));
+        std::vector<COLORREF> item = RenderItem(copy.data(), c.width, true, 0);
+        std::vector<COLORREF> expected = RenderItem(copy.data(), c.width, false, c.expected);
+        std::vector<COLORREF> wrong = RenderItem(copy.data(), c.width, false, c.wrong);
+        ASSERT_NE(expected, wrong);  // the case tells the two apart
+        EXPECT_EQ(item, expected);
+    }
+    DeleteMenuFont();
 }

@@ -8,34 +8,55 @@
 #include "kivra_res.h"
 #include "launcher_fixture.h"
 #include "launcher_ids.h"
-#include "menus/menu_objects.h"
 #include "menutree.h"
 #include "popupmenu.h"
 
 namespace {
 
-const MenuItem& Item(HMENU menu, size_t index) {
-    Menu* m = FindMenu(menu);
-    EXPECT_NE(m, nullptr);
-    return m->items.at(index);
-}
+// An item as any program reads it back from its menu.
+struct Item {
+    UINT type = 0;
+    UINT state = 0;
+    UINT id = 0;
+    HMENU submenu = nullptr;
+    ULONG_PTR data = 0;
+    std::u16string text;
 
-const MenuEntry* EntryOf(const MenuItem& item) { return (const MenuEntry*)item.data; }
+    Item(HMENU menu, UINT position) {
+        WCHAR buffer[256] = {0};
+        MENUITEMINFOW info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_TYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_DATA;
+        info.dwTypeData = buffer;
+        info.cch = 256;
+        EXPECT_TRUE(GetMenuItemInfoW(menu, position, TRUE, &info)) << position;
+        type = info.fType;
+        state = info.fState;
+        id = info.wID;
+        submenu = info.hSubMenu;
+        data = info.dwItemData;
+        text = buffer;
+    }
+};
+
+const MenuEntry* EntryOf(const Item& item) { return (const MenuEntry*)item.data; }
 
 void ExpectFixedSubmenu(HMENU fixed) {
     struct Expected {
-        UINT flags;
+        UINT type;
         UINT id;
         const char16_t* label;
     } expected[] = {
-        {MF_STRING, IDM_REFRESH, u"Refresh"}, {MF_STRING, IDM_SETTINGS, u"Settings..."},
-        {MF_STRING, IDM_HELP, u"Help"},       {MF_SEPARATOR, 0, u""},
-        {MF_STRING, IDM_EXIT, u"Exit"},
+        {MFT_STRING, IDM_REFRESH, u"Refresh"}, {MFT_STRING, IDM_SETTINGS, u"Settings..."},
+        {MFT_STRING, IDM_HELP, u"Help"},       {MFT_SEPARATOR, 0, u""},
+        {MFT_STRING, IDM_EXIT, u"Exit"},
     };
     ASSERT_EQ(GetMenuItemCount(fixed), 5);
-    for (size_t i = 0; i < 5; ++i) {
-        const MenuItem& item = Item(fixed, i);
-        EXPECT_EQ(item.flags, expected[i].flags) << i;
+    for (UINT i = 0; i < 5; ++i) {
+        Item item(fixed, i);
+        EXPECT_EQ(item.type, expected[i].type) << i;
+        EXPECT_EQ(item.state, 0u) << i;
+        EXPECT_EQ(item.submenu, nullptr) << i;
         EXPECT_EQ(item.id, expected[i].id) << i;
         EXPECT_EQ(item.text, expected[i].label) << i;
     }
@@ -55,13 +76,13 @@ TEST_F(LauncherTest, TheTreeBecomesOwnerDrawnItemsFoldersFirstThenTheFixedSubmen
     ASSERT_EQ(GetMenuItemCount(menu), 6);  // e, s, a, b, separator, Orbilo
 
     const char16_t* names[] = {u"e", u"s", u"a.txt", u"b.txt"};
-    for (size_t i = 0; i < 4; ++i) {
-        const MenuItem& item = Item(menu, i);
-        EXPECT_TRUE(item.flags & MF_OWNERDRAW) << i;
+    for (UINT i = 0; i < 4; ++i) {
+        Item item(menu, i);
+        EXPECT_EQ(item.type, (UINT)MFT_OWNERDRAW) << i;
         ASSERT_NE(EntryOf(item), nullptr);
         EXPECT_EQ(EntryOf(item), &g_app.menuTree->entries[i]);  // the item data points into the tree
         EXPECT_EQ(std::u16string(EntryOf(item)->fileName), names[i]);
-        EXPECT_EQ((item.flags & MF_POPUP) != 0, i < 2) << i;
+        EXPECT_EQ(item.submenu != nullptr, i < 2) << i;
         if (i >= 2) {
             EXPECT_EQ(item.id, EntryOf(item)->commandId);
         }
@@ -69,7 +90,8 @@ TEST_F(LauncherTest, TheTreeBecomesOwnerDrawnItemsFoldersFirstThenTheFixedSubmen
     // The empty folder opens on the greyed label only.
     HMENU empty = GetSubMenu(menu, 0);
     ASSERT_EQ(GetMenuItemCount(empty), 1);
-    EXPECT_EQ(Item(empty, 0).flags, (UINT)(MF_STRING | MF_GRAYED));
+    EXPECT_EQ(Item(empty, 0).type, (UINT)MFT_STRING);
+    EXPECT_EQ(Item(empty, 0).state, (UINT)MF_GRAYED);
     EXPECT_EQ(Item(empty, 0).id, 0u);
     EXPECT_EQ(Item(empty, 0).text, u"(Empty)");
     HMENU s = GetSubMenu(menu, 1);
@@ -77,8 +99,9 @@ TEST_F(LauncherTest, TheTreeBecomesOwnerDrawnItemsFoldersFirstThenTheFixedSubmen
     // A new device knows text documents: the name shows without ".txt".
     EXPECT_EQ(std::u16string(EntryOf(Item(s, 0))->displayName), u"one");
 
-    EXPECT_EQ(Item(menu, 4).flags, (UINT)MF_SEPARATOR);
-    EXPECT_EQ(Item(menu, 5).flags, (UINT)(MF_STRING | MF_POPUP));
+    EXPECT_EQ(Item(menu, 4).type, (UINT)MFT_SEPARATOR);
+    EXPECT_EQ(Item(menu, 5).type, (UINT)MFT_STRING);
+    EXPECT_NE(Item(menu, 5).submenu, nullptr);
     EXPECT_EQ(Item(menu, 5).text, u"Orbilo");
     ExpectFixedSubmenu(GetSubMenu(menu, 5));
 
@@ -103,8 +126,9 @@ TEST_F(LauncherTest, AnEmptyOrMissingFolderGivesTheGreyedLabelSeparatorAndOrbilo
         ASSERT_NE(g_app.hMenu, nullptr);
         ASSERT_EQ(GetMenuItemCount(g_app.hMenu), 3);
         EXPECT_EQ(Item(g_app.hMenu, 0).text, u"(Empty)");
-        EXPECT_EQ(Item(g_app.hMenu, 0).flags, (UINT)(MF_STRING | MF_GRAYED));
-        EXPECT_EQ(Item(g_app.hMenu, 1).flags, (UINT)MF_SEPARATOR);
+        EXPECT_EQ(Item(g_app.hMenu, 0).type, (UINT)MFT_STRING);
+        EXPECT_EQ(Item(g_app.hMenu, 0).state, (UINT)MF_GRAYED);
+        EXPECT_EQ(Item(g_app.hMenu, 1).type, (UINT)MFT_SEPARATOR);
         ExpectFixedSubmenu(GetSubMenu(g_app.hMenu, 2));
         FreeMenu();
     }

@@ -74,3 +74,11 @@ void KivraScreenTest::Tap(int x, int y) {
 void KivraScreenTest::Key(const std::string& keyName) {
     RunProgram({"/usr/bin/xdotool", "key", keyName});
 }
+
+std::string KivraScreenTest::PressButton(int n) {
+    std::string said;
+    if (RunProgram({std::string(ORBILO_BINARY_DIR) + "/bin/devctl", "button", std::to_string(n)}, &said) != 0)
+        return "";
+    while (!said.empty() && said.back() == '\n') said.pop_back();
+    return said;
+}

@@ -10,6 +10,7 @@
 #include "appstate.h"
 #include "device.h"
 #include "device_fixture.h"
+#include "settings.h"
 #include "xvfb.h"
 
 class KivraScreenTest : public DeviceTest {
@@ -36,6 +37,10 @@ protected:
     // Real input through the X server.
     static void Tap(int x, int y);
     static void Key(const std::string& keyName);
+    // A press of hardware button n with the device's tool: "hotkey" when a
+    // window held the button's hotkey, "started" when the assigned program
+    // was started, empty when the press did nothing or failed.
+    static std::string PressButton(int n);
 
     PrivateXvfb xvfb_;
     BackgroundProgram shell_;

@@ -1,14 +1,5 @@
 #include "menu_fixture.h"
 
-#include "kernel/text.h"
-
-std::string Narrow(const WCHAR* text) {
-    return text ? ToUtf8(std::u16string(text)) : std::string("(null)");
-}
-
-std::u16string Wide(const std::string& text) {
-    return FromUtf8(text);
-}
 
 void MenuTest::TearDown() {
     for (MenuListing* tree : trees_) FreeMenuListing(tree);

@@ -9,9 +9,8 @@
 #include "device.h"
 #include "device_fixture.h"
 #include "menutree.h"
-
-std::string Narrow(const WCHAR* text);
-std::u16string Wide(const std::string& text);
+#include "settings.h"
+#include "utf8.h"
 
 class MenuTest : public DeviceTest {
 protected:

@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "kernel/heap.h"
+#include "allocation_failures.h"
 #include "menu_fixture.h"
 #include "menuscan.h"
 
@@ -190,28 +190,71 @@ TEST_F(MenuTest, CyclesThroughShortcutsAndSubfoldersEnd) {
     EXPECT_EQ(DisplayNames(loops), (Names{"item"}));
 }
 
-TEST_F(MenuTest, FailedAllocationsLeaveNoListingAndNoLeak) {
+// The tree as lines: one per entry, its path with "/" for a folder and
+// "/-" for a folder whose listing is missing. The folder at `cut` is written
+// as if its listing were missing; `folders` collects the folders in the
+// order the scan makes their blocks (the root first, then depth-first).
+void Outline(const MenuListing* listing, const std::string& path, const std::string& cut,
+             std::vector<std::string>* lines, std::vector<std::string>* folders = nullptr) {
+    if (folders) folders->push_back(path);
+    std::vector<const MenuEntry*> subfolders;
+    for (DWORD i = 0; i < listing->count; ++i) {
+        const MenuEntry& entry = listing->entries[i];
+        std::string line = path + "/" + Narrow(entry.fileName);
+        if (!(entry.flags & MEF_FOLDER)) {
+            lines->push_back(line);
+        } else if (!entry.children || line == cut) {
+            lines->push_back(line + "/-");
+        } else {
+            lines->push_back(line + "/");
+            subfolders.push_back(&entry);
+        }
+    }
+    for (const MenuEntry* entry : subfolders)
+        Outline(entry->children, path + "/" + Narrow(entry->fileName), cut, lines, folders);
+}
+
+// Each allocation of the scan fails in turn: the root's gives no tree and
+// uses no identifier; any other leaves exactly that folder without its
+// listing and the rest of the tree whole. Nothing leaks either way.
+TEST_F(MenuTest, EachFailedAllocationLeavesOnlyItsFolderWithoutListingAndNoLeak) {
     WriteHostFile("menu/a", "a");
     WriteHostFile("menu/sub/b", "b");
-    long before = HeapLiveBlocks();
+    WriteHostFile("menu/sub/deeper/c", "c");
+    WriteHostFile("menu/sub/other/d", "d");
+    WriteHostFile("menu/zed/e", "e");
+    WriteShortcut("menu/Docs.lnk", "\\docs");
+    WriteHostFile("docs/f", "f");
+    WriteHostFile("docs/more/g", "g");
 
-    HeapFailAfter(0);
-    DWORD counter = IDM_FIRSTITEM;
-    EXPECT_EQ(ScanMenuFolder(u"\\menu", counter, nullptr, TRUE), nullptr);
-    EXPECT_EQ(counter, DWORD(IDM_FIRSTITEM));
+    MenuListing* whole = Scan("\\menu");
+    ASSERT_NE(whole, nullptr);
+    std::vector<std::string> wholeLines, folders;
+    Outline(whole, "", "", &wholeLines, &folders);
+    ASSERT_EQ(folders.size(), 7u) << "the fixture is not the tree it means to be";
 
-    HeapFailAfter(1);  // the root's block is made, the subfolder's is not
-    MenuListing* tree = Scan("\\menu");
-    HeapFailNever();
-    ASSERT_NE(tree, nullptr);
-    const MenuEntry* sub = Find(tree, "sub");
-    ASSERT_NE(sub, nullptr);
-    EXPECT_EQ(sub->flags, DWORD(MEF_FOLDER));
-    EXPECT_EQ(sub->children, nullptr);
-
-    FreeMenuListing(tree);
-    trees_.clear();
-    EXPECT_EQ(HeapLiveBlocks(), before);
+    long before = LiveAllocations();
+    size_t run = 0;
+    long runs = FailEachAllocationInTurn([&] {
+        DWORD ids = IDM_FIRSTITEM;
+        MenuListing* scanned = ScanMenuFolder(u"\\menu", ids, nullptr, TRUE);
+        bool failed = AnAllocationFailed();
+        if (failed && run == 0) {
+            EXPECT_EQ(scanned, nullptr);
+            EXPECT_EQ(ids, DWORD(IDM_FIRSTITEM));
+        } else if (scanned && (!failed || run < folders.size())) {
+            std::vector<std::string> lines, expected;
+            Outline(scanned, "", "", &lines);
+            Outline(whole, "", failed ? folders[run] : "", &expected);
+            EXPECT_EQ(lines, expected);
+        } else {
+            ADD_FAILURE() << "no tree, or a failure past the last folder";
+        }
+        FreeMenuListing(scanned);
+        EXPECT_EQ(LiveAllocations(), before);
+        ++run;
+    });
+    EXPECT_EQ(runs, long(folders.size()) + 1);  // one block per folder, then a whole scan
     FreeMenuListing(nullptr);
 }
 

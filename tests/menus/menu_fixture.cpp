@@ -77,7 +77,8 @@ LRESULT CALLBACK PopupMenuTest::OwnerProc(HWND hwnd, UINT message, WPARAM wParam
     }
     case WM_DRAWITEM: {
         auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        drawn.push_back({item->itemID, item->itemState, item->itemData, GetBkColor(item->hDC), GetTextColor(item->hDC)});
+        drawn.push_back({item->itemID, item->itemState, item->itemData, GetBkColor(item->hDC), GetTextColor(item->hDC),
+                         item->rcItem});
         if (onDraw) onDraw(item);
         return TRUE;
     }

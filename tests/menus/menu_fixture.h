@@ -15,6 +15,7 @@ struct DrawnItem {
     ULONG_PTR itemData;
     COLORREF background;
     COLORREF text;
+    RECT rect;
 };
 
 class PopupMenuTest : public DeviceTest {

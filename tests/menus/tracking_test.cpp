@@ -325,3 +325,102 @@ TEST_F(PopupMenuTest, EndMenuAndBadArgumentsEndOrRefuse) {
     EXPECT_FALSE(TrackPopupMenuEx(menu, 0, 0, 26, nullptr, nullptr));
     DestroyMenu(menu);
 }
+
+// A root of one owner-drawn folder item (100 wide as its owner measures it,
+// with the arrow's column beside) at x, and its submenu 102 wide on a
+// 240-pixel screen: the submenu opens right of the item, else left of it,
+// else against the edge on the side with more room, never from x = 0 over
+// the item whatever the room.
+TEST_F(PopupMenuTest, ASubmenuOpensWhereItFitsBesideItsItem) {
+    struct Case {
+        int rootX;
+        int subLeft;
+    } cases[] = {
+        {0, 109},    // right of the item (1..111), over its frame by 2
+        {120, 21},   // no room right: left of the item (121..231)
+        {50, 138},   // no room either side, more right: against the right edge
+        {70, 0},     // no room either side, more left: against the left edge
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rootX);
+        HMENU sub = OwnerDrawnMenu(2);
+        HMENU menu = CreatePopupMenu();
+        AppendMenuW(menu, MF_OWNERDRAW | MF_POPUP, (UINT_PTR)sub, (LPCWSTR)(ULONG_PTR)7);
+        RECT outer = {}, inner = {};
+        drawn.clear();
+        PostKey(owner_, VK_DOWN);
+        PostKey(owner_, VK_RIGHT);
+        Soon([&] {
+            std::vector<HWND> popups = PopupWindows();
+            if (popups.size() == 2) {
+                outer = WindowRect(popups[0]);
+                inner = WindowRect(popups[1]);
+            }
+            EndMenu();
+        }, 100);
+        TrackPopupMenuEx(menu, TPM_RETURNCMD, c.rootX, 26, owner_, nullptr);
+        EXPECT_EQ(outer.left, c.rootX);
+        EXPECT_EQ(outer.right - outer.left, 100 + kSubmenuArrowWidth + 2 * kPopupBorder);
+        EXPECT_EQ(inner.left, c.subLeft);
+        EXPECT_EQ(inner.right - inner.left, 100 + 2 * kPopupBorder);
+        // The owner draws the folder item in what it measured; the arrow
+        // has its own column right of that.
+        bool sawFolder = false;
+        for (const DrawnItem& item : drawn) {
+            if (item.itemData != 7) continue;
+            sawFolder = true;
+            EXPECT_EQ(item.rect.right - item.rect.left, 100);
+        }
+        EXPECT_TRUE(sawFolder);
+        DestroyMenu(menu);
+    }
+}
+
+TEST_F(PopupMenuTest, AMenuWiderThanTheScreenIsCutToItAndItsTextEndsInAnEllipsis) {
+    HMENU menu = CreatePopupMenu();
+    std::u16string name(80, u'W');
+    AppendMenuW(menu, MF_STRING, 5, name.c_str());
+    RECT popup = {};
+    int differing = -1, differingFromCut = -1;
+    Soon([&] {
+        HWND window = PopupWindows().at(0);
+        popup = WindowRect(window);
+        UpdateWindow(window);
+        int width = popup.right - popup.left, height = popup.bottom - popup.top;
+        RECT item = {kPopupBorder, kPopupBorder, width - kPopupBorder, height - kPopupBorder};
+        RECT text = {item.left + kTextMarginLeft, item.top, item.right - kTextMarginRight, item.bottom};
+        // What the item must show: the text cut before the margin with three
+        // dots; and what it must not: the text cut mid-letter.
+        auto reference = [&](UINT format) {
+            HDC screen = GetDC(window);
+            HDC dc = CreateCompatibleDC(screen);
+            HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+            HGDIOBJ previousBitmap = SelectObject(dc, bitmap);
+            FillRect(dc, &item, GetSysColorBrush(COLOR_MENU));
+            HGDIOBJ previousFont = SelectObject(dc, MenuSystemFont());
+            SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));
+            SetBkMode(dc, TRANSPARENT);
+            RECT box = text;
+            DrawTextW(dc, name.c_str(), -1, &box, DT_SINGLELINE | DT_VCENTER | format);
+            int count = 0;
+            for (int y = item.top; y < item.bottom; ++y) {
+                for (int x = item.left; x < item.right; ++x) count += GetPixel(dc, x, y) != GetPixel(screen, x, y);
+            }
+            SelectObject(dc, previousFont);
+            SelectObject(dc, previousBitmap);
+            DeleteObject(bitmap);
+            DeleteDC(dc);
+            ReleaseDC(window, screen);
+            return count;
+        };
+        differing = reference(DT_END_ELLIPSIS);
+        differingFromCut = reference(0);
+        EndMenu();
+    }, 100);
+    TrackPopupMenuEx(menu, TPM_RETURNCMD, 0, 26, owner_, nullptr);
+    EXPECT_EQ(popup.left, 0);
+    EXPECT_EQ(popup.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(differingFromCut, 0);
+    DestroyMenu(menu);
+}

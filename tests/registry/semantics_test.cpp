@@ -62,7 +62,7 @@ TEST_F(Registry, StatusCodesForMissingAndTooSmall) {
         LONG status;
         DWORD sizeAfter;
     } cases[] = {
-        {u"Missing", true, 16, ERROR_FILE_NOT_FOUND, 16},
+        {u"Missing", true, 16, ERROR_FILE_NOT_FOUND, 0},  // no data: a size of 0
         {u"Ten", true, 9, ERROR_MORE_DATA, 10},   // the size needed comes back
         {u"Ten", true, 10, ERROR_SUCCESS, 10},    // exact fit
         {u"Ten", true, 64, ERROR_SUCCESS, 10},
@@ -98,8 +98,6 @@ TEST_F(Registry, AnyTypeAndDataAreKeptAsGiven) {
         Bytes data;
     } cases[] = {
         {u"sz", REG_SZ, StringBytes(u"hello")},
-        {u"unterminated", REG_SZ, StringBytes(u"abc", false)},
-        {u"odd string", REG_SZ, {'a', 0, 'b'}},
         {u"dword", REG_DWORD, {0x78, 0x56, 0x34, 0x12}},
         {u"short dword", REG_DWORD, {1, 2, 3}},
         {u"empty binary", REG_BINARY, {}},
@@ -118,6 +116,20 @@ TEST_F(Registry, AnyTypeAndDataAreKeptAsGiven) {
         ASSERT_EQ(GetBytes(key, c.name, &type, &data), ERROR_SUCCESS);
         EXPECT_EQ(type, c.type);
         EXPECT_EQ(data, c.data);
+    }
+    // A string given without its terminator (or with half a character) is
+    // stored with one, so that no reader gets an unterminated string.
+    const Case strings[] = {
+        {u"unterminated", REG_SZ, StringBytes(u"abc", false)},
+        {u"odd string", REG_EXPAND_SZ, {'a', 0, 'b'}},
+    };
+    const Bytes stored[] = {StringBytes(u"abc"), {'a', 0, 'b', 0, 0, 0}};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(SetBytes(key, strings[i].name, strings[i].type, strings[i].data), ERROR_SUCCESS);
+        DWORD type = 0;
+        Bytes data;
+        ASSERT_EQ(GetBytes(key, strings[i].name, &type, &data), ERROR_SUCCESS);
+        EXPECT_EQ(data, stored[i]);
     }
     // A null value name is the default value too.
     DWORD type = 0;
@@ -140,7 +152,7 @@ TEST_F(Registry, EnumerationListsEveryNameOnceAndReportsShortBuffers) {
     for (DWORD i = 0; RegEnumValueW(key, i, name, &(size = 32), nullptr, nullptr, nullptr, nullptr) == 0; ++i)
         values.push_back(name);
     EXPECT_EQ(keys, (std::vector<std::u16string>{u"Alpha", u"beta", u"gamma"}));
-    EXPECT_EQ(values, (std::vector<std::u16string>{u"One", u"two"}));
+    EXPECT_EQ(values, (std::vector<std::u16string>{u"two", u"One"}));  // in the order first set
 
     size = 5;  // "Alpha" needs 6 with its terminator
     EXPECT_EQ(RegEnumKeyExW(key, 0, name, &size, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);

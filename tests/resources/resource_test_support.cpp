@@ -4,7 +4,6 @@
 #include <iterator>
 
 #include "kernel/modules.h"
-#include "kernel/text.h"
 
 extern "C" {
 extern const unsigned char orbilo_program_resources[];
@@ -16,8 +15,6 @@ std::string ReadHostFile(const std::string& hostPath) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::u16string Wide(const std::string& text) { return FromUtf8(text); }
-std::string Narrow(const WCHAR* text) { return ToUtf8(text); }
 
 void UseSettingsResources() {
     SetProgramResources(orbilo_program_resources, size_t(orbilo_program_resources_end - orbilo_program_resources));
@@ -31,5 +28,5 @@ void UseLauncherResources() {
 
 std::string StringOf(HMODULE module, UINT id) {
     WCHAR buffer[300];
-    return LoadStringW(module, id, buffer, 300) ? ToUtf8(buffer) : "<none>";
+    return LoadStringW(module, id, buffer, 300) ? Narrow(buffer) : "<none>";
 }

@@ -5,11 +5,9 @@
 #include <string>
 
 #include "device.h"
+#include "utf8.h"
 
 std::string ReadHostFile(const std::string& hostPath);
-// The device path of `text` as UTF-16 (for calls that take device paths).
-std::u16string Wide(const std::string& text);
-std::string Narrow(const WCHAR* text);
 
 // Makes the program module's resources those of the settings program (linked
 // into this test) or of the launcher (read from its .res file).

@@ -6,6 +6,7 @@
 
 #include "appstate.h"
 #include "device_fixture.h"
+#include "settings.h"
 
 using RegistryHelpers = DeviceTest;
 

@@ -4,9 +4,10 @@
 
 #include <string>
 
+#include "allocation_failures.h"
 #include "appstate.h"
 #include "device_fixture.h"
-#include "kernel/heap.h"
+#include "settings.h"
 
 namespace {
 
@@ -157,27 +158,49 @@ TEST_F(Settings, OnlyItsOwnFlagBitsChange) {
     EXPECT_EQ(g_app.flags, DWORD(useStartButton));
 }
 
-TEST_F(Settings, AFailedCopyLeavesNullAndNoCustomFolder) {
-    Store({u"Menu Folder", REG_SZ, Terminated(u"\\Custom")});
-    Store({u"Start Button Bitmap", REG_SZ, Terminated(u"\\b.bmp")});
-    long before = HeapLiveBlocks();
-
-    HeapFailAfter(0);  // the menu folder's copy fails
-    ReadSettings();
-    HeapFailNever();
-    EXPECT_EQ(g_app.menuFolder, nullptr);
-    EXPECT_EQ(g_app.flags & hasCustomFolder, 0u);
-    EXPECT_EQ(Text(g_app.startButtonBitmap), u"\\b.bmp");
-    FreeSettings();
-
-    HeapFailAfter(1);  // the bitmap path's copy fails
-    ReadSettings();
-    HeapFailNever();
-    EXPECT_EQ(Text(g_app.menuFolder), u"\\Custom");
-    EXPECT_NE(g_app.flags & hasCustomFolder, 0u);
-    EXPECT_EQ(g_app.startButtonBitmap, nullptr);
-    FreeSettings();
-    EXPECT_EQ(HeapLiveBlocks(), before);
+// Each copy that ReadSettings makes fails in turn, for each set of stored
+// values: the menu folder's copy first (null, and no custom folder), then
+// the bitmap path's (null, no external bitmap); the other field keeps its
+// value, the flags are as without the failure, and nothing leaks.
+TEST_F(Settings, EachFailedCopyLeavesOnlyItsFieldNullAndNoLeak) {
+    struct Case {
+        const char* what;
+        const char16_t* folder;  // stored "Menu Folder"; null: none stored
+        const char16_t* bitmap;  // stored "Start Button Bitmap"; null: none stored
+        std::u16string readFolder;
+        long runs;  // the copies made, then one run without a failure
+    } cases[] = {
+        {"both stored", u"\\Custom", u"\\b.bmp", u"\\Custom", 3},
+        {"the default folder", nullptr, u"\\b.bmp", kDefaultFolder, 3},
+        {"an empty folder, no bitmap", u"", nullptr, u"", 2},
+        {"an empty bitmap", u"\\Custom", u"", u"\\Custom", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteRegValue(HKEY_CURRENT_USER, SettingsKey, u"Menu Folder");
+        DeleteRegValue(HKEY_CURRENT_USER, SettingsKey, u"Start Button Bitmap");
+        if (c.folder) Store({u"Menu Folder", REG_SZ, Terminated(c.folder)});
+        if (c.bitmap) Store({u"Start Button Bitmap", REG_SZ, Terminated(c.bitmap)});
+        const bool custom = c.folder != nullptr;
+        const std::u16string bitmap = c.bitmap && *c.bitmap ? c.bitmap : u"<null>";
+        long before = LiveAllocations();
+        long run = 0;
+        long runs = FailEachAllocationInTurn([&] {
+            g_app.flags = wisBarPresent;
+            ReadSettings();
+            bool failed = AnAllocationFailed();
+            bool folderFailed = failed && run == 0;
+            bool bitmapFailed = failed && run == 1;
+            EXPECT_EQ(Text(g_app.menuFolder), folderFailed ? u"<null>" : c.readFolder) << run;
+            EXPECT_EQ((g_app.flags & hasCustomFolder) != 0, custom && !folderFailed) << run;
+            EXPECT_EQ(g_app.flags & ~DWORD(hasCustomFolder), DWORD(wisBarPresent | useStartButton)) << run;
+            EXPECT_EQ(Text(g_app.startButtonBitmap), bitmapFailed ? u"<null>" : bitmap) << run;
+            FreeSettings();
+            EXPECT_EQ(LiveAllocations(), before) << run;
+            ++run;
+        });
+        EXPECT_EQ(runs, c.runs);
+    }
     EXPECT_EQ(g_app.menuFolder, nullptr);
 }
 

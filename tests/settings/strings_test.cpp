@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "allocation_failures.h"
 #include "appstate.h"
 #include "device_fixture.h"
-#include "kernel/heap.h"
 
 using OwnedStrings = DeviceTest;
 
@@ -15,13 +15,13 @@ TEST_F(OwnedStrings, DuplicateCopiesWithTerminatorAndNullGivesANewEmptyString) {
         std::u16string expected;
     } cases[] = {{u"Orbilo", u"Orbilo"}, {u"", u""}, {nullptr, u""}};
     for (const Case& c : cases) {
-        long before = HeapLiveBlocks();
+        long before = LiveAllocations();
         LPWSTR copy = DuplicateString(c.text);
         ASSERT_NE(copy, nullptr);
         EXPECT_NE(copy, c.text);
         EXPECT_NE(copy, EmptyString);
         EXPECT_EQ(std::u16string(copy), c.expected);
-        EXPECT_EQ(HeapLiveBlocks(), before + 1);
+        EXPECT_EQ(LiveAllocations(), before + 1);
         LocalFree(copy);
     }
 }
@@ -32,14 +32,14 @@ TEST_F(OwnedStrings, FallbackOnlyWhenTheAllocationFails) {
     EXPECT_EQ(std::u16string(copy), u"Title");
     FreeAppString(&copy);
 
-    HeapFailAfter(0);
+    FailAllocations(0);
     EXPECT_EQ(DuplicateString(u"Title"), nullptr);
-    HeapFailAfter(0);
+    FailAllocations(0);
     EXPECT_EQ(DuplicateStringOr(u"Title", EmptyString), EmptyString);
 }
 
 TEST_F(OwnedStrings, FreeAppStringNeverFreesTheEmptyStringAndToleratesNull) {
-    long before = HeapLiveBlocks();
+    long before = LiveAllocations();
     LPWSTR field = EmptyString;
     FreeAppString(&field);
     EXPECT_EQ(field, nullptr);
@@ -50,5 +50,5 @@ TEST_F(OwnedStrings, FreeAppStringNeverFreesTheEmptyStringAndToleratesNull) {
     field = DuplicateString(u"owned");
     FreeAppString(&field);
     EXPECT_EQ(field, nullptr);
-    EXPECT_EQ(HeapLiveBlocks(), before);
+    EXPECT_EQ(LiveAllocations(), before);
 }

@@ -11,8 +11,8 @@
 #include "appstate.h"
 #include "device.h"
 #include "device_fixture.h"
-#include "kernel/text.h"
 #include "shellhelpers.h"
+#include "utf8.h"
 
 namespace {
 
@@ -43,16 +43,16 @@ TEST_F(ShellHelpersTest, FileNamePartFollowsTheLastBackslashOrColon) {
         LPWSTR part = GetFileNamePart(path);
         EXPECT_GE(part, path);
         EXPECT_LE(part, path + lstrlenW(path));
-        EXPECT_EQ(std::u16string(part), std::u16string(c.part)) << ToUtf8(c.path);
+        EXPECT_EQ(std::u16string(part), std::u16string(c.part)) << Narrow(c.path);
     }
 }
 
 TEST_F(ShellHelpersTest, SpecialFoldersArePocketPcFolders) {
     WCHAR path[MAX_PATH];
     ASSERT_EQ(GetSpecialFolderPath(nullptr, CSIDL_PROGRAMS, path), 1);
-    EXPECT_EQ(ToUtf8(path), "\\Windows\\Start Menu\\Programs");
+    EXPECT_EQ(Narrow(path), "\\Windows\\Start Menu\\Programs");
     ASSERT_EQ(GetSpecialFolderPath(nullptr, CSIDL_STARTUP, path), 1);
-    EXPECT_EQ(ToUtf8(path), "\\Windows\\StartUp");
+    EXPECT_EQ(Narrow(path), "\\Windows\\StartUp");
     EXPECT_EQ(GetSpecialFolderPath(nullptr, 0x7777, path), 0);
 }
 
@@ -100,7 +100,7 @@ TEST_F(ShellHelpersTest, PlatformTypeIsExactlyOneOfTwoNames) {
     for (const Case& c : cases) {
         std::u16string type(c.type);
         ASSERT_EQ(SetRegString(HKEY_LOCAL_MACHINE, u"System\\Platform", u"Type", type.c_str()), 0);
-        EXPECT_EQ(GetPlatformType(), c.expected) << ToUtf8(type);
+        EXPECT_EQ(GetPlatformType(), c.expected) << Narrow(type);
     }
 }
 

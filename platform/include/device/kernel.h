@@ -2,6 +2,8 @@
 // text conversion, modules and resources, processes and system information.
 #pragma once
 
+#include <stdarg.h>
+
 #include "types.h"
 
 #ifdef __cplusplus
@@ -31,9 +33,22 @@ LPWSTR lstrcatW(LPWSTR dest, LPCWSTR src);
 // Locale-aware word sort; 0 only for strings equal under every rule.
 int lstrcmpW(LPCWSTR a, LPCWSTR b);
 int lstrcmpiW(LPCWSTR a, LPCWSTR b);
-// printf-style formatting into a buffer of at most 1024 characters:
-// %s (wide), %S (8-bit), %d %i %u %x %X %c %ld %lu %lx %%, widths and '0' flag.
+// printf-style formatting into a buffer of at most 1024 characters, the
+// terminator included; returns the characters stored without it. A field is
+// %[-][#][0][width][.precision][size]type:
+//   types  d i (signed), u, x X (hexadecimal), c, s (WCHAR text), C S (8-bit
+//          text), p (a pointer, all its hexadecimal digits, upper case);
+//   sizes  none, l or I32: 32 bits (LONG and ULONG are 32 bits, as on the
+//          device); h: 16 bits, and 8-bit for c and s; I64: 64 bits;
+//          I: pointer-sized (INT_PTR, UINT_PTR, size_t); l with c, s, C, S:
+//          WCHAR;
+//   flags  '-' left-aligns, '#' puts 0x or 0X before hexadecimal, '0' pads
+//          numbers with zeros; the precision is the least number of digits,
+//          or the most characters of a text.
+// '%' before any other character copies that character ("%%" gives "%").
+// No '*' widths and no floating point, as on the device.
 int wsprintfW(LPWSTR dest, LPCWSTR format, ...);
+int wvsprintfW(LPWSTR dest, LPCWSTR format, va_list args);
 
 #define CP_ACP 0
 #define CP_UTF8 65001

@@ -48,6 +48,52 @@ UINT GetMenuItemID(HMENU menu, int position);
 DWORD EnableMenuItem(HMENU menu, UINT item, UINT flags);
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags);
 
+// ---- Reading items back ----
+#define MFT_STRING MF_STRING
+#define MFT_OWNERDRAW MF_OWNERDRAW
+#define MFT_SEPARATOR MF_SEPARATOR
+#define MFS_ENABLED MF_ENABLED
+#define MFS_UNCHECKED MF_UNCHECKED
+#define MFS_GRAYED 0x0003
+#define MFS_DISABLED MFS_GRAYED
+#define MFS_CHECKED MF_CHECKED
+
+#define MIIM_STATE 0x0001
+#define MIIM_ID 0x0002
+#define MIIM_SUBMENU 0x0004
+#define MIIM_CHECKMARKS 0x0008
+#define MIIM_TYPE 0x0010
+#define MIIM_DATA 0x0020
+
+typedef struct tagMENUITEMINFOW {
+    UINT cbSize;  // sizeof(MENUITEMINFOW), else the call fails
+    UINT fMask;   // MIIM_ bits: which of the members below are filled
+    UINT fType;   // MFT_ bits
+    UINT fState;  // MF_GRAYED, MF_DISABLED, MF_CHECKED as the item has them
+    UINT wID;
+    HMENU hSubMenu;
+    HBITMAP hbmpChecked;
+    HBITMAP hbmpUnchecked;
+    ULONG_PTR dwItemData;  // an owner-drawn item's data
+    LPWSTR dwTypeData;     // with MIIM_TYPE, a buffer for a text item's text
+    UINT cch;              // its size in characters; becomes the length copied
+} MENUITEMINFOW, *LPMENUITEMINFOW;
+typedef MENUITEMINFOW MENUITEMINFO;
+
+// The item at a position (byPosition) or with a command identifier (searched
+// in the submenus too). With MIIM_TYPE and a text item, the text is copied
+// into dwTypeData (at most cch - 1 characters, terminated) and cch becomes the
+// characters copied; without a buffer or with cch 0, cch becomes the text's
+// length. FALSE for an invalid menu, a missing item or a wrong cbSize.
+BOOL GetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition, LPMENUITEMINFOW info);
+#define GetMenuItemInfo GetMenuItemInfoW
+// The text of an item (flags MF_BYCOMMAND or MF_BYPOSITION), at most
+// maxCount - 1 characters and terminated; returns the characters copied, or
+// with no buffer or maxCount 0 the text's length. 0 when the item does not
+// exist or has no text.
+int GetMenuStringW(HMENU menu, UINT item, LPWSTR buffer, int maxCount, UINT flags);
+#define GetMenuString GetMenuStringW
+
 // ---- Tracking a popup menu ----
 #define TPM_LEFTALIGN 0x0000
 #define TPM_TOPALIGN 0x0000

@@ -1,3 +1,5 @@
+// Screenshots as PNG files, written by libpng's simplified API from the
+// screen's 0x00RRGGBB pixels.
 #include "devctl/png_writer.h"
 
 #include <png.h>

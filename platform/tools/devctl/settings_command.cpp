@@ -9,6 +9,7 @@
 #include "kernel/device_root.h"
 #include "kernel/text.h"
 #include "registry/registry_health.h"
+#include "settings.h"
 
 namespace {
 

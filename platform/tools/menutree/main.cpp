@@ -16,6 +16,7 @@
 #include "device_option.h"
 #include "kernel/text.h"
 #include "menutree.h"
+#include "settings.h"
 #include "shellhelpers.h"
 
 namespace {

@@ -6,6 +6,11 @@
 //   screen_peer hotkey VK      holds the hotkey (MOD_WIN, VK) with id 77; reports
 //                              WM_USER + 20 (registered?), WM_HOTKEY as WM_USER + 21
 //                              and WM_SETTINGCHANGE as WM_USER + 22
+//   screen_peer activation CLASS  a window of CLASS over the screen that takes the
+//                              foreground; reports WM_ACTIVATE as WM_USER + 40
+//                              (gained) or WM_USER + 41 (lost), and WM_KEYDOWN as
+//                              WM_USER + 42 with the key as lParam; wParam is the
+//                              window, lParam of the first two the other window
 //   screen_peer                (started as a program) posts WM_USER + 30 and ends
 #include <stdio.h>
 #include <stdlib.h>
@@ -45,6 +50,13 @@ LRESULT CALLBACK ChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 LRESULT CALLBACK HotKeyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_HOTKEY) PostMessageW(Home(), WM_USER + 21, wParam, lParam);
     if (message == WM_SETTINGCHANGE) PostMessageW(Home(), WM_USER + 22, wParam, lParam);
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK ActivationProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_ACTIVATE) PostMessageW(Home(), LOWORD(wParam) == WA_INACTIVE ? WM_USER + 41 : WM_USER + 40,
+                                             WPARAM(hwnd), lParam);
+    if (message == WM_KEYDOWN) PostMessageW(Home(), WM_USER + 42, WPARAM(hwnd), LPARAM(wParam));
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
@@ -92,6 +104,13 @@ int main(int argc, char** argv) {
         if (!hwnd) return 2;
         BOOL held = RegisterHotKey(hwnd, 77, MOD_WIN, UINT(strtoul(argv[2], nullptr, 0)));
         PostMessageW(Home(), WM_USER + 20, held, 0);
+        return Loop();
+    }
+    if (mode == "activation" && argc == 3) {
+        std::u16string cls = Wide(argv[2]);
+        HWND hwnd = Window(cls.c_str(), ActivationProc, WS_POPUP | WS_VISIBLE, nullptr, 0, 0, 240, 320);
+        if (!hwnd) return 2;
+        SetForegroundWindow(hwnd);
         return Loop();
     }
     fprintf(stderr, "screen_peer: unknown mode\n");

@@ -1,0 +1,115 @@
+// The foreground window of the device. It is kept on the screen window, so
+// that every process sees the same one. Making a window the foreground one
+// brings it above every other window that is not topmost, gives it the
+// keyboard, and tells the window that had activation (WA_INACTIVE) and the
+// one that gains it (WA_ACTIVE) with WM_ACTIVATE, whichever processes they
+// belong to. A window that loses activation gives up the keyboard and gets
+// it back where it was when it is activated again.
+#include <unordered_map>
+
+#include "device.h"
+#include "gwe/activation.h"
+#include "gwe/window.h"
+#include "x11/driver.h"
+
+namespace {
+
+// Which window of a top-level window had the keyboard when it let go.
+std::unordered_map<HWND, HWND>& SavedFocus() {
+    static std::unordered_map<HWND, HWND> saved;
+    return saved;
+}
+
+bool Inside(HWND top, HWND hwnd) { return hwnd && (hwnd == top || IsChild(top, hwnd)); }
+
+HWND TopLevelOf(HWND hwnd) {
+    while (hwnd && (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD)) hwnd = GetParent(hwnd);
+    return hwnd;
+}
+
+void LetGo(WindowRecord* w, HWND next) {
+    HWND hwnd = ToHwnd(w->id);
+    SendMessageW(hwnd, WM_ACTIVATE, WA_INACTIVE, LPARAM(next));
+    HWND focus = GetFocus();
+    if (LocalWindow(hwnd) && Inside(hwnd, focus)) {
+        SavedFocus()[hwnd] = focus;
+        SetFocus(nullptr);
+    }
+}
+
+void Take(WindowRecord* w, HWND previous) {
+    HWND hwnd = ToHwnd(w->id);
+    RaiseWindow(w);
+    SendMessageW(hwnd, WM_ACTIVATE, WA_ACTIVE, LPARAM(previous));
+    if (!LocalWindow(hwnd) || Inside(hwnd, GetFocus())) return;
+    HWND focus = hwnd;
+    auto saved = SavedFocus().find(hwnd);
+    if (saved != SavedFocus().end()) {
+        if (LocalWindow(saved->second) && IsChild(hwnd, saved->second)) focus = saved->second;
+        SavedFocus().erase(saved);
+    }
+    SetFocus(focus);
+}
+
+// Tells a window of any process that it gains or loses activation.
+void Tell(HWND hwnd, bool active, HWND other) {
+    if (WindowRecord* w = LocalWindow(hwnd)) {
+        active ? Take(w, other) : LetGo(w, other);
+    } else {
+        DrvSendMessage(ToXId(hwnd), kActivationMessage, active ? 1 : 0, ToXId(other));
+    }
+}
+
+}  // namespace
+
+void ApplyActivation(HWND hwnd, bool active, HWND other) {
+    WindowRecord* w = LocalWindow(hwnd);
+    if (!w || w->destroying) return;
+    // A request that a later change of the foreground overtook is stale:
+    // only the foreground window takes activation, and it does not let go.
+    if (active != (GetForegroundWindow() == hwnd)) return;
+    active ? Take(w, other) : LetGo(w, other);
+    DrvFlush();
+}
+
+extern "C" BOOL SetForegroundWindow(HWND hwnd) {
+    if (!IsWindow(hwnd)) return FALSE;
+    hwnd = TopLevelOf(hwnd);
+    HWND previous = GetForegroundWindow();
+    DrvSetNumbers(DrvScreenWindow(), "_DEVICE_FOREGROUND", {ToXId(hwnd)});
+    if (previous && previous != hwnd) Tell(previous, false, hwnd);
+    if (!LocalWindow(hwnd)) {
+        // Above the others and with the keyboard at once, even if its
+        // process is slow to answer; it then raises what it owns and puts
+        // the keyboard back on the window that had it.
+        RaiseDeviceWindow(hwnd);
+        DrvSetInputFocus(ToXId(hwnd));
+    }
+    if (previous != hwnd || !LocalWindow(hwnd)) {
+        Tell(hwnd, true, previous);
+    } else if (WindowRecord* w = LocalWindow(hwnd)) {
+        // Already the foreground: only to the front, and the keyboard in it.
+        RaiseWindow(w);
+        if (!Inside(hwnd, GetFocus())) SetFocus(hwnd);
+    }
+    DrvFlush();
+    return TRUE;
+}
+
+extern "C" HWND GetForegroundWindow(void) {
+    if (!GweReady()) return nullptr;
+    std::vector<uint32_t> v;
+    if (!DrvGetNumbers(DrvScreenWindow(), "_DEVICE_FOREGROUND", &v) || v.empty()) return nullptr;
+    return IsWindow(ToHwnd(v[0])) ? ToHwnd(v[0]) : nullptr;
+}
+
+extern "C" HWND SetActiveWindow(HWND hwnd) {
+    HWND previous = GetForegroundWindow();
+    SetForegroundWindow(hwnd);
+    return previous;
+}
+
+extern "C" HWND GetActiveWindow(void) {
+    HWND foreground = GetForegroundWindow();
+    return LocalWindow(foreground) ? foreground : nullptr;
+}

@@ -1,0 +1,124 @@
+// The device clipboard: open and close, empty, and text put and taken as
+// CF_UNICODETEXT blocks. The text itself lives in the display driver, which
+// offers it to the host desktop and fetches what other programs put there;
+// here are the rules of the device API around it: who has it open, which
+// blocks the clipboard holds and when they are freed.
+#include <string>
+
+#include "device.h"
+#include "gwe/window.h"
+#include "x11/driver.h"
+#include "kernel/text.h"
+
+namespace {
+
+struct ClipboardState {
+    bool open = false;
+    HWND openedBy = nullptr;
+    HLOCAL given = nullptr;    // the block a program of this process put there
+    HLOCAL fetched = nullptr;  // a copy of the text handed out while open
+};
+
+ClipboardState& Clip() {
+    static ClipboardState state;
+    return state;
+}
+
+bool RequireOpen() {
+    if (Clip().open) return true;
+    SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
+    return false;
+}
+
+void FreeBlock(HLOCAL& block) {
+    if (block) LocalFree(block);
+    block = nullptr;
+}
+
+// The text of a block: up to its first 0, never past its end.
+std::u16string TextOfBlock(HLOCAL block) {
+    const WCHAR* units = static_cast<const WCHAR*>(block);
+    size_t count = LocalSize(block) / sizeof(WCHAR), length = 0;
+    while (length < count && units[length]) ++length;
+    return std::u16string(units, length);
+}
+
+HLOCAL BlockOfText(const std::u16string& text) {
+    HLOCAL block = LocalAlloc(LMEM_FIXED, (text.size() + 1) * sizeof(WCHAR));
+    if (!block) return nullptr;
+    WCHAR* units = static_cast<WCHAR*>(block);
+    text.copy(units, text.size());
+    units[text.size()] = 0;
+    return block;
+}
+
+}  // namespace
+
+extern "C" {
+
+BOOL OpenClipboard(HWND owner) {
+    ClipboardState& c = Clip();
+    if (c.open && c.openedBy != owner) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (owner && !IsWindow(owner)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    c.open = true;
+    c.openedBy = owner;
+    return TRUE;
+}
+
+BOOL CloseClipboard(void) {
+    if (!RequireOpen()) return FALSE;
+    ClipboardState& c = Clip();
+    c.open = false;
+    c.openedBy = nullptr;
+    FreeBlock(c.fetched);
+    return TRUE;
+}
+
+BOOL EmptyClipboard(void) {
+    if (!RequireOpen() || !GweReady()) return FALSE;
+    ClipboardState& c = Clip();
+    FreeBlock(c.given);
+    FreeBlock(c.fetched);
+    DrvOwnClipboard(nullptr);
+    return TRUE;
+}
+
+HANDLE SetClipboardData(UINT format, HANDLE data) {
+    if (!RequireOpen() || !GweReady()) return nullptr;
+    if (format != CF_UNICODETEXT || !data) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    ClipboardState& c = Clip();
+    const std::string text = ToUtf8(TextOfBlock(data));
+    if (c.given != data) FreeBlock(c.given);
+    c.given = data;
+    DrvOwnClipboard(&text);
+    return data;
+}
+
+HANDLE GetClipboardData(UINT format) {
+    if (!RequireOpen() || !GweReady()) return nullptr;
+    ClipboardState& c = Clip();
+    if (format != CF_UNICODETEXT) return nullptr;
+    // What this process put there, while no other program has replaced it.
+    if (c.given && DrvClipboardIsOurs()) return c.given;
+    std::string text;
+    if (!DrvReadClipboard(&text)) return nullptr;
+    FreeBlock(c.fetched);
+    c.fetched = BlockOfText(FromUtf8(text));
+    return c.fetched;
+}
+
+BOOL IsClipboardFormatAvailable(UINT format) {
+    if (format != CF_UNICODETEXT || !GweReady()) return FALSE;
+    return DrvClipboardOffersText();
+}
+
+}  // extern "C"

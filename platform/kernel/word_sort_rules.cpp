@@ -1,0 +1,73 @@
+// The device's word sort as ICU collation rules on top of the root order.
+//
+// ICU's rule syntax takes a backslash only before a single character (it has
+// no \u escapes), so every character below is written as itself.
+#include "kernel/word_sort_rules.h"
+
+#include <unicode/unorm2.h>
+
+namespace {
+
+// Hyphen-minus, apostrophe, hyphen, non-breaking hyphen and the right single
+// quotation mark (the typographic apostrophe): ignorable at every level, so
+// that only the comparison of the marks themselves decides on them.
+const char16_t kWeakMarks[] = u"&[first tertiary ignorable]=\\-=\\'=\u2010=\u2011=\u2019";
+
+// The device puts ASCII punctuation and symbols right after the blank, in
+// this order, and all of them before digits and letters.
+const char16_t kPunctuation[] =
+    u"&' '<\\!<\\\"<\\#<\\$<\\%<\\&<\\(<\\)<\\*<\\,<\\.<\\/<\\:<\\;<\\?<\\@<\\[<\\\\<\\]<\\^<\\_<\\`<\\{<\\|<\\}<\\~"
+    u"<\\+<\\<<\\=<\\>";
+
+// For one base letter a diaeresis comes before a ring ("ä" before "å").
+const char16_t kDiaeresisBeforeRing[] = u"&[before 2]\u030a<<\u0308";
+
+const char16_t kFirstKatakana = 0x30a1, kLastKatakana = 0x30f6;  // small a .. small ke
+const char16_t kFirstHalfwidth = 0xff66, kLastHalfwidth = 0xff9d;
+const char16_t kHiraganaOffset = 0x60;                           // katakana - hiragana
+
+bool HasDecomposition(const UNormalizer2* form, char16_t c) {
+    UChar out[4];
+    UErrorCode status = U_ZERO_ERROR;
+    return unorm2_getRawDecomposition(form, c, out, 4, &status) > 0;
+}
+
+// The halfwidth form of a katakana, or 0; found through the compatibility
+// mappings rather than a table of our own.
+char16_t HalfwidthOf(const UNormalizer2* compatibility, char16_t katakana) {
+    for (char16_t c = kFirstHalfwidth; c <= kLastHalfwidth; ++c) {
+        UChar out[4];
+        UErrorCode status = U_ZERO_ERROR;
+        if (unorm2_getRawDecomposition(compatibility, c, out, 4, &status) == 1 && out[0] == katakana) return c;
+    }
+    return 0;
+}
+
+// ICU orders hiragana before katakana before halfwidth katakana; the device
+// the other way round. Voiced kana follow from their base kana and the voicing
+// mark, so only kana without a canonical decomposition are tailored.
+std::u16string KanaRules() {
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2* canonical = unorm2_getNFDInstance(&status);
+    const UNormalizer2* compatibility = unorm2_getNFKCInstance(&status);
+    std::u16string rules;
+    if (U_FAILURE(status)) return rules;
+    for (char16_t katakana = kFirstKatakana; katakana <= kLastKatakana; ++katakana) {
+        if (HasDecomposition(canonical, katakana)) continue;
+        rules += u'&';
+        if (char16_t halfwidth = HalfwidthOf(compatibility, katakana)) {
+            rules += halfwidth;
+            rules += u"<<<";
+        }
+        rules += katakana;
+        rules += u"<<<";
+        rules += char16_t(katakana - kHiraganaOffset);
+    }
+    return rules;
+}
+
+}  // namespace
+
+std::u16string WordSortRules() {
+    return std::u16string(kWeakMarks) + kPunctuation + kDiaeresisBeforeRing + KanaRules();
+}

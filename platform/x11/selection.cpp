@@ -1,0 +1,187 @@
+// The host desktop's CLIPBOARD selection, which is the device's clipboard:
+// text that a device program puts on it is offered to every X client as
+// UTF8_STRING for as long as this process owns the selection, and text that
+// another client owns is fetched with ConvertSelection. The process answers
+// the requests of others from its message loop, which reads the X events.
+// Text crosses in either direction up to kMaxClipboardBytes; a fetch waits
+// at most kFetchTimeoutMs for an owner that does not answer.
+#include "x11/selection.h"
+
+#include <X11/Xatom.h>
+#include <poll.h>
+#include <time.h>
+
+#include "x11/driver.h"
+#include "x11/state.h"
+
+namespace {
+
+constexpr size_t kMaxClipboardBytes = 1 << 20;
+constexpr int kFetchTimeoutMs = 1000;
+
+struct Clipboard {
+    Window window = 0;  // owns the selection and receives fetched text
+    bool owned = false;
+    bool hasText = false;
+    std::string text;  // UTF-8
+};
+
+Clipboard& Board() {
+    static Clipboard board;
+    return board;
+}
+
+// An unmapped window outside the device screen: it is no device window and
+// takes no input, it only holds the selection.
+Window ClipboardWindow() {
+    Clipboard& b = Board();
+    if (!b.window && DrvOpen())
+        b.window = XCreateWindow(g_drv.dpy, g_drv.root, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent,
+                                 0, nullptr);
+    return b.window;
+}
+
+Atom ClipboardAtom() { return DrvAtom("CLIPBOARD"); }
+
+bool StillOwned() {
+    Clipboard& b = Board();
+    if (b.owned && XGetSelectionOwner(g_drv.dpy, ClipboardAtom()) != b.window) {
+        b.owned = false;
+        b.hasText = false;
+        b.text.clear();
+    }
+    return b.owned;
+}
+
+uint64_t NowMs() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return uint64_t(t.tv_sec) * 1000 + uint64_t(t.tv_nsec / 1000000);
+}
+
+// Asks the owner for the selection as `target` and waits for its answer;
+// false when it refuses, does not answer in time, or sends more than the
+// limit or in pieces (INCR).
+bool Fetch(Atom target, Atom* type, std::string* data) {
+    Window window = ClipboardWindow();
+    Atom property = DrvAtom("_DEVICE_CLIPBOARD");
+    XDeleteProperty(g_drv.dpy, window, property);
+    XConvertSelection(g_drv.dpy, ClipboardAtom(), target, property, window, CurrentTime);
+    XFlush(g_drv.dpy);
+    XEvent event;
+    const uint64_t deadline = NowMs() + kFetchTimeoutMs;
+    while (!XCheckTypedWindowEvent(g_drv.dpy, window, SelectionNotify, &event)) {
+        const uint64_t now = NowMs();
+        if (now >= deadline) return false;
+        pollfd fd = {ConnectionNumber(g_drv.dpy), POLLIN, 0};
+        poll(&fd, 1, int(deadline - now));
+    }
+    if (event.xselection.property == None) return false;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* bytes = nullptr;
+    if (XGetWindowProperty(g_drv.dpy, window, property, 0, long(kMaxClipboardBytes / 4), True, AnyPropertyType, type,
+                           &format, &count, &after, &bytes) != Success)
+        return false;
+    bool fits = bytes && format == 8 && after == 0 && *type != DrvAtom("INCR");
+    if (fits) data->assign(reinterpret_cast<const char*>(bytes), count);
+    if (bytes) XFree(bytes);
+    return fits;
+}
+
+// Latin-1 (the X STRING type) as UTF-8.
+std::string Utf8FromLatin1(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 0x80) {
+            out += char(c);
+        } else {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void DrvOwnClipboard(const std::string* utf8) {
+    Window window = ClipboardWindow();
+    if (!window) return;
+    Clipboard& b = Board();
+    b.hasText = utf8 && utf8->size() <= kMaxClipboardBytes;
+    b.text = b.hasText ? *utf8 : std::string();
+    XSetSelectionOwner(g_drv.dpy, ClipboardAtom(), window, CurrentTime);
+    b.owned = XGetSelectionOwner(g_drv.dpy, ClipboardAtom()) == window;
+}
+
+bool DrvClipboardIsOurs() { return DrvOpen() && Board().window && StillOwned(); }
+
+bool DrvReadClipboard(std::string* utf8) {
+    if (!DrvOpen()) return false;
+    if (Board().window && StillOwned()) {
+        *utf8 = Board().text;
+        return Board().hasText;
+    }
+    if (XGetSelectionOwner(g_drv.dpy, ClipboardAtom()) == None) return false;
+    Atom type = None;
+    std::string data;
+    if (Fetch(DrvAtom("UTF8_STRING"), &type, &data)) {
+        *utf8 = data;
+        return true;
+    }
+    if (Fetch(XA_STRING, &type, &data)) {
+        *utf8 = Utf8FromLatin1(data);
+        return true;
+    }
+    return false;
+}
+
+bool DrvClipboardOffersText() {
+    if (!DrvOpen()) return false;
+    if (Board().window && StillOwned()) return Board().hasText;
+    if (XGetSelectionOwner(g_drv.dpy, ClipboardAtom()) == None) return false;
+    std::string text;
+    return DrvReadClipboard(&text);
+}
+
+void AnswerSelectionRequest(const XSelectionRequestEvent& request) {
+    Clipboard& b = Board();
+    XSelectionEvent reply = {};
+    reply.type = SelectionNotify;
+    reply.display = request.display;
+    reply.requestor = request.requestor;
+    reply.selection = request.selection;
+    reply.target = request.target;
+    reply.time = request.time;
+    reply.property = None;
+    // Old clients name no property: the target's name is the one to use.
+    Atom property = request.property != None ? request.property : request.target;
+    const Atom utf8 = DrvAtom("UTF8_STRING");
+    const long room = (XExtendedMaxRequestSize(g_drv.dpy) ? XExtendedMaxRequestSize(g_drv.dpy)
+                                                           : XMaxRequestSize(g_drv.dpy)) * 4 - 64;
+    if (request.owner == b.window && request.selection == ClipboardAtom() && b.owned) {
+        if (request.target == DrvAtom("TARGETS")) {
+            Atom targets[] = {DrvAtom("TARGETS"), utf8};
+            XChangeProperty(g_drv.dpy, request.requestor, property, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<unsigned char*>(targets), b.hasText ? 2 : 1);
+            reply.property = property;
+        } else if (request.target == utf8 && b.hasText && long(b.text.size()) <= room) {
+            XChangeProperty(g_drv.dpy, request.requestor, property, utf8, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(b.text.data()), int(b.text.size()));
+            reply.property = property;
+        }
+    }
+    XEvent event;
+    event.xselection = reply;
+    XSendEvent(g_drv.dpy, request.requestor, False, NoEventMask, &event);
+    XFlush(g_drv.dpy);
+}
+
+void NoteSelectionClear(const XSelectionClearEvent& clear) {
+    Clipboard& b = Board();
+    if (clear.window != b.window || clear.selection != ClipboardAtom()) return;
+    b.owned = false;
+    b.hasText = false;
+    b.text.clear();
+}

@@ -1,0 +1,230 @@
+// The registry as documented: status codes, what the caller's buffers and
+// counts hold after each call, strings always terminated, values listed in
+// the order they were first set, and handles to deleted keys.
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "conformance.h"
+#include "device_fixture.h"
+
+namespace {
+
+HKEY Create(HKEY root, LPCWSTR path) {
+    HKEY key = nullptr;
+    EXPECT_EQ(RegCreateKeyExW(root, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr), ERROR_SUCCESS);
+    return key;
+}
+
+LONG SetDword(HKEY key, LPCWSTR name, DWORD value) {
+    return RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+}
+
+std::vector<std::u16string> ValueNames(HKEY key) {
+    std::vector<std::u16string> names;
+    WCHAR name[64];
+    DWORD size;
+    for (DWORD i = 0; RegEnumValueW(key, i, name, &(size = 64), nullptr, nullptr, nullptr, nullptr) == 0; ++i)
+        names.push_back(name);
+    return names;
+}
+
+}  // namespace
+
+using RegistryConformance = DeviceTest;
+
+TEST_F(RegistryConformance, OpenCreateAndDeleteReturnTheDocumentedStatus) {
+    HKEY app = Create(HKEY_CURRENT_USER, u"Software\\Conform");
+    HKEY none = reinterpret_cast<HKEY>(intptr_t(0x1234));
+    HKEY out = reinterpret_cast<HKEY>(intptr_t(1));
+    struct Case {
+        const char* what;
+        LONG (*call)(HKEY app, HKEY none, HKEY* out);
+        LONG status;
+    } cases[] = {
+        {"open a missing key", [](HKEY, HKEY, HKEY* o) { return RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Missing", 0, KEY_READ, o); }, ERROR_FILE_NOT_FOUND},
+        {"open without a result", [](HKEY a, HKEY, HKEY*) { return RegOpenKeyExW(a, u"", 0, KEY_READ, nullptr); }, ERROR_INVALID_PARAMETER},
+        {"open under a stray handle", [](HKEY, HKEY n, HKEY* o) { return RegOpenKeyExW(n, u"x", 0, KEY_READ, o); }, ERROR_INVALID_HANDLE},
+        {"create without a result", [](HKEY a, HKEY, HKEY*) { return RegCreateKeyExW(a, u"x", 0, nullptr, 0, 0, nullptr, nullptr, nullptr); }, ERROR_INVALID_PARAMETER},
+        {"delete a missing key", [](HKEY a, HKEY, HKEY*) { return RegDeleteKeyW(a, u"Missing"); }, ERROR_FILE_NOT_FOUND},
+        {"delete a root", [](HKEY, HKEY, HKEY*) { return RegDeleteKeyW(HKEY_LOCAL_MACHINE, u""); }, ERROR_ACCESS_DENIED},
+        {"delete a missing value", [](HKEY a, HKEY, HKEY*) { return RegDeleteValueW(a, u"Missing"); }, ERROR_FILE_NOT_FOUND},
+        {"close a stray handle", [](HKEY, HKEY n, HKEY*) { return RegCloseKey(n); }, ERROR_INVALID_HANDLE},
+        {"list keys past the end", [](HKEY a, HKEY, HKEY*) {
+             WCHAR name[8];
+             DWORD size = 8;
+             return RegEnumKeyExW(a, 0, name, &size, nullptr, nullptr, nullptr, nullptr);
+         }, ERROR_NO_MORE_ITEMS},
+        {"list values past the end", [](HKEY a, HKEY, HKEY*) {
+             WCHAR name[8];
+             DWORD size = 8;
+             return RegEnumValueW(a, 0, name, &size, nullptr, nullptr, nullptr, nullptr);
+         }, ERROR_NO_MORE_ITEMS},
+    };
+    for (const Case& c : cases) {
+        out = reinterpret_cast<HKEY>(intptr_t(1));
+        EXPECT_EQ(c.call(app, none, &out), c.status) << c.what;
+    }
+    // A failed open leaves no handle behind.
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Missing", 0, KEY_READ, &out), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(out, nullptr);
+
+    DWORD disposition = 0;
+    HKEY made = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(app, u"Made", 0, nullptr, 0, 0, nullptr, &made, &disposition), ERROR_SUCCESS);
+    EXPECT_EQ(disposition, DWORD(REG_CREATED_NEW_KEY));
+    RegCloseKey(made);
+    ASSERT_EQ(RegCreateKeyExW(app, u"MADE", 0, nullptr, 0, 0, nullptr, &made, &disposition), ERROR_SUCCESS);
+    EXPECT_EQ(disposition, DWORD(REG_OPENED_EXISTING_KEY));
+    RegCloseKey(made);
+    RegCloseKey(app);
+}
+
+TEST_F(RegistryConformance, StringsAreStoredTerminatedWhateverSizeTheCallerGave) {
+    HKEY key = Create(HKEY_CURRENT_USER, u"Software\\Conform");
+    const char16_t text[] = u"Notes";  // 5 characters, 12 bytes with the terminator
+    struct Case {
+        DWORD type;
+        DWORD size;        // as the caller gives it
+        DWORD storedSize;  // as a reader gets it
+    } cases[] = {
+        {REG_SZ, 12, 12},
+        {REG_SZ, 10, 12},         // the terminator left out
+        {REG_EXPAND_SZ, 10, 12},
+        {REG_SZ, 6, 8},           // a part of the text, terminated
+        {REG_SZ, 0, 2},           // an empty string
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(RegSetValueExW(key, u"Text", 0, c.type, reinterpret_cast<const BYTE*>(text), c.size), ERROR_SUCCESS);
+        DWORD type = 0, size = 0;
+        EXPECT_EQ(RegQueryValueExW(key, u"Text", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
+        EXPECT_EQ(type, c.type);
+        EXPECT_EQ(size, c.storedSize) << "given " << c.size;
+        WCHAR read[8];
+        memset(read, 0xFF, sizeof read);
+        ASSERT_EQ(RegQueryValueExW(key, u"Text", nullptr, nullptr, reinterpret_cast<BYTE*>(read), &(size = sizeof read)),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(read[c.storedSize / 2 - 1], 0) << "given " << c.size;
+        EXPECT_EQ(std::u16string(read), std::u16string(text, c.storedSize / 2 - 1));
+    }
+    // Other types are kept exactly as given.
+    const BYTE raw[3] = {'a', 0, 'b'};
+    ASSERT_EQ(RegSetValueExW(key, u"Raw", 0, REG_BINARY, raw, 3), ERROR_SUCCESS);
+    DWORD size = 0;
+    EXPECT_EQ(RegQueryValueExW(key, u"Raw", nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);
+    EXPECT_EQ(size, 3u);
+    RegCloseKey(key);
+}
+
+TEST_F(RegistryConformance, QueryFillsTheCallersCountsAsDocumented) {
+    HKEY key = Create(HKEY_CURRENT_USER, u"Software\\Conform");
+    ASSERT_EQ(SetDword(key, u"Count", 7), ERROR_SUCCESS);
+
+    // A missing value: not found, and a size of 0.
+    DWORD type = 99, size = 40;
+    BYTE data[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_EQ(RegQueryValueExW(key, u"Missing", nullptr, &type, data, &size), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(RegQueryValueExW(key, u"Missing", nullptr, nullptr, nullptr, &(size = 40)), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(size, 0u);
+
+    // The size alone, a buffer that fits, one that does not.
+    EXPECT_EQ(RegQueryValueExW(key, u"Count", nullptr, &type, nullptr, &(size = 0)), ERROR_SUCCESS);
+    EXPECT_EQ(size, 4u);
+    EXPECT_EQ(type, DWORD(REG_DWORD));
+    EXPECT_EQ(RegQueryValueExW(key, u"Count", nullptr, nullptr, data, &(size = 2)), ERROR_MORE_DATA);
+    EXPECT_EQ(size, 4u);
+    EXPECT_EQ(RegQueryValueExW(key, u"Count", nullptr, nullptr, data, nullptr), ERROR_INVALID_PARAMETER);
+
+    // One DWORD for the type and the size: the size given is the one used,
+    // and the size is what it holds afterwards.
+    DWORD both = 8, value = 0;
+    EXPECT_EQ(RegQueryValueExW(key, u"Count", nullptr, &both, reinterpret_cast<BYTE*>(&value), &both), ERROR_SUCCESS);
+    EXPECT_EQ(value, 7u);
+    EXPECT_EQ(both, 4u);
+    both = 2;
+    EXPECT_EQ(RegQueryValueExW(key, u"Count", nullptr, &both, reinterpret_cast<BYTE*>(&value), &both), ERROR_MORE_DATA);
+    EXPECT_EQ(both, 4u);
+    RegCloseKey(key);
+}
+
+TEST_F(RegistryConformance, ValuesAreListedInTheOrderFirstSet) {
+    HKEY key = Create(HKEY_CURRENT_USER, u"Software\\Conform");
+    for (const char16_t* name : {u"zeta", u"Alpha", u"mid", u"beta"}) ASSERT_EQ(SetDword(key, name, 1), ERROR_SUCCESS);
+    ASSERT_EQ(SetDword(key, u"ZETA", 2), ERROR_SUCCESS);  // a change keeps the place and the spelling
+    EXPECT_EQ(ValueNames(key), (std::vector<std::u16string>{u"zeta", u"Alpha", u"mid", u"beta"}));
+    ASSERT_EQ(RegDeleteValueW(key, u"alpha"), ERROR_SUCCESS);
+    ASSERT_EQ(SetDword(key, u"Alpha", 3), ERROR_SUCCESS);  // set anew: last
+    EXPECT_EQ(ValueNames(key), (std::vector<std::u16string>{u"zeta", u"mid", u"beta", u"Alpha"}));
+    // Keys are listed by name.
+    for (const char16_t* name : {u"b", u"A", u"c"}) RegCloseKey(Create(key, name));
+    std::vector<std::u16string> keys;
+    WCHAR name[8];
+    DWORD size;
+    for (DWORD i = 0; RegEnumKeyExW(key, i, name, &(size = 8), nullptr, nullptr, nullptr, nullptr) == 0; ++i)
+        keys.push_back(name);
+    EXPECT_EQ(keys, (std::vector<std::u16string>{u"A", u"b", u"c"}));
+    RegCloseKey(key);
+}
+
+TEST_F(RegistryConformance, ListingIntoShortBuffersLeavesTheCallersCountAndDataAlone) {
+    HKEY key = Create(HKEY_CURRENT_USER, u"Software\\Conform");
+    const char16_t text[] = u"\\Windows";
+    ASSERT_EQ(RegSetValueExW(key, u"Folder", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text), ERROR_SUCCESS);
+    struct Case {
+        const char* what;
+        DWORD nameRoom;
+        DWORD dataRoom;
+        LONG status;
+        DWORD nameSizeAfter;
+        DWORD dataSizeAfter;
+    } cases[] = {
+        {"both fit", 7, sizeof text, ERROR_SUCCESS, 6, sizeof text},
+        {"name without room for its terminator", 6, sizeof text, ERROR_MORE_DATA, 6, sizeof text},
+        {"name far too short", 2, sizeof text, ERROR_MORE_DATA, 2, sizeof text},
+        {"data too short", 7, 4, ERROR_MORE_DATA, 7, sizeof text},
+    };
+    for (const Case& c : cases) {
+        WCHAR name[16];
+        BYTE data[32];
+        memset(name, 0xAB, sizeof name);
+        memset(data, 0xCD, sizeof data);
+        DWORD nameSize = c.nameRoom, dataSize = c.dataRoom, type = 0;
+        EXPECT_EQ(RegEnumValueW(key, 0, name, &nameSize, nullptr, &type, data, &dataSize), c.status) << c.what;
+        EXPECT_EQ(nameSize, c.nameSizeAfter) << c.what;
+        EXPECT_EQ(dataSize, c.dataSizeAfter) << c.what;
+        if (c.status == ERROR_SUCCESS) {
+            EXPECT_EQ(std::u16string(name), u"Folder");
+            EXPECT_EQ(type, DWORD(REG_SZ));
+            EXPECT_EQ(memcmp(data, text, sizeof text), 0);
+        } else {
+            EXPECT_EQ(name[0], 0xABAB) << c.what;
+            EXPECT_EQ(data[0], 0xCD) << c.what;
+        }
+    }
+    RegCloseKey(key);
+}
+
+TEST_F(RegistryConformance, AKeyDeletedThroughItsOwnHandleGivesKeyDeleted) {
+    HKEY parent = Create(HKEY_CURRENT_USER, u"Software\\Conform");
+    HKEY doomed = Create(parent, u"Doomed\\Inner");
+    RegCloseKey(doomed);
+    doomed = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(parent, u"Doomed", 0, KEY_ALL_ACCESS, &doomed), ERROR_SUCCESS);
+    ASSERT_EQ(SetDword(doomed, u"v", 1), ERROR_SUCCESS);
+
+    EXPECT_EQ(RegDeleteKeyW(doomed, u""), ERROR_SUCCESS);
+    HKEY again = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(parent, u"Doomed\\Inner", 0, KEY_READ, &again), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegOpenKeyExW(parent, u"Doomed", 0, KEY_READ, &again), ERROR_FILE_NOT_FOUND);
+    DWORD size = 4, value = 0;
+    EXPECT_EQ(RegQueryValueExW(doomed, u"v", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size), ERROR_KEY_DELETED);
+    EXPECT_EQ(SetDword(doomed, u"v", 2), ERROR_KEY_DELETED);
+    EXPECT_EQ(RegCreateKeyExW(doomed, u"x", 0, nullptr, 0, 0, nullptr, &again, nullptr), ERROR_KEY_DELETED);
+    EXPECT_EQ(RegDeleteKeyW(doomed, u""), ERROR_KEY_DELETED);
+    EXPECT_EQ(RegCloseKey(doomed), ERROR_SUCCESS);
+    RegCloseKey(parent);
+}

@@ -1,0 +1,200 @@
+// TrackPopupMenuEx through the public API alone: the owner hears when the
+// menu waits for input and can end it from there, an empty menu is refused
+// with an error, and menus cannot be joined into a cycle or nested without
+// end.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "device.h"
+#include "device_fixture.h"
+#include "xvfb.h"
+
+namespace {
+
+// What the owner does when the menu goes idle.
+enum IdleAction { kCancelOwner, kCancelMenu, kEndMenu, kNothing };
+
+struct IdleRecord {
+    IdleAction action = kNothing;
+    int idles = 0;
+    WPARAM kind = 0xFFFF;
+    HWND menuWindow = nullptr;
+    bool menuWindowShown = false;
+    WCHAR menuClass[16] = {};
+};
+IdleRecord idle;
+
+LRESULT CALLBACK IdleOwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_ENTERIDLE) {
+        ++idle.idles;
+        idle.kind = wParam;
+        idle.menuWindow = (HWND)lParam;
+        idle.menuWindowShown = IsWindowVisible(idle.menuWindow) != FALSE;
+        GetClassNameW(idle.menuWindow, idle.menuClass, 16);
+        if (idle.action == kCancelOwner) SendMessageW(hwnd, WM_CANCELMODE, 0, 0);
+        if (idle.action == kCancelMenu) SendMessageW(idle.menuWindow, WM_CANCELMODE, 0, 0);
+        if (idle.action == kEndMenu) EndMenu();
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+class MenuModeTest : public DeviceTest {
+protected:
+    void SetUp() override {
+        DeviceTest::SetUp();
+        ASSERT_TRUE(xvfb_.Start());
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = IdleOwnerProc;
+        wc.lpszClassName = u"IdleOwner";
+        ASSERT_NE(RegisterClassW(&wc), 0);
+        owner_ = CreateWindowExW(0, u"IdleOwner", u"owner", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr, nullptr,
+                                 nullptr, nullptr);
+        ASSERT_NE(owner_, nullptr);
+        idle = IdleRecord{};
+    }
+    PrivateXvfb xvfb_;
+    HWND owner_ = nullptr;
+};
+
+HMENU OneItemMenu() {
+    HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, MF_STRING, 7, u"Item");
+    return menu;
+}
+
+}  // namespace
+
+TEST_F(MenuModeTest, AnIdleMenuTellsItsOwnerWhichCanEndItThreeWays) {
+    struct Case {
+        IdleAction action;
+        const char* how;
+    };
+    const Case cases[] = {
+        {kCancelOwner, "WM_CANCELMODE to the owner"},
+        {kCancelMenu, "WM_CANCELMODE to the menu window"},
+        {kEndMenu, "EndMenu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        HMENU menu = OneItemMenu();
+        idle = IdleRecord{};
+        idle.action = c.action;
+        // A chosen item would return 7: a 0 means the menu was cancelled.
+        EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 0, 26, owner_, nullptr), 0);
+        EXPECT_GE(idle.idles, 1);
+        EXPECT_EQ(idle.kind, (WPARAM)MSGF_MENU);
+        EXPECT_TRUE(idle.menuWindowShown);
+        EXPECT_EQ(std::u16string(idle.menuClass), u"Menu");
+        EXPECT_FALSE(IsWindow(idle.menuWindow));  // the popup is gone
+        EXPECT_EQ(GetCapture(), nullptr);
+        DestroyMenu(menu);
+    }
+}
+
+TEST_F(MenuModeTest, CancelModeToAnotherWindowLeavesTheMenuUp) {
+    HWND other = CreateWindowExW(0, u"IdleOwner", u"other", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HMENU menu = OneItemMenu();
+    static bool fired;
+    fired = false;
+    struct Closer {
+        static void CALLBACK Fire(HWND, UINT, UINT_PTR id, DWORD) {
+            KillTimer(nullptr, id);
+            fired = true;
+            EndMenu();
+        }
+    };
+    // The other window cancels its own modes only; the menu stays until the
+    // timer ends it.
+    UINT_PTR timer = SetTimer(nullptr, 0, 150, Closer::Fire);
+    PostMessageW(other, WM_CANCELMODE, 0, 0);
+    EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 0, 26, owner_, nullptr), 0);
+    EXPECT_TRUE(fired);
+    EXPECT_GE(idle.idles, 1);
+    KillTimer(nullptr, timer);
+    DestroyMenu(menu);
+    DestroyWindow(other);
+}
+
+TEST_F(MenuModeTest, AnEmptyMenuIsRefusedWithAnError) {
+    HMENU empty = CreatePopupMenu();
+    for (UINT flags : {0u, (UINT)TPM_RETURNCMD}) {
+        SetLastError(0xDEAD);
+        EXPECT_EQ(TrackPopupMenuEx(empty, flags, 0, 26, owner_, nullptr), 0);
+        EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_MENU_HANDLE);
+    }
+    EXPECT_EQ(idle.idles, 0);  // no menu went up
+    DestroyMenu(empty);
+}
+
+TEST_F(MenuModeTest, SubmenusCannotFormACycle) {
+    HMENU a = CreatePopupMenu(), b = CreatePopupMenu(), c = CreatePopupMenu();
+    ASSERT_TRUE(AppendMenuW(a, MF_POPUP, (UINT_PTR)b, u"b"));
+    ASSERT_TRUE(InsertMenuW(b, 0, MF_BYPOSITION | MF_POPUP, (UINT_PTR)c, u"c"));
+    SetLastError(0);
+    EXPECT_FALSE(AppendMenuW(c, MF_POPUP, (UINT_PTR)a, u"back to a"));
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_PARAMETER);
+    EXPECT_FALSE(InsertMenuW(c, 0, MF_BYPOSITION | MF_POPUP, (UINT_PTR)b, u"back to b"));
+    EXPECT_FALSE(AppendMenuW(c, MF_POPUP, (UINT_PTR)c, u"itself"));
+    EXPECT_EQ(GetMenuItemCount(c), 0);
+    // One menu under two parents is no cycle.
+    HMENU d = CreatePopupMenu();
+    EXPECT_TRUE(AppendMenuW(a, MF_POPUP, (UINT_PTR)d, u"d"));
+    EXPECT_TRUE(AppendMenuW(c, MF_POPUP, (UINT_PTR)d, u"d again"));
+    DestroyMenu(a);
+}
+
+// Appending at the bottom of a chain and putting a chain on top of another
+// meet the same limit, well above the cascades that programs build.
+TEST_F(MenuModeTest, NestingStopsAtASaneDepthHoweverTheChainIsBuilt) {
+    const int kTries = 1000;
+    // Downwards: each new popup goes into the deepest one.
+    HMENU top = CreatePopupMenu();
+    HMENU deepest = top;
+    int downwards = 1;
+    while (downwards < kTries) {
+        HMENU next = CreatePopupMenu();
+        if (!AppendMenuW(deepest, MF_POPUP, (UINT_PTR)next, u"next")) {
+            DestroyMenu(next);
+            break;
+        }
+        deepest = next;
+        ++downwards;
+    }
+    EXPECT_GT(downwards, 66);  // a folder tree as deep as the launcher scans
+    EXPECT_LT(downwards, kTries);
+    // Upwards: each new popup takes the chain so far.
+    HMENU chain = CreatePopupMenu();
+    int upwards = 1;
+    while (upwards < kTries) {
+        HMENU outer = CreatePopupMenu();
+        if (!AppendMenuW(outer, MF_POPUP, (UINT_PTR)chain, u"inner")) {
+            DestroyMenu(outer);
+            break;
+        }
+        chain = outer;
+        ++upwards;
+    }
+    EXPECT_EQ(upwards, downwards);
+    // Two half chains joined in the middle are held to it as well.
+    HMENU half = CreatePopupMenu();
+    HMENU halfBottom = half;
+    for (int i = 1; i < downwards / 2 + 1; ++i) {
+        HMENU next = CreatePopupMenu();
+        ASSERT_TRUE(AppendMenuW(halfBottom, MF_POPUP, (UINT_PTR)next, u"next"));
+        halfBottom = next;
+    }
+    HMENU other = CreatePopupMenu();
+    HMENU otherBottom = other;
+    for (int i = 1; i < downwards / 2 + 1; ++i) {
+        HMENU next = CreatePopupMenu();
+        ASSERT_TRUE(AppendMenuW(otherBottom, MF_POPUP, (UINT_PTR)next, u"next"));
+        otherBottom = next;
+    }
+    EXPECT_FALSE(AppendMenuW(halfBottom, MF_POPUP, (UINT_PTR)other, u"joined"));
+    DestroyMenu(top);
+    DestroyMenu(chain);
+    DestroyMenu(half);
+    DestroyMenu(other);
+}

@@ -1,0 +1,62 @@
+// The foreground across processes, seen from a third one: the window made
+// the foreground comes above the others, the next key press goes to it, and
+// both processes hear WM_ACTIVATE for the window that gains and the one
+// that loses activation.
+#include <algorithm>
+#include <string>
+
+#include "screen_fixture.h"
+
+namespace {
+
+// Whether a report of `message` arrived with this wParam and lParam.
+bool Reported(const std::vector<Report>& reports, UINT message, HWND window, LPARAM lParam) {
+    return std::any_of(reports.begin(), reports.end(), [&](const Report& r) {
+        return r.message == message && r.wParam == WPARAM(window) && r.lParam == lParam;
+    });
+}
+
+// The position of a top-level window in the stacking order, top first.
+int StackIndex(HWND hwnd) {
+    int index = 0;
+    for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT), ++index) {
+        if (w == hwnd) return index;
+    }
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(ScreenTest, AnotherProcessesWindowComesToTheFrontWithTheKeyboard) {
+    BackgroundProgram first, second;
+    HWND a = nullptr, b = nullptr;
+    ASSERT_TRUE(first.Start({Bin("screen_peer"), "activation", "PeerA"}));
+    ASSERT_TRUE(WaitFor(5000, [&] { return (a = FindWindowW(u"PeerA", nullptr)) != nullptr; }));
+    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == a; }));
+    ASSERT_TRUE(second.Start({Bin("screen_peer"), "activation", "PeerB"}));
+    ASSERT_TRUE(WaitFor(5000, [&] { return (b = FindWindowW(u"PeerB", nullptr)) != nullptr; }));
+    // B took the foreground from A when it started: A heard so, and B is on top.
+    ASSERT_TRUE(PumpUntil([&] { return Reported(Reports(), WM_USER + 41, a, LPARAM(b)); }));
+    ASSERT_TRUE(PumpUntil([&] { return Reported(Reports(), WM_USER + 40, b, LPARAM(a)); }));
+    EXPECT_LT(StackIndex(b), StackIndex(a));
+
+    Reports().clear();
+    ASSERT_TRUE(SetForegroundWindow(a));
+    EXPECT_EQ(GetForegroundWindow(), a);
+    EXPECT_LT(StackIndex(a), StackIndex(b));  // at once, before A's process answers
+    EXPECT_TRUE(PumpUntil([&] { return Reported(Reports(), WM_USER + 41, b, LPARAM(a)); }));
+    EXPECT_TRUE(PumpUntil([&] { return Reported(Reports(), WM_USER + 40, a, LPARAM(b)); }));
+
+    ASSERT_EQ(RunProgram({"/usr/bin/xdotool", "key", "Down"}), 0);
+    EXPECT_TRUE(PumpUntil([&] { return Reported(Reports(), WM_USER + 42, a, VK_DOWN); }));
+    EXPECT_FALSE(Reported(Reports(), WM_USER + 42, b, VK_DOWN));
+
+    // And back: the keyboard follows the foreground.
+    Reports().clear();
+    ASSERT_TRUE(SetForegroundWindow(b));
+    EXPECT_LT(StackIndex(b), StackIndex(a));
+    EXPECT_TRUE(PumpUntil([&] { return Reported(Reports(), WM_USER + 40, b, LPARAM(a)); }));
+    ASSERT_EQ(RunProgram({"/usr/bin/xdotool", "key", "Up"}), 0);
+    EXPECT_TRUE(PumpUntil([&] { return Reported(Reports(), WM_USER + 42, b, VK_UP); }));
+    EXPECT_FALSE(Reported(Reports(), WM_USER + 42, a, VK_UP));
+}
