@@ -46,10 +46,17 @@ TEST_F(KivraWithLibraryTest, TheStartUpErrorBoxesSpeakTheLibrarysLanguage) {
     BackgroundProgram* kivra = StartKivra();
     ASSERT_NE(kivra, nullptr);
     for (int box = 0; box < 2; ++box) {
+        // The box is found as soon as it exists; its label gets the text
+        // while the box starts, so wait for the text, not only the window.
         HWND window = nullptr;
-        ASSERT_TRUE(WaitFor(5000, [&] { return (window = FindWindowW(u"Dialog", u"Orbilo")) != nullptr; }));
-        HWND label = GetWindow(window, GW_CHILD);
-        std::u16string text = label ? TextOf(label) : u"";
+        std::u16string text;
+        WaitFor(5000, [&] {
+            window = FindWindowW(u"Dialog", u"Orbilo");
+            HWND label = window ? GetWindow(window, GW_CHILD) : nullptr;
+            text = label ? TextOf(label) : u"";
+            return !text.empty();
+        });
+        ASSERT_NE(window, nullptr);
         EXPECT_EQ(text.rfind(u"Interner Fehler: Initialisierung fehlgeschlagen winmain.cpp: ", 0), 0u)
             << std::string(text.begin(), text.end());
         PostMessageW(window, WM_KEYDOWN, VK_RETURN, 0);
