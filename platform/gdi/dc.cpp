@@ -2,6 +2,8 @@
 // over bitmaps, object selection and the colour and mode state.
 #include "gdi/dc.h"
 
+#include <memory>
+
 #include "device/kernel.h"
 #include "gdi/pixels.h"
 
@@ -23,14 +25,15 @@ void AttachBitmap(DeviceContext* dc, Bitmap* bitmap) {
 }
 
 DeviceContext* NewContext() {
-    auto* dc = new DeviceContext;
+    std::unique_ptr<DeviceContext> made(new DeviceContext);
+    RegisterGdiObject(made.get());  // first: it may run out of memory
+    DeviceContext* dc = made.release();
     dc->brush = static_cast<Brush*>(GetStockObject(WHITE_BRUSH));
     dc->pen = static_cast<Pen*>(GetStockObject(BLACK_PEN));
     dc->font = static_cast<Font*>(GetStockObject(SYSTEM_FONT));
     RetainSelected(dc->brush);
     RetainSelected(dc->pen);
     RetainSelected(dc->font);
-    RegisterGdiObject(dc);
     return dc;
 }
 

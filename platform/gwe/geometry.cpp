@@ -2,6 +2,7 @@
 // Windows have no frame on the device screen: the client area is the window.
 #include "device.h"
 #include "gwe/window.h"
+#include "kernel/entry_guard.h"
 #include "x11/driver.h"
 
 namespace {
@@ -62,68 +63,74 @@ void RaiseDeviceWindow(HWND hwnd) {
 }
 
 extern "C" BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
-    WindowRecord* w = OwnWindow(hwnd);
-    if (!w) return FALSE;
-    Place(w, x, y, width, height, repaint);
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        WindowRecord* w = OwnWindow(hwnd);
+        if (!w) return FALSE;
+        Place(w, x, y, width, height, repaint);
+        return TRUE;
+    });
 }
 
 extern "C" BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
-    WindowRecord* w = OwnWindow(hwnd);
-    if (!w) return FALSE;
-    if (flags & SWP_NOMOVE) {
-        x = w->rect.left;
-        y = w->rect.top;
-    }
-    if (flags & SWP_NOSIZE) {
-        width = w->rect.right - w->rect.left;
-        height = w->rect.bottom - w->rect.top;
-    }
-    Place(w, x, y, width, height, !(flags & SWP_NOREDRAW));
-    if (!LocalWindow(hwnd)) return TRUE;
-    if (!(flags & SWP_NOZORDER)) {
-        const DWORD exStyle = w->exStyle;
-        if (insertAfter == HWND_TOPMOST) {
-            w->exStyle |= WS_EX_TOPMOST;
-            RaiseWindow(w);
-        } else if (insertAfter == HWND_NOTOPMOST) {
-            w->exStyle &= ~WS_EX_TOPMOST;
-        } else if (insertAfter == HWND_BOTTOM) {
-            DrvLower(w->id);
-        } else if (insertAfter == HWND_TOP) {
-            RaiseWindow(w);
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        WindowRecord* w = OwnWindow(hwnd);
+        if (!w) return FALSE;
+        if (flags & SWP_NOMOVE) {
+            x = w->rect.left;
+            y = w->rect.top;
         }
-        if (w->exStyle != exStyle) PublishWindowInfo(w);
-    }
-    if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, SW_SHOWNA);
-    if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
-    DrvFlush();
-    return TRUE;
+        if (flags & SWP_NOSIZE) {
+            width = w->rect.right - w->rect.left;
+            height = w->rect.bottom - w->rect.top;
+        }
+        Place(w, x, y, width, height, !(flags & SWP_NOREDRAW));
+        if (!LocalWindow(hwnd)) return TRUE;
+        if (!(flags & SWP_NOZORDER)) {
+            const DWORD exStyle = w->exStyle;
+            if (insertAfter == HWND_TOPMOST) {
+                w->exStyle |= WS_EX_TOPMOST;
+                RaiseWindow(w);
+            } else if (insertAfter == HWND_NOTOPMOST) {
+                w->exStyle &= ~WS_EX_TOPMOST;
+            } else if (insertAfter == HWND_BOTTOM) {
+                DrvLower(w->id);
+            } else if (insertAfter == HWND_TOP) {
+                RaiseWindow(w);
+            }
+            if (w->exStyle != exStyle) PublishWindowInfo(w);
+        }
+        if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, SW_SHOWNA);
+        if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
+        DrvFlush();
+        return TRUE;
+    });
 }
 
 // Returns whether the window was visible before.
 extern "C" BOOL ShowWindow(HWND hwnd, int command) {
-    WindowRecord* w = OwnWindow(hwnd);
-    if (!w) return FALSE;
-    const bool was = (w->style & WS_VISIBLE) != 0;
-    const bool show = command != SW_HIDE && command != SW_MINIMIZE;
-    if (show == was) return was;
-    if (show)
-        w->style |= WS_VISIBLE;
-    else
-        w->style &= ~WS_VISIBLE;
-    PublishWindowInfo(w);
-    CallWindow(w, WM_SHOWWINDOW, show, 0);
-    if (!LocalWindow(hwnd)) return was;
-    DrvShow(w->id, show);
-    if (show) {
-        if (w->exStyle & WS_EX_TOPMOST) RaiseWindow(w);
-        InvalidateRect(hwnd, nullptr, TRUE);
-    } else if (GetFocus() == hwnd) {
-        SetFocus(nullptr);
-    }
-    DrvFlush();
-    return was;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        WindowRecord* w = OwnWindow(hwnd);
+        if (!w) return FALSE;
+        const bool was = (w->style & WS_VISIBLE) != 0;
+        const bool show = command != SW_HIDE && command != SW_MINIMIZE;
+        if (show == was) return was;
+        if (show)
+            w->style |= WS_VISIBLE;
+        else
+            w->style &= ~WS_VISIBLE;
+        PublishWindowInfo(w);
+        CallWindow(w, WM_SHOWWINDOW, show, 0);
+        if (!LocalWindow(hwnd)) return was;
+        DrvShow(w->id, show);
+        if (show) {
+            if (w->exStyle & WS_EX_TOPMOST) RaiseWindow(w);
+            InvalidateRect(hwnd, nullptr, TRUE);
+        } else if (GetFocus() == hwnd) {
+            SetFocus(nullptr);
+        }
+        DrvFlush();
+        return was;
+    });
 }
 
 // Visible when the window and all its parents are shown.

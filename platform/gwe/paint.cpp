@@ -7,6 +7,7 @@
 #include "gdi/surface.h"
 #include "gwe/paint.h"
 #include "gwe/window.h"
+#include "kernel/entry_guard.h"
 #include "x11/driver.h"
 
 namespace {
@@ -119,21 +120,23 @@ extern "C" BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL) {
 }
 
 extern "C" HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
-    WindowRecord* w = LocalWindow(hwnd);
-    if (!w || !paint) return nullptr;
-    *paint = {};
-    paint->rcPaint = w->update;
-    const bool erase = w->erase;
-    w->update = {};
-    w->erase = false;
-    paint->hdc = SurfaceDC(w, paint->rcPaint);
-    if (erase) {
-        // The update area is kept for the erase of a system colour.
-        w->update = paint->rcPaint;
-        paint->fErase = CallWindow(w, WM_ERASEBKGND, WPARAM(paint->hdc), 0) == 0;
-        if ((w = LocalWindow(hwnd))) w->update = {};
-    }
-    return paint->hdc;
+    return GuardEntry(HDC(nullptr), [&]() -> HDC {
+        WindowRecord* w = LocalWindow(hwnd);
+        if (!w || !paint) return nullptr;
+        *paint = {};
+        paint->rcPaint = w->update;
+        const bool erase = w->erase;
+        w->update = {};
+        w->erase = false;
+        paint->hdc = SurfaceDC(w, paint->rcPaint);
+        if (erase) {
+            // The update area is kept for the erase of a system colour.
+            w->update = paint->rcPaint;
+            paint->fErase = CallWindow(w, WM_ERASEBKGND, WPARAM(paint->hdc), 0) == 0;
+            if ((w = LocalWindow(hwnd))) w->update = {};
+        }
+        return paint->hdc;
+    });
 }
 
 extern "C" BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
@@ -146,18 +149,20 @@ extern "C" BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
 }
 
 extern "C" HDC GetDC(HWND hwnd) {
-    if (!hwnd) {
-        // The screen itself has no surface of this process: a scratch one of
-        // its size serves for measuring and for compatible contexts.
-        static WindowRecord screen;
-        if (!screen.surfaceMade) {
-            const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-            screen.rect = {0, 0, width, height};
+    return GuardEntry(HDC(nullptr), [&]() -> HDC {
+        if (!hwnd) {
+            // The screen itself has no surface of this process: a scratch one of
+            // its size serves for measuring and for compatible contexts.
+            static WindowRecord screen;
+            if (!screen.surfaceMade) {
+                const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+                screen.rect = {0, 0, width, height};
+            }
+            return SurfaceDC(&screen, ClientOf(&screen));
         }
-        return SurfaceDC(&screen, ClientOf(&screen));
-    }
-    WindowRecord* w = LocalWindow(hwnd);
-    return w ? SurfaceDC(w, ClientOf(w)) : nullptr;
+        WindowRecord* w = LocalWindow(hwnd);
+        return w ? SurfaceDC(w, ClientOf(w)) : nullptr;
+    });
 }
 
 extern "C" HDC GetWindowDC(HWND hwnd) { return GetDC(hwnd); }
@@ -170,9 +175,11 @@ extern "C" int ReleaseDC(HWND, HDC dc) {
 }
 
 extern "C" BOOL UpdateWindow(HWND hwnd) {
-    WindowRecord* w = LocalWindow(hwnd);
-    if (!w) return FALSE;
-    if (!IsEmpty(w->update) && IsWindowVisible(hwnd)) CallWindow(w, WM_PAINT, 0, 0);
-    for (WindowRecord* child : LocalWindowsOn(hwnd, false)) UpdateWindow(ToHwnd(child->id));
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        WindowRecord* w = LocalWindow(hwnd);
+        if (!w) return FALSE;
+        if (!IsEmpty(w->update) && IsWindowVisible(hwnd)) CallWindow(w, WM_PAINT, 0, 0);
+        for (WindowRecord* child : LocalWindowsOn(hwnd, false)) UpdateWindow(ToHwnd(child->id));
+        return TRUE;
+    });
 }

@@ -56,6 +56,7 @@ bool MakeSurface(WindowRecord* w) {
         FitSurface(w);
     } catch (const std::bad_alloc&) {
         w->surfaceMade = false;
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return false;
     }
     return true;
@@ -186,15 +187,17 @@ void DestroyLocalWindow(WindowRecord* w, bool xWindowGone) {
 }
 
 extern "C" BOOL DestroyWindow(HWND hwnd) {
-    WindowRecord* w = LocalWindow(hwnd);
-    if (!w) {
-        // A window of another process cannot be destroyed from here.
-        SetLastError(ERROR_ACCESS_DENIED);
-        if (!IsWindow(hwnd)) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    DestroyLocalWindow(w, false);
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        WindowRecord* w = LocalWindow(hwnd);
+        if (!w) {
+            // A window of another process cannot be destroyed from here.
+            SetLastError(ERROR_ACCESS_DENIED);
+            if (!IsWindow(hwnd)) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        DestroyLocalWindow(w, false);
+        return TRUE;
+    });
 }
 
 extern "C" BOOL IsWindow(HWND hwnd) {

@@ -4,6 +4,7 @@
 
 #include "device.h"
 #include "gwe/window.h"
+#include "kernel/entry_guard.h"
 #include "kernel/text.h"
 #include "kernel/word_sort_ready.h"
 #include "x11/driver.h"
@@ -32,42 +33,48 @@ extern "C" HWND GetDesktopWindow(void) { return GweReady() ? ToHwnd(DrvScreenWin
 // Top-level windows only, from the top of the stacking order down. A null
 // name matches any text; an empty one only an empty text.
 extern "C" HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
-    if (!GweReady()) return nullptr;
-    for (HWND hwnd : DeviceChildren(DrvScreenWindow())) {
-        std::u16string cls, text;
-        if (!ReadWindowClass(hwnd, &cls) || !NameMatches(className, cls)) continue;
-        if (windowName && (!ReadWindowText(hwnd, &text) || !SameTextIgnoringCase(windowName, text.c_str()))) continue;
-        return hwnd;
-    }
-    return nullptr;
+    return GuardEntry(HWND(nullptr), [&]() -> HWND {
+        if (!GweReady()) return nullptr;
+        for (HWND hwnd : DeviceChildren(DrvScreenWindow())) {
+            std::u16string cls, text;
+            if (!ReadWindowClass(hwnd, &cls) || !NameMatches(className, cls)) continue;
+            if (windowName && (!ReadWindowText(hwnd, &text) || !SameTextIgnoringCase(windowName, text.c_str())))
+                continue;
+            return hwnd;
+        }
+        return nullptr;
+    });
 }
 
 extern "C" HWND GetWindow(HWND hwnd, UINT relation) {
-    if (!IsWindow(hwnd) && hwnd != GetDesktopWindow()) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
-    if (relation == GW_CHILD) {
-        std::vector<XId> children = DrvChildren(ToXId(hwnd));
-        return StepToDeviceWindow(children, ptrdiff_t(children.size()) - 1, -1);
-    }
-    if (relation == GW_OWNER) {
-        WindowInfo info;
-        return ReadWindowInfo(hwnd, &info) ? info.owner : nullptr;
-    }
-    if (relation != GW_HWNDFIRST && relation != GW_HWNDLAST && relation != GW_HWNDNEXT && relation != GW_HWNDPREV) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    // "Next" is the one below in the stacking order: the list runs bottom first.
-    const std::vector<XId> siblings = DrvChildren(ToXId(XParentOf(hwnd)));
-    const ptrdiff_t last = ptrdiff_t(siblings.size()) - 1;
-    if (relation == GW_HWNDFIRST) return StepToDeviceWindow(siblings, last, -1);
-    if (relation == GW_HWNDLAST) return StepToDeviceWindow(siblings, 0, 1);
-    const auto at = std::find(siblings.begin(), siblings.end(), ToXId(hwnd));
-    if (at == siblings.end()) return nullptr;
-    const ptrdiff_t i = at - siblings.begin();
-    return relation == GW_HWNDNEXT ? StepToDeviceWindow(siblings, i - 1, -1) : StepToDeviceWindow(siblings, i + 1, 1);
+    return GuardEntry(HWND(nullptr), [&]() -> HWND {
+        if (!IsWindow(hwnd) && hwnd != GetDesktopWindow()) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return nullptr;
+        }
+        if (relation == GW_CHILD) {
+            std::vector<XId> children = DrvChildren(ToXId(hwnd));
+            return StepToDeviceWindow(children, ptrdiff_t(children.size()) - 1, -1);
+        }
+        if (relation == GW_OWNER) {
+            WindowInfo info;
+            return ReadWindowInfo(hwnd, &info) ? info.owner : nullptr;
+        }
+        if (relation != GW_HWNDFIRST && relation != GW_HWNDLAST && relation != GW_HWNDNEXT && relation != GW_HWNDPREV) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        // "Next" is the one below in the stacking order: the list runs bottom first.
+        const std::vector<XId> siblings = DrvChildren(ToXId(XParentOf(hwnd)));
+        const ptrdiff_t last = ptrdiff_t(siblings.size()) - 1;
+        if (relation == GW_HWNDFIRST) return StepToDeviceWindow(siblings, last, -1);
+        if (relation == GW_HWNDLAST) return StepToDeviceWindow(siblings, 0, 1);
+        const auto at = std::find(siblings.begin(), siblings.end(), ToXId(hwnd));
+        if (at == siblings.end()) return nullptr;
+        const ptrdiff_t i = at - siblings.begin();
+        return relation == GW_HWNDNEXT ? StepToDeviceWindow(siblings, i - 1, -1)
+                                       : StepToDeviceWindow(siblings, i + 1, 1);
+    });
 }
 
 // The parent of a child window; the owner of a popup window.

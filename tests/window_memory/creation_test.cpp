@@ -105,3 +105,53 @@ TEST_F(WindowMemoryTest, SurfaceIsMadeAtTheFirstPaint) {
     ReleaseDC(hidden[0], dc);
     for (HWND hwnd : hidden) DestroyWindow(hwnd);
 }
+
+// The other calls that allocate on the way give their own failure when
+// memory runs out, and the window stays usable.
+TEST_F(WindowMemoryTest, CallsRunningOutOfMemoryFailAndLeaveTheWindowUsable) {
+    HWND hwnd = CreateWindowExW(0, kPlainClass, u"w", WS_POPUP | WS_VISIBLE, 0, 0, 40, 30, nullptr, nullptr,
+                                nullptr, nullptr);
+    HWND child = CreateWindowExW(0, kPlainClass, u"c", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, hwnd, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_TRUE(hwnd && child);
+    UpdateWindow(hwnd);
+    struct Call {
+        const char* name;
+        bool (*run)(HWND hwnd, HWND child);  // true when the call did its work
+    } calls[] = {
+        {"MoveWindow", [](HWND h, HWND) { return MoveWindow(h, 0, 0, 80, 60, TRUE) != FALSE; }},
+        {"SetWindowPos", [](HWND h, HWND) { return SetWindowPos(h, HWND_TOP, 0, 0, 50, 70, 0) != FALSE; }},
+        {"GetWindow", [](HWND h, HWND c) { return GetWindow(h, GW_CHILD) == c; }},
+        {"FindWindowW", [](HWND h, HWND) { return FindWindowW(kPlainClass, u"w") == h; }},
+        {"BeginPaint", [](HWND h, HWND) {
+             InvalidateRect(h, nullptr, TRUE);
+             PAINTSTRUCT paint;
+             const bool drawn = BeginPaint(h, &paint) != nullptr;
+             EndPaint(h, &paint);
+             return drawn;
+         }},
+        {"GetDC", [](HWND h, HWND) {
+             HDC dc = GetDC(h);
+             return dc && ReleaseDC(h, dc) == 1;
+         }},
+    };
+    for (const Call& call : calls) {
+        bool done = false;
+        for (long n = 0; n < 500 && !done; ++n) {
+            SetLastError(0);
+            FailAllocationsAfter(n, 1);
+            done = call.run(hwnd, child);
+            const bool failed = AllocationFailed();
+            StopFailingAllocations();
+            if (!done) {
+                EXPECT_TRUE(failed) << call.name << " after " << n;
+                EXPECT_EQ(GetLastError(), DWORD(ERROR_NOT_ENOUGH_MEMORY)) << call.name << " after " << n;
+            }
+            // Whatever failed, the window still paints whole.
+            HDC dc = GetDC(hwnd);
+            ASSERT_NE(dc, nullptr) << call.name << " after " << n;
+            ReleaseDC(hwnd, dc);
+        }
+        EXPECT_TRUE(done) << call.name;
+    }
+}
