@@ -102,10 +102,16 @@ HBITMAP ChooseStartButtonBitmap() {
     if (path && path[0]) {
         HBITMAP bitmap = LoadBmpFile(path, &g_app.cxStartButton, &g_app.cyStartButton);
         if (bitmap) {
-            // A top-down picture stores its height negated; the button must
-            // still be as high as the picture, or nobody could see or tap it.
+            // The button is as big as the picture decoded. A top-down picture
+            // stores its height negated, and a file with the short older
+            // header holds other fields where the sizes of the longer one
+            // lie (a 16 x 16 picture would ask for a button of a million
+            // pixels square).
             BITMAP size;
-            if (g_app.cyStartButton < 0 && GetObjectW(bitmap, sizeof size, &size)) g_app.cyStartButton = size.bmHeight;
+            if (GetObjectW(bitmap, sizeof size, &size)) {
+                g_app.cxStartButton = size.bmWidth;
+                g_app.cyStartButton = size.bmHeight;
+            }
             return bitmap;
         }
     }

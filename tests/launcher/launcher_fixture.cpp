@@ -51,6 +51,25 @@ std::string MakeBmp(int width, int height, uint32_t rgb, int64_t bottomLeftRgb) 
     return out + pixels;
 }
 
+std::string WithCoreHeader(const std::string& bmp) {
+    auto read = [&](size_t at, int bytes) {
+        uint32_t v = 0;
+        for (int i = 0; i < bytes; ++i) v |= uint32_t(uint8_t(bmp[at + i])) << (8 * i);
+        return v;
+    };
+    const std::string pixels = bmp.substr(54);
+    std::string out = "BM";
+    PutLittle(out, uint32_t(26 + pixels.size()), 4);
+    PutLittle(out, 0, 4);
+    PutLittle(out, 26, 4);
+    PutLittle(out, 12, 4);
+    PutLittle(out, read(18, 4), 2);  // width
+    PutLittle(out, read(22, 4), 2);  // height
+    PutLittle(out, 1, 2);
+    PutLittle(out, read(28, 2), 2);  // bits per pixel
+    return out + pixels;
+}
+
 void LauncherTest::SetUp() {
     DeviceTest::SetUp();
     ASSERT_TRUE(xvfb_.Start());

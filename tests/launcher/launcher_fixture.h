@@ -15,6 +15,9 @@
 // A 24-bit Windows BMP file of one colour (0xRRGGBB), with the bottom-left
 // pixel in another when given; a negative height is stored top-down.
 std::string MakeBmp(int width, int height, uint32_t rgb, int64_t bottomLeftRgb = -1);
+// The same picture with the short older header of 12 bytes (16-bit sizes),
+// for a bottom-up picture.
+std::string WithCoreHeader(const std::string& bmp);
 
 class LauncherTest : public DeviceTest {
 protected:

@@ -190,11 +190,16 @@ TEST_F(LauncherTest, TheButtonSitsAtTheLeftAndIsCentredInTheBarOnlyWithWisBar) {
         bool wisBar;
         int y;
         bool topDown = false;  // stored with its height negated: the button is as high as the picture
+        // The short older header keeps other fields where the longer one
+        // has its sizes: the button is still as big as the picture.
+        bool coreHeader = false;
     } cases[] = {{20, false, 0}, {20, true, 3}, {21, true, 2}, {26, true, 0}, {30, true, 0}, {30, false, 0},
-                 {20, false, 0, true}, {20, true, 3, true}, {26, true, 0, true}};
+                 {20, false, 0, true}, {20, true, 3, true}, {26, true, 0, true}, {20, false, 0, false, true},
+                 {20, true, 3, false, true}};
     for (const Case& c : cases) {
-        std::string name = (c.topDown ? "t" : "h") + std::to_string(c.height) + ".bmp";
-        WriteHostFile("p/" + name, MakeBmp(18, c.topDown ? -c.height : c.height, 0x808080));
+        std::string name = (c.topDown ? "t" : c.coreHeader ? "c" : "h") + std::to_string(c.height) + ".bmp";
+        std::string picture = MakeBmp(18, c.topDown ? -c.height : c.height, 0x808080);
+        WriteHostFile("p/" + name, c.coreHeader ? WithCoreHeader(picture) : picture);
         FreeAppString(&g_app.startButtonBitmap);
         std::u16string path = u"\\p\\" + std::u16string(name.begin(), name.end());
         g_app.startButtonBitmap = DuplicateString(path.c_str());
