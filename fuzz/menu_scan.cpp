@@ -21,10 +21,11 @@
 
 namespace {
 
-// Kept small: each folder shortcut can multiply the folders scanned, and a
-// run should test many trees rather than one big one.
+// Kept small so that a run tests many trees rather than one big one. Folder
+// shortcuts may take half the steps: enough for chains of levels that each
+// hold two shortcuts to the next, which the scan's budget must cut.
 constexpr int kMaxSteps = 48;
-constexpr int kMaxFolderShortcuts = 4;
+constexpr int kMaxFolderShortcuts = 24;
 
 struct Input {
     const uint8_t* data;
@@ -62,6 +63,7 @@ std::string HostPath(const Tree& t, const std::string& relative) {
 
 std::string DeviceSpelling(const Tree& t, const std::string& relative, uint8_t how) {
     std::string path = t.deviceRoot;
+    if (!relative.empty()) path += '\\';
     for (char c : relative) path += c == '/' ? '\\' : c;
     switch (how % 6) {
     case 0: return path;
