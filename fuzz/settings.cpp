@@ -11,6 +11,7 @@
 #include "device.h"
 #include "fuzz_device.h"
 #include "menufont.h"
+#include "settings.h"
 
 namespace {
 struct Value {
