@@ -96,6 +96,10 @@ extern "C" BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int widt
                 DrvLower(w->id);
             } else if (insertAfter == HWND_TOP) {
                 RaiseWindow(w);
+            } else if (insertAfter != hwnd && IsWindow(insertAfter) &&
+                       XParentOfWindow(ToXId(insertAfter)) == XParentOfWindow(w->id)) {
+                // A sibling: the window goes right below it.
+                DrvPlaceBelow(w->id, ToXId(insertAfter));
             }
             if (w->exStyle != exStyle) PublishWindowInfo(w);
         }
