@@ -145,23 +145,35 @@ TEST_F(MenuModeTest, SubmenusCannotFormACycle) {
     DestroyMenu(a);
 }
 
+namespace {
+
+// A chain of popups, each in the one before, grown at the bottom until
+// `levels` or a refusal; its top, with its bottom and length.
+HMENU ChainDownwards(int levels, HMENU* bottom, int* length) {
+    HMENU top = CreatePopupMenu();
+    *bottom = top;
+    *length = 1;
+    while (*length < levels) {
+        HMENU next = CreatePopupMenu();
+        if (!AppendMenuW(*bottom, MF_POPUP, (UINT_PTR)next, u"next")) {
+            DestroyMenu(next);
+            break;
+        }
+        *bottom = next;
+        ++*length;
+    }
+    return top;
+}
+
+}  // namespace
+
 // Appending at the bottom of a chain and putting a chain on top of another
 // meet the same limit, well above the cascades that programs build.
 TEST_F(MenuModeTest, NestingStopsAtASaneDepthHoweverTheChainIsBuilt) {
     const int kTries = 1000;
-    // Downwards: each new popup goes into the deepest one.
-    HMENU top = CreatePopupMenu();
-    HMENU deepest = top;
-    int downwards = 1;
-    while (downwards < kTries) {
-        HMENU next = CreatePopupMenu();
-        if (!AppendMenuW(deepest, MF_POPUP, (UINT_PTR)next, u"next")) {
-            DestroyMenu(next);
-            break;
-        }
-        deepest = next;
-        ++downwards;
-    }
+    HMENU deepest = nullptr;
+    int downwards = 0;
+    HMENU top = ChainDownwards(kTries, &deepest, &downwards);
     EXPECT_GT(downwards, 66);  // a folder tree as deep as the launcher scans
     EXPECT_LT(downwards, kTries);
     // Upwards: each new popup takes the chain so far.
@@ -178,20 +190,12 @@ TEST_F(MenuModeTest, NestingStopsAtASaneDepthHoweverTheChainIsBuilt) {
     }
     EXPECT_EQ(upwards, downwards);
     // Two half chains joined in the middle are held to it as well.
-    HMENU half = CreatePopupMenu();
-    HMENU halfBottom = half;
-    for (int i = 1; i < downwards / 2 + 1; ++i) {
-        HMENU next = CreatePopupMenu();
-        ASSERT_TRUE(AppendMenuW(halfBottom, MF_POPUP, (UINT_PTR)next, u"next"));
-        halfBottom = next;
-    }
-    HMENU other = CreatePopupMenu();
-    HMENU otherBottom = other;
-    for (int i = 1; i < downwards / 2 + 1; ++i) {
-        HMENU next = CreatePopupMenu();
-        ASSERT_TRUE(AppendMenuW(otherBottom, MF_POPUP, (UINT_PTR)next, u"next"));
-        otherBottom = next;
-    }
+    HMENU halfBottom = nullptr, otherBottom = nullptr;
+    int halfLength = 0, otherLength = 0;
+    HMENU half = ChainDownwards(downwards / 2 + 1, &halfBottom, &halfLength);
+    HMENU other = ChainDownwards(downwards / 2 + 1, &otherBottom, &otherLength);
+    ASSERT_EQ(halfLength, downwards / 2 + 1);
+    ASSERT_EQ(otherLength, downwards / 2 + 1);
     EXPECT_FALSE(AppendMenuW(halfBottom, MF_POPUP, (UINT_PTR)other, u"joined"));
     DestroyMenu(top);
     DestroyMenu(chain);
