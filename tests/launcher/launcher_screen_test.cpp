@@ -15,25 +15,6 @@
 
 namespace {
 
-std::u16string TextOf(HWND hwnd) {
-    WCHAR text[512] = {0};
-    GetWindowTextW(hwnd, text, 512);
-    return text;
-}
-
-// The text of the open box "Dialog" with the caption, or empty.
-// The box's text, once its label exists: the box window can be found
-// before the process that shows it has made the label.
-std::u16string BoxText(HWND box) {
-    std::u16string text;
-    WaitFor(3000, [&] {
-        HWND label = GetWindow(box, GW_CHILD);
-        text = label ? TextOf(label) : u"";
-        return !text.empty();
-    });
-    return text;
-}
-
 // Windows of a class on the device, as devctl lists them.
 int CountWindows(const std::string& className) {
     std::string listing;
@@ -87,7 +68,7 @@ TEST_F(KivraScreenTest, ASilentStartShowsNothingButHasReadTheTree) {
     SetRegString(HKEY_CURRENT_USER, SettingsKey, u"Menu Folder", u"\\Menu");
     ASSERT_NE(StartKivra("/s"), nullptr);
     ASSERT_TRUE(WaitFor(5000, [] { return StartButton() != nullptr && MainWindow() != nullptr; }));
-    Sleep(300);
+    ASSERT_TRUE(LauncherCaughtUp());
     EXPECT_EQ(OpenMenu(), nullptr);
     // The folder changes after the start; the tree read at the start shows.
     WriteHostFile("Menu/Three", "3");
@@ -97,9 +78,9 @@ TEST_F(KivraScreenTest, ASilentStartShowsNothingButHasReadTheTree) {
     int shown = MenuHeight();
     Key("Escape");
     ASSERT_TRUE(WaitForMenu(false));
-    // Refresh reads the folder again: two more items.
+    // Refresh reads the folder again: two more items. The tap reaches the
+    // launcher after the command, through the same X server.
     PostMessageW(MainWindow(), WM_COMMAND, IDM_REFRESH, 0);
-    Sleep(300);
     Tap(12, 12);
     ASSERT_TRUE(WaitForMenu(true));
     EXPECT_GT(MenuHeight(), shown);
@@ -139,7 +120,7 @@ TEST_F(KivraScreenTest, ASecondStartRaisesTheMenuOfTheFirstUnlessSilentAndEndsWi
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(WaitFor(5000, [] { return MainWindow() != nullptr; }));
     EXPECT_EQ(RunKivra("/S"), 0);
-    Sleep(300);
+    ASSERT_TRUE(LauncherCaughtUp());
     EXPECT_EQ(OpenMenu(), nullptr);
     EXPECT_EQ(RunKivra(""), 0);
     ASSERT_TRUE(WaitForMenu(true));
@@ -159,7 +140,7 @@ TEST_F(KivraScreenTest, OnlyASlashAndAnSAsTheFirstTwoCharactersMakeAStartSilent)
     for (const Case& c : cases) {
         EXPECT_EQ(RunKivra(c.line), 0) << c.line;
         if (c.silent) {
-            Sleep(300);
+            ASSERT_TRUE(LauncherCaughtUp()) << c.line;
             EXPECT_EQ(OpenMenu(), nullptr) << c.line;
         } else {
             ASSERT_TRUE(WaitForMenu(true)) << c.line;  // the running launcher was asked
@@ -173,8 +154,10 @@ TEST_F(KivraScreenTest, ATapOnTheStartButtonAndTheHardwareButtonRaiseTheMenuButN
     ASSERT_NE(StartShell(), nullptr);
     SetRegString(HKEY_LOCAL_MACHINE, u"Software\\Device\\Buttons", u"1", u"\\Program Files\\Orbilo\\kivra.exe");
     ASSERT_NE(StartKivra("/s"), nullptr);
-    ASSERT_TRUE(WaitFor(5000, [] { return StartButton() != nullptr; }));
-    Sleep(200);
+    ASSERT_TRUE(WaitFor(5000, [&] {
+        HWND button = StartButton();
+        return button && IsWindowVisible(button) && InTaskbar(button).left == 0;
+    }));
     Tap(12, 12);
     ASSERT_TRUE(WaitForMenu(true));
     Tap(200, 300);  // outside: closes without a command
@@ -228,10 +211,10 @@ TEST_F(KivraScreenTest, ExitFromTheFixedSubmenuEndsWithCodeZero) {
 TEST_F(KivraScreenTest, ReloadParksOrPlacesTheButtonAndCloseIfNoButtonEndsOnlyWithoutIt) {
     ASSERT_NE(StartShell(), nullptr);
     BackgroundProgram* kivra = StartKivra("/s");
-    ASSERT_TRUE(WaitFor(5000, [] { return StartButton() != nullptr; }));
-    Sleep(200);
+    ASSERT_TRUE(WaitFor(5000, [] { return StartButton() != nullptr && MainWindow() != nullptr; }));
     PostMessageW(MainWindow(), WMU_CLOSEIFNOBUTTON, 0, 0);
-    EXPECT_EQ(kivra->Wait(500), -1);  // the button is in use: it stays
+    ASSERT_TRUE(LauncherCaughtUp());
+    EXPECT_EQ(kivra->Wait(100), -1);  // the button is in use: it stays
 
     SetRegDword(HKEY_CURRENT_USER, SettingsKey, u"Start Button", 0);
     PostMessageW(MainWindow(), WMU_RELOAD, 0, 0);
@@ -245,8 +228,7 @@ TEST_F(KivraScreenTest, ReloadParksOrPlacesTheButtonAndCloseIfNoButtonEndsOnlyWi
     EXPECT_TRUE(WaitFor(3000, [&] { return InTaskbar(StartButton()).left == 0; }));
 
     SetRegDword(HKEY_CURRENT_USER, SettingsKey, u"Start Button", 0);
-    PostMessageW(MainWindow(), WMU_RELOAD, 0, 0);
-    Sleep(300);
+    PostMessageW(MainWindow(), WMU_RELOAD, 0, 0);  // handled before the next, posted after it
     PostMessageW(MainWindow(), WMU_CLOSEIFNOBUTTON, 0, 0);
     EXPECT_EQ(kivra->Wait(5000), 0);
 }
@@ -442,12 +424,12 @@ TEST_F(KivraScreenTest, AReloadAskedForDuringAWarningRunsAfterIt) {
         }
         ASSERT_TRUE(WaitFor(5000, [] { return MainWindow() != nullptr; }));
         PostMessageW(MainWindow(), WMU_RELOAD, 0, 0);  // arrives inside its loop
-        Sleep(300);
+        ASSERT_TRUE(LauncherCaughtUp());
         EXPECT_EQ(CountWindows("Dialog"), 1);  // not a second box inside the first
         ASSERT_TRUE(Dismiss(box));
         ASSERT_NE(box = WaitForWarning(), nullptr);  // the reload asked for, after the first box
         ASSERT_TRUE(Dismiss(box));
-        Sleep(300);
+        ASSERT_TRUE(LauncherCaughtUp());
         EXPECT_EQ(FindWindowW(u"Dialog", u"Orbilo"), nullptr);
         EXPECT_EQ(kivra->Wait(100), -1);  // still running
         ASSERT_TRUE(WaitFor(3000, [] { return StartButton() && IsWindowVisible(StartButton()); }));

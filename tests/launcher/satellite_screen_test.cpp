@@ -12,12 +12,6 @@
 
 namespace {
 
-std::u16string TextOf(HWND hwnd) {
-    WCHAR text[512] = {0};
-    GetWindowTextW(hwnd, text, 512);
-    return text;
-}
-
 class KivraWithLibraryTest : public KivraScreenTest {
 protected:
     void SetUp() override {
@@ -49,14 +43,8 @@ TEST_F(KivraWithLibraryTest, TheStartUpErrorBoxesSpeakTheLibrarysLanguage) {
         // The box is found as soon as it exists; its label gets the text
         // while the box starts, so wait for the text, not only the window.
         HWND window = nullptr;
-        std::u16string text;
-        WaitFor(5000, [&] {
-            window = FindWindowW(u"Dialog", u"Orbilo");
-            HWND label = window ? GetWindow(window, GW_CHILD) : nullptr;
-            text = label ? TextOf(label) : u"";
-            return !text.empty();
-        });
-        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(WaitFor(5000, [&] { return (window = FindWindowW(u"Dialog", u"Orbilo")) != nullptr; }));
+        std::u16string text = BoxText(window);
         EXPECT_EQ(text.rfind(u"Interner Fehler: Initialisierung fehlgeschlagen winmain.cpp: ", 0), 0u)
             << std::string(text.begin(), text.end());
         PostMessageW(window, WM_KEYDOWN, VK_RETURN, 0);

@@ -1,6 +1,10 @@
 #include "screen_fixture.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "launcher_ids.h"
 
 void KivraScreenTest::SetUp() {
     DeviceTest::SetUp();
@@ -58,6 +62,30 @@ RECT KivraScreenTest::ScreenRect(HWND hwnd) {
     RECT r = {0, 0, 0, 0};
     GetWindowRect(hwnd, &r);
     return r;
+}
+
+std::u16string KivraScreenTest::TextOf(HWND hwnd) {
+    WCHAR text[512] = {0};
+    GetWindowTextW(hwnd, text, 512);
+    return text;
+}
+
+std::u16string KivraScreenTest::BoxText(HWND box) {
+    std::u16string text;
+    WaitFor(3000, [&] {
+        HWND label = GetWindow(box, GW_CHILD);
+        text = label ? TextOf(label) : u"";
+        return !text.empty();
+    });
+    return text;
+}
+
+bool KivraScreenTest::LauncherCaughtUp() {
+    std::string mark = DeviceDir() + "/help-" + std::to_string(++probes_);
+    WriteHostFile("Windows/peghelp.exe", "#!/bin/sh\ntouch '" + mark + "'\n");
+    if (chmod(HostPath("Windows/peghelp.exe").c_str(), 0755) != 0) return false;
+    if (!PostMessageW(MainWindow(), WM_COMMAND, IDM_HELP, 0)) return false;
+    return WaitFor(5000, [&] { return access(mark.c_str(), F_OK) == 0; });
 }
 
 RECT KivraScreenTest::InTaskbar(HWND hwnd) const {

@@ -31,6 +31,14 @@ protected:
     static HWND OpenMenu() { return FindWindowW(u"Menu", nullptr); }
     static bool WaitForMenu(bool open, int timeoutMs = 5000);
     static RECT ScreenRect(HWND hwnd);
+    static std::u16string TextOf(HWND hwnd);
+    // The text of a box, once it has one: the box window can be found
+    // before the process that shows it has given its label the text.
+    static std::u16string BoxText(HWND box);
+    // Waits until the launcher has handled every message that reached it
+    // before this call: its Help command, posted now, starts a stand-in help
+    // viewer that leaves a mark. False when no mark came.
+    bool LauncherCaughtUp();
     // A rectangle relative to the taskbar's client area.
     RECT InTaskbar(HWND hwnd) const;
 
@@ -46,4 +54,5 @@ protected:
     BackgroundProgram shell_;
     std::vector<std::unique_ptr<BackgroundProgram>> programs_;
     HWND taskbar_ = nullptr;
+    int probes_ = 0;
 };
