@@ -1,8 +1,13 @@
 // Stylus and keys: X events become WM_LBUTTONDOWN / WM_LBUTTONUP /
 // WM_MOUSEMOVE in client coordinates of the window under the stylus (or of
 // the capturing window), WM_KEYDOWN / WM_KEYUP for the focus window, and
-// WM_CHAR through TranslateMessage. Also focus and capture.
+// WM_CHAR through TranslateMessage. Also focus, capture and the key state.
 #include <unistd.h>
+
+#include <algorithm>
+#include <deque>
+#include <iterator>
+#include <utility>
 
 #include "device.h"
 #include "gwe/activation.h"
@@ -18,7 +23,12 @@ struct InputState {
     HWND focus = nullptr;
     bool stylusDown = false;
     WCHAR keyChars[256] = {};  // the character of each X key code at its last press
-    bool keyDown[256] = {};    // by virtual key
+    bool keyDown[256] = {};    // by virtual key, as the X server last told
+    // The keys as of the last key message the program took: what
+    // GetKeyState answers, so that a key and the modifier held with it agree
+    // even when the modifier's release has already been read.
+    bool keyHeld[256] = {};
+    std::deque<std::pair<uint32_t, bool>> pendingKeys;  // queued key messages not yet taken
 };
 
 InputState& In() {
@@ -51,11 +61,17 @@ void KeyMessage(const DrvEvent& e, UINT message) {
     HWND target = In().focus && LocalWindow(In().focus) ? In().focus : ToHwnd(e.window);
     const int scan = e.x & 0xFF;
     if (e.vk < 256) In().keyDown[e.vk] = message == WM_KEYDOWN;
-    if (!LocalWindow(target) || !TakesInput(target)) return;
+    if (!LocalWindow(target) || !TakesInput(target)) {
+        if (e.vk < 256 && In().pendingKeys.empty()) In().keyHeld[e.vk] = message == WM_KEYDOWN;
+        return;
+    }
     if (message == WM_KEYDOWN) In().keyChars[scan] = e.ch;
     LPARAM lParam = 1 | (LPARAM(scan) << 16);
     if (message == WM_KEYUP) lParam |= LPARAM(0xC0000000u);
-    if (e.vk) QueueMessage({target, message, e.vk, lParam, GetTickCount(), {}});
+    if (e.vk) {
+        QueueMessage({target, message, e.vk, lParam, GetTickCount(), {}});
+        if (e.vk < 256) In().pendingKeys.push_back({e.vk, message == WM_KEYDOWN});
+    }
     else if (message == WM_KEYDOWN && e.ch) QueueMessage({target, WM_CHAR, e.ch, lParam, GetTickCount(), {}});
 }
 
@@ -107,13 +123,34 @@ extern "C" BOOL TranslateMessage(const MSG* msg) {
     return TRUE;
 }
 
+void NoteMessageTaken(const MSG& msg) {
+    InputState& in = In();
+    if ((msg.message != WM_KEYDOWN && msg.message != WM_KEYUP) || in.pendingKeys.empty()) return;
+    // Posted key messages change no key; the input ones come in their order.
+    const std::pair<uint32_t, bool> next = in.pendingKeys.front();
+    if (next.first != msg.wParam || next.second != (msg.message == WM_KEYDOWN)) return;
+    in.pendingKeys.pop_front();
+    in.keyHeld[next.first] = next.second;
+}
+
+void NoteQueueEmpty() {
+    // Nothing waits: the keys are as the X server says.
+    InputState& in = In();
+    in.pendingKeys.clear();
+    std::copy(std::begin(in.keyDown), std::end(in.keyDown), std::begin(in.keyHeld));
+}
+
 extern "C" SHORT GetKeyState(int virtualKey) {
+    if (virtualKey == VK_LBUTTON) return In().stylusDown ? SHORT(0x8000) : 0;
+    if (virtualKey < 0 || virtualKey > 255) return 0;
+    return In().keyHeld[virtualKey] ? SHORT(0x8000) : 0;
+}
+
+extern "C" SHORT GetAsyncKeyState(int virtualKey) {
     if (virtualKey == VK_LBUTTON) return In().stylusDown ? SHORT(0x8000) : 0;
     if (virtualKey < 0 || virtualKey > 255) return 0;
     return In().keyDown[virtualKey] ? SHORT(0x8000) : 0;
 }
-
-extern "C" SHORT GetAsyncKeyState(int virtualKey) { return GetKeyState(virtualKey); }
 
 extern "C" HWND SetCapture(HWND hwnd) {
     HWND previous = In().capture;

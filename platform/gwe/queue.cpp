@@ -104,10 +104,14 @@ bool Fetch(MSG* msg, HWND filter, UINT low, UINT high, bool remove, bool wait) {
     for (;;) {
         PumpDriver();
         auto& messages = Q().messages;
+        if (messages.empty()) NoteQueueEmpty();
         for (auto it = messages.begin(); it != messages.end(); ++it) {
             if (!Matches(*it, filter, low, high)) continue;
             *msg = *it;
-            if (remove) messages.erase(it);
+            if (remove) {
+                messages.erase(it);
+                NoteMessageTaken(*msg);
+            }
             return true;
         }
         if (Q().quit && ((low == 0 && high == 0) || (WM_QUIT >= low && WM_QUIT <= high))) {

@@ -14,6 +14,10 @@ void QueueMessage(const MSG& msg);
 void QueueMessageFirst(const MSG& msg);
 // One event of the X server turned into messages (input.cpp).
 void HandleDriverEvent(const DrvEvent& event);
+// The key state follows the key messages as the program takes them
+// (input.cpp), and the X server's whenever the queue runs empty.
+void NoteMessageTaken(const MSG& msg);
+void NoteQueueEmpty();
 // How often this process has woken up from waiting for a message.
 long GweWakeups();
 // Milliseconds of a steady clock.

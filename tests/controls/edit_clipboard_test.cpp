@@ -117,4 +117,15 @@ TEST_F(EditClipboardTest, EditKeysShareTextWithHostPrograms) {
     EXPECT_TRUE(Chord("ctrl", VK_CONTROL, "x", [&] { return TextOf(edit) == u"Card\\Notes"; }));
     EXPECT_TRUE(HostPaste(&host));
     EXPECT_EQ(host, "Storage ");
+
+    // A chord as fast as a tool sends it: the release of Ctrl is read in the
+    // same breath as the V, and the box must still see Ctrl held with it.
+    ASSERT_TRUE(HostCopy("fast"));
+    SetWindowTextW(edit, u"");
+    ASSERT_EQ(RunProgram({"/usr/bin/xdotool", "key", "ctrl+v"}), 0);
+    EXPECT_TRUE(WaitFor(5000, [&] {
+        Drain();
+        return TextOf(edit) == u"fast";
+    }));
+    EXPECT_EQ(GetKeyState(VK_CONTROL) & 0x8000, 0);
 }
