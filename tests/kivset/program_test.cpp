@@ -5,9 +5,11 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "device.h"
 #include "device_fixture.h"
+#include "host_clipboard.h"
 #include "xvfb.h"
 
 namespace {
@@ -92,6 +94,59 @@ TEST_F(SettingsProgram, ASecondStartBringsTheSheetAboveTheHelpViewerWithTheKeybo
     EXPECT_EQ(first.Wait(10000), 1);
     EXPECT_TRUE(IsWindow(help));
     EXPECT_EQ(viewer.Wait(200), -1);  // still running
+}
+
+// A window below `parent` of the class (and text, when given), searched
+// depth-first through another process's windows.
+HWND FindDescendant(HWND parent, const std::u16string& cls, const std::u16string* text = nullptr) {
+    for (HWND w = GetWindow(parent, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        WCHAR name[32] = {0}, caption[64] = {0};
+        GetClassNameW(w, name, 32);
+        GetWindowTextW(w, caption, 64);
+        if (lstrcmpiW(name, cls.c_str()) == 0 && (!text || *text == caption)) return w;
+        if (HWND found = FindDescendant(w, cls, text)) return found;
+    }
+    return nullptr;
+}
+
+void TapCentre(HWND hwnd) {
+    RECT r = {};
+    GetWindowRect(hwnd, &r);
+    RunProgram({"/usr/bin/xdotool", "mousemove", std::to_string((r.left + r.right) / 2),
+                std::to_string((r.top + r.bottom) / 2), "click", "1"});
+}
+
+// A path copied in a host program pastes into the General page's folder
+// box with Ctrl+V, and the box's text goes back out with Ctrl+A, Ctrl+C.
+TEST_F(SettingsProgram, APathCopiedOnTheHostPastesIntoTheFolderBoxAndBack) {
+    BackgroundProgram program;
+    ASSERT_TRUE(program.Start({KIVSET_PROGRAM}));
+    ASSERT_TRUE(WaitForSheets(u"Orbilo settings", 1));
+    HWND sheet = nullptr;
+    CountSheets(u"Orbilo settings", &sheet);
+    const std::u16string custom = u"Use custom menu at:";
+    HWND box = nullptr, check = nullptr;
+    ASSERT_TRUE(WaitFor(5000, [&] {
+        check = FindDescendant(sheet, u"BUTTON", &custom);
+        box = FindDescendant(sheet, u"EDIT");
+        return check && box;
+    }));
+    TapCentre(check);
+    ASSERT_TRUE(WaitFor(5000, [&] { return IsWindowEnabled(box) != FALSE; }));
+    TapCentre(box);
+    ASSERT_TRUE(HostCopy("\\My Documents\\Projects"));
+    ASSERT_EQ(RunProgram({"/usr/bin/xdotool", "key", "ctrl+a", "ctrl+v"}), 0);
+    auto boxText = [&] {
+        WCHAR text[64] = {0};
+        GetWindowTextW(box, text, 64);
+        return std::u16string(text);
+    };
+    EXPECT_TRUE(WaitFor(5000, [&] { return boxText() == u"\\My Documents\\Projects"; })) << "box: " << boxText().size();
+    ASSERT_EQ(RunProgram({"/usr/bin/xdotool", "key", "End", "BackSpace", "ctrl+a", "ctrl+c"}), 0);
+    std::string host;
+    EXPECT_TRUE(WaitFor(5000, [&] { return HostPaste(&host) && host == "\\My Documents\\Project"; })) << host;
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    EXPECT_EQ(program.Wait(10000), 1);
 }
 
 TEST_F(SettingsProgram, OkEndsWithOneToo) {
