@@ -4,6 +4,9 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "x11/button_strip.h"
 #include "x11/driver.h"
 #include "x11/keys.h"
@@ -16,24 +19,72 @@ namespace {
 // means nothing to the window system.
 typedef bool (*EventHandler)(XEvent& e, DrvEvent* out);
 
-// Where the device screen lies on the root window. The events of one tap
-// (motion, press, release) carry the same server time and come together:
-// the screen is looked up once for them, not once each.
-void ScreenOriginOnRoot(Time time, int* x, int* y) {
-    static Time knownAt = 0;
-    static bool known = false;
-    static int originX = 0, originY = 0;
+// Where the device screen lies on the root window. It is asked once and kept
+// until the screen or a window it lies in is moved, restacked or put under
+// another parent: this process watches their structure for that, so a tap
+// costs no question to the server. A move reaches this process in the event
+// stream before any pointer event made after it.
+struct ScreenOrigin {
+    bool known = false;
+    bool watched = false;
+    int x = 0, y = 0;
+    std::vector<Window> chain;  // the screen and the windows it lies in, up to the root
+};
+
+ScreenOrigin& Origin() {
+    static ScreenOrigin origin;
+    return origin;
+}
+
+// Adds structure events to what this process already takes from each window
+// between the screen and the root (some of them may be its own).
+void WatchScreenChain(ScreenOrigin& o) {
+    o.chain.clear();
+    Window w = g_drv.screen;
+    while (w && w != g_drv.root) {
+        XWindowAttributes attrs;
+        if (!XGetWindowAttributes(g_drv.dpy, w, &attrs)) break;
+        XSelectInput(g_drv.dpy, w, attrs.your_event_mask | StructureNotifyMask);
+        o.chain.push_back(w);
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(g_drv.dpy, w, &root, &parent, &children, &count)) break;
+        if (children) XFree(children);
+        w = parent;
+    }
+    o.watched = true;
+}
+
+bool InScreenChain(Window w) {
+    const std::vector<Window>& chain = Origin().chain;
+    return std::find(chain.begin(), chain.end(), w) != chain.end();
+}
+
+void ScreenOriginOnRoot(int* x, int* y) {
+    ScreenOrigin& o = Origin();
     if (g_drv.screen == g_drv.root) {
         *x = *y = 0;
         return;
     }
-    if (!known || time != knownAt) {
+    if (!o.watched) WatchScreenChain(o);  // before the question, so no later move is missed
+    if (!o.known) {
         Window child;
-        known = XTranslateCoordinates(g_drv.dpy, g_drv.screen, g_drv.root, 0, 0, &originX, &originY, &child);
-        knownAt = time;
+        o.known = XTranslateCoordinates(g_drv.dpy, g_drv.screen, g_drv.root, 0, 0, &o.x, &o.y, &child);
     }
-    *x = originX;
-    *y = originY;
+    *x = o.x;
+    *y = o.y;
+}
+
+// A window the screen lies in moved or changed parent: the origin is asked
+// again at the next tap (and, after a new parent, the windows watched anew).
+bool OnScreenChainChange(XEvent& e, DrvEvent*) {
+    const Window w = e.type == ReparentNotify  ? e.xreparent.window
+                     : e.type == GravityNotify ? e.xgravity.window
+                                               : e.xconfigure.window;
+    if (!InScreenChain(w)) return false;
+    Origin().known = false;
+    if (e.type == ReparentNotify) Origin().watched = false;
+    return false;
 }
 
 void PointerEvent(const XButtonEvent& b, DrvEvent* out) {
@@ -43,7 +94,7 @@ void PointerEvent(const XButtonEvent& b, DrvEvent* out) {
     out->y = b.y / s;
     // Stylus coordinates on the device screen, from the root position.
     int ox = 0, oy = 0;
-    ScreenOriginOnRoot(b.time, &ox, &oy);
+    ScreenOriginOnRoot(&ox, &oy);
     out->rootX = (b.x_root - ox) / s;
     out->rootY = (b.y_root - oy) / s;
     out->time = uint32_t(b.time);
@@ -140,6 +191,9 @@ bool OnExpose(XEvent& e, DrvEvent* out) {
 bool OnDestroy(XEvent& e, DrvEvent* out) {
     const XDestroyWindowEvent& d = e.xdestroywindow;
     if (d.window == g_drv.screen && g_drv.screen != g_drv.root) {
+        // Only the shell, whose frame it is, ends with its screen; another
+        // process hears of it because it watches where the screen lies.
+        if (!g_drv.frame) return false;
         out->kind = kDrvScreenClosed;
         return true;
     }
@@ -174,6 +228,9 @@ struct HandlerTable {
         of[DestroyNotify] = OnDestroy;
         of[SelectionRequest] = OnSelectionRequest;
         of[SelectionClear] = OnSelectionClear;
+        of[ConfigureNotify] = OnScreenChainChange;
+        of[ReparentNotify] = OnScreenChainChange;
+        of[GravityNotify] = OnScreenChainChange;
     }
 };
 
