@@ -174,3 +174,62 @@ TEST_F(ScreenTest, SecondShellOnTheWholeScreenRefuses) {
     ASSERT_NE(first, std::string::npos);
     EXPECT_EQ(listing.find("HHTaskBar", first + 1), std::string::npos);  // one taskbar
 }
+
+namespace {
+
+POINT& LastTapOnTheScreen() {
+    static POINT at = {-1, -1};
+    return at;
+}
+
+LRESULT CALLBACK TapWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_LBUTTONDOWN) return DefWindowProcW(hwnd, message, wParam, lParam);
+    const DWORD at = GetMessagePos();
+    LastTapOnTheScreen() = {GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    return 0;
+}
+
+// A server wide enough for the shell's frame to be moved about on it.
+class MovedFrameTest : public FramedShellTest {
+protected:
+    int ScreenWidth() const override { return 640; }
+    int ScreenHeight() const override { return 480; }
+};
+
+}  // namespace
+
+TEST_F(MovedFrameTest, TapsKeepTheirPlaceOnTheDeviceScreenWhereverTheFrameIsMoved) {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = TapWindowProc;
+    wc.lpszClassName = u"TapTarget";
+    ASSERT_NE(RegisterClassW(&wc), 0);
+    HWND target = CreateWindowExW(0, u"TapTarget", u"", WS_POPUP | WS_VISIBLE, 0, 26, 240, 294, nullptr, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_NE(target, nullptr);
+    SetForegroundWindow(target);
+    std::string frame;
+    ASSERT_EQ(RunProgram({"/usr/bin/xdotool", "search", "--name", "Orbilo device"}, &frame), 0);
+    frame = frame.substr(0, frame.find('\n'));
+    // Each tap at device (60, 100) after the frame went to a new place on the
+    // desktop, and once more without a move in between.
+    const struct {
+        int frameX, frameY;
+        bool move;
+    } cases[] = {{0, 0, false}, {300, 40, true}, {300, 40, false}, {120, 90, true}, {0, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.frameX) + "," + std::to_string(c.frameY));
+        if (c.move) {
+            ASSERT_EQ(RunProgram({"/usr/bin/xdotool", "windowmove", "--sync", frame, std::to_string(c.frameX),
+                                  std::to_string(c.frameY)}),
+                      0);
+        }
+        LastTapOnTheScreen() = {-1, -1};
+        ASSERT_EQ(RunProgram({"/usr/bin/xdotool", "mousemove", std::to_string(c.frameX + 60),
+                              std::to_string(c.frameY + 100), "click", "1"}),
+                  0);
+        ASSERT_TRUE(PumpUntil([] { return LastTapOnTheScreen().x != -1; }));
+        EXPECT_EQ(LastTapOnTheScreen().x, 60);
+        EXPECT_EQ(LastTapOnTheScreen().y, 100);
+    }
+    DestroyWindow(target);
+}
