@@ -43,13 +43,15 @@ Window ClipboardWindow() {
 
 Atom ClipboardAtom() { return DrvAtom("CLIPBOARD"); }
 
+void Disown(Clipboard& b) {
+    b.owned = false;
+    b.hasText = false;
+    b.text.clear();
+}
+
 bool StillOwned() {
     Clipboard& b = Board();
-    if (b.owned && XGetSelectionOwner(g_drv.dpy, ClipboardAtom()) != b.window) {
-        b.owned = false;
-        b.hasText = false;
-        b.text.clear();
-    }
+    if (b.owned && XGetSelectionOwner(g_drv.dpy, ClipboardAtom()) != b.window) Disown(b);
     return b.owned;
 }
 
@@ -138,9 +140,6 @@ bool DrvReadClipboard(std::string* utf8) {
 }
 
 bool DrvClipboardOffersText() {
-    if (!DrvOpen()) return false;
-    if (Board().window && StillOwned()) return Board().hasText;
-    if (XGetSelectionOwner(g_drv.dpy, ClipboardAtom()) == None) return false;
     std::string text;
     return DrvReadClipboard(&text);
 }
@@ -180,8 +179,5 @@ void AnswerSelectionRequest(const XSelectionRequestEvent& request) {
 
 void NoteSelectionClear(const XSelectionClearEvent& clear) {
     Clipboard& b = Board();
-    if (clear.window != b.window || clear.selection != ClipboardAtom()) return;
-    b.owned = false;
-    b.hasText = false;
-    b.text.clear();
+    if (clear.window == b.window && clear.selection == ClipboardAtom()) Disown(b);
 }
