@@ -46,11 +46,7 @@ void WatchScreenChain(ScreenOrigin& o) {
         if (!XGetWindowAttributes(g_drv.dpy, w, &attrs)) break;
         XSelectInput(g_drv.dpy, w, attrs.your_event_mask | StructureNotifyMask);
         o.chain.push_back(w);
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(g_drv.dpy, w, &root, &parent, &children, &count)) break;
-        if (children) XFree(children);
-        w = parent;
+        w = DrvParent(XId(w));
     }
     o.watched = true;
 }
