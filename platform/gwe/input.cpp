@@ -140,17 +140,20 @@ void NoteQueueEmpty() {
     std::copy(std::begin(in.keyDown), std::end(in.keyDown), std::begin(in.keyHeld));
 }
 
-extern "C" SHORT GetKeyState(int virtualKey) {
+namespace {
+
+// A key's state in one of the two key tables; the stylus is the same in both.
+SHORT KeyStateIn(const bool (&keys)[256], int virtualKey) {
     if (virtualKey == VK_LBUTTON) return In().stylusDown ? SHORT(0x8000) : 0;
     if (virtualKey < 0 || virtualKey > 255) return 0;
-    return In().keyHeld[virtualKey] ? SHORT(0x8000) : 0;
+    return keys[virtualKey] ? SHORT(0x8000) : 0;
 }
 
-extern "C" SHORT GetAsyncKeyState(int virtualKey) {
-    if (virtualKey == VK_LBUTTON) return In().stylusDown ? SHORT(0x8000) : 0;
-    if (virtualKey < 0 || virtualKey > 255) return 0;
-    return In().keyDown[virtualKey] ? SHORT(0x8000) : 0;
-}
+}  // namespace
+
+extern "C" SHORT GetKeyState(int virtualKey) { return KeyStateIn(In().keyHeld, virtualKey); }
+
+extern "C" SHORT GetAsyncKeyState(int virtualKey) { return KeyStateIn(In().keyDown, virtualKey); }
 
 extern "C" HWND SetCapture(HWND hwnd) {
     HWND previous = In().capture;
