@@ -22,11 +22,6 @@ std::unordered_map<HWND, HWND>& SavedFocus() {
 
 bool Inside(HWND top, HWND hwnd) { return hwnd && (hwnd == top || IsChild(top, hwnd)); }
 
-HWND TopLevelOf(HWND hwnd) {
-    while (hwnd && (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD)) hwnd = GetParent(hwnd);
-    return hwnd;
-}
-
 void LetGo(WindowRecord* w, HWND next) {
     HWND hwnd = ToHwnd(w->id);
     SendMessageW(hwnd, WM_ACTIVATE, WA_INACTIVE, LPARAM(next));
@@ -74,7 +69,7 @@ void ApplyActivation(HWND hwnd, bool active, HWND other) {
 
 extern "C" BOOL SetForegroundWindow(HWND hwnd) {
     if (!IsWindow(hwnd)) return FALSE;
-    hwnd = TopLevelOf(hwnd);
+    hwnd = TopLevelWindowOf(hwnd);
     HWND previous = GetForegroundWindow();
     DrvSetNumbers(DrvScreenWindow(), "_DEVICE_FOREGROUND", {ToXId(hwnd)});
     if (previous && previous != hwnd) Tell(previous, false, hwnd);

@@ -87,6 +87,9 @@ bool ReadWindowText(HWND hwnd, std::u16string* text);
 // Writes the record's identity to its X window for the other processes.
 void PublishWindowInfo(const WindowRecord* record);
 void PublishWindowText(const WindowRecord* record);
+// The top-level window a window lies in (itself when it is one).
+HWND TopLevelWindowOf(HWND hwnd);
+
 // A device window of any process (an X window that carries the identity).
 bool IsDeviceWindow(HWND hwnd);
 

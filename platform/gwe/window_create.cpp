@@ -81,9 +81,7 @@ WindowRecord* MakeWindow(WindowClass* cls, DWORD exStyle, LPCWSTR windowName, DW
         w->controlId = LONG_PTR(reinterpret_cast<uintptr_t>(menu));
     } else if (parent) {
         // The owner of a top-level window is the top-level window of the one given.
-        HWND top = parent;
-        while (GetWindowLongW(top, GWL_STYLE) & WS_CHILD) top = GetParent(top);
-        w->owner = top;
+        w->owner = TopLevelWindowOf(parent);
     }
     w->id = DrvCreateWindow((style & WS_CHILD) ? ToXId(parent) : DrvScreenWindow(), x, y, width, height);
     if (!w->id) throw std::bad_alloc();

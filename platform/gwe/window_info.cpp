@@ -88,6 +88,11 @@ extern "C" HWND GetParent(HWND hwnd) {
     return (info.style & WS_POPUP) ? info.owner : nullptr;
 }
 
+HWND TopLevelWindowOf(HWND hwnd) {
+    while (hwnd && (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD)) hwnd = GetParent(hwnd);
+    return hwnd;
+}
+
 extern "C" BOOL IsChild(HWND parent, HWND hwnd) {
     while (hwnd && (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD)) {
         hwnd = GetParent(hwnd);
