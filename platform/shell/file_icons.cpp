@@ -121,7 +121,7 @@ IconType TypeOfTargetKept(const std::u16string& target) {
 // that version, else read now.
 IconType TypeOfShortcut(const std::u16string& path, const struct stat& status) {
     std::u16string target;
-    if (!FindRecentShortcutText(path, status, &target) && !ReadShortcutText(path.c_str(), &target, nullptr))
+    if (!FindRecentShortcutText(path, status, &target) && !ReadShortcutText(path.c_str(), &target))
         return kBrokenShortcut;
     return TypeOfTargetKept(target);
 }

@@ -54,7 +54,7 @@ void Remember(const WCHAR* path, const struct stat& status, const std::u16string
 
 }  // namespace
 
-bool ReadShortcutText(const WCHAR* path, std::u16string* text, struct stat* status) {
+bool ReadShortcutText(const WCHAR* path, std::u16string* text) {
     std::string content;
     struct stat st;
     // A shortcut is a small text; anything large is not one.
@@ -64,7 +64,6 @@ bool ReadShortcutText(const WCHAR* path, std::u16string* text, struct stat* stat
         return false;
     }
     Remember(path, st, *text);
-    if (status) *status = st;
     return true;
 }
 

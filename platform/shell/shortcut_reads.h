@@ -11,10 +11,9 @@
 
 #include "device/types.h"
 
-// The target text of the shortcut file at `path`, read from the file; the
-// file's status with it. False with the last error set when it is no
-// shortcut or cannot be read.
-bool ReadShortcutText(const WCHAR* path, std::u16string* text, struct stat* status);
+// The target text of the shortcut file at `path`, read from the file. False
+// with the last error set when it is no shortcut or cannot be read.
+bool ReadShortcutText(const WCHAR* path, std::u16string* text);
 // The text of the shortcut at `path` as last read within the second, when
 // `status` is still that of the version read.
 bool FindRecentShortcutText(const std::u16string& path, const struct stat& status, std::u16string* text);

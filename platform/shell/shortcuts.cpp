@@ -15,7 +15,7 @@ BOOL SHGetShortcutTarget(LPCWSTR shortcut, LPWSTR target, int targetMax) {
         return FALSE;
     }
     std::u16string text;
-    if (!ReadShortcutText(shortcut, &text, nullptr)) return FALSE;
+    if (!ReadShortcutText(shortcut, &text)) return FALSE;
     if (text.size() >= size_t(targetMax)) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return FALSE;
