@@ -32,15 +32,19 @@ bool HasDecomposition(const UNormalizer2* form, char16_t c) {
     return unorm2_getRawDecomposition(form, c, out, 4, &status) > 0;
 }
 
-// The halfwidth form of a katakana, or 0; found through the compatibility
-// mappings rather than a table of our own.
-char16_t HalfwidthOf(const UNormalizer2* compatibility, char16_t katakana) {
+// The halfwidth form of each katakana (0 for none), indexed from the first
+// katakana; found through the compatibility mappings rather than a table of
+// our own, in one pass over the halfwidth forms.
+std::u16string HalfwidthForms(const UNormalizer2* compatibility) {
+    std::u16string forms(size_t(kLastKatakana - kFirstKatakana + 1), u'\0');
     for (char16_t c = kFirstHalfwidth; c <= kLastHalfwidth; ++c) {
         UChar out[4];
         UErrorCode status = U_ZERO_ERROR;
-        if (unorm2_getRawDecomposition(compatibility, c, out, 4, &status) == 1 && out[0] == katakana) return c;
+        if (unorm2_getRawDecomposition(compatibility, c, out, 4, &status) == 1 && out[0] >= kFirstKatakana &&
+            out[0] <= kLastKatakana && !forms[out[0] - kFirstKatakana])
+            forms[out[0] - kFirstKatakana] = c;
     }
-    return 0;
+    return forms;
 }
 
 // ICU orders hiragana before katakana before halfwidth katakana; the device
@@ -52,11 +56,12 @@ std::u16string KanaRules() {
     const UNormalizer2* compatibility = unorm2_getNFKCInstance(&status);
     std::u16string rules;
     if (U_FAILURE(status)) return rules;
+    const std::u16string halfwidth = HalfwidthForms(compatibility);
     for (char16_t katakana = kFirstKatakana; katakana <= kLastKatakana; ++katakana) {
         if (HasDecomposition(canonical, katakana)) continue;
         rules += u'&';
-        if (char16_t halfwidth = HalfwidthOf(compatibility, katakana)) {
-            rules += halfwidth;
+        if (char16_t form = halfwidth[katakana - kFirstKatakana]) {
+            rules += form;
             rules += u"<<<";
         }
         rules += katakana;
