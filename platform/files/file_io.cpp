@@ -8,6 +8,7 @@
 #include "device/kernel.h"
 #include "files/file_object.h"
 #include "files/names.h"
+#include "files/open_existing.h"
 #include "files/paths.h"
 #include "files/status_cache.h"
 
@@ -66,14 +67,16 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWO
     }
     open |= writes ? (reads ? O_RDWR : O_WRONLY) : O_RDONLY;
 
-    // Reading a file spelt as the host spells it needs no lookup first.
     if (disposition == OPEN_EXISTING && !writes) {
         std::string relative;
-        int fd = OpenDevicePathAsSpelt(path, O_RDONLY | O_NONBLOCK, &relative);
-        if (fd >= 0 && (fd = KeepRegularFile(fd)) >= 0) {
-            SetLastError(0);
-            return RegisterKernelObject(new FileObject(fd, relative));
+        int fd = OpenExistingForReading(path, &relative);
+        if (fd < 0) return INVALID_HANDLE_VALUE;
+        if ((fd = KeepRegularFile(fd)) < 0) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return INVALID_HANDLE_VALUE;
         }
+        SetLastError(0);
+        return RegisterKernelObject(new FileObject(fd, relative));
     }
     // Opening an existing file proves by itself that it is there, so a
     // listing's fresh status will do; creating needs the host's word.

@@ -9,30 +9,9 @@
 #include <algorithm>
 
 #include "device/kernel.h"
-#include "files/paths.h"
+#include "files/open_existing.h"
 
 namespace {
-
-// Opened without waiting, like every open of CreateFileW: a host pipe below
-// the device root must not block the reader. The file is closed again before
-// anything else happens, so the flag never needs clearing.
-int OpenForReading(const WCHAR* path) {
-    std::string relative;
-    int fd = OpenDevicePathAsSpelt(path, O_RDONLY | O_NONBLOCK, &relative);
-    if (fd >= 0) return fd;
-    DeviceLocation location;
-    if (DWORD error = LocateDevicePathRecent(path, &location)) {
-        SetLastError(error);
-        return -1;
-    }
-    if (!location.parentExists) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
-        return -1;
-    }
-    fd = OpenBelowDeviceRoot(location.relative, O_RDONLY | O_NONBLOCK);
-    if (fd < 0) SetLastError(ErrorFromErrno(errno, true));
-    return fd;
-}
 
 // Reads until the end or until more than maxBytes are in: a file that grows
 // while it is read is still told to be too large.
@@ -56,7 +35,10 @@ bool ReadAll(int fd, size_t expected, size_t maxBytes, std::string* data) {
 }  // namespace
 
 bool ReadSmallDeviceFile(const WCHAR* path, size_t maxBytes, std::string* content, struct stat* status) {
-    int fd = OpenForReading(path);
+    // The file is closed again before anything else happens, so its
+    // no-waiting flag never needs clearing.
+    std::string relative;
+    int fd = OpenExistingForReading(path, &relative);
     if (fd < 0) return false;
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
