@@ -24,6 +24,9 @@ std::vector<OpenDC>& OpenDCs() {
 
 bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
+// The surface as made, which may lag the window's size until painted.
+RECT SurfaceRect(const WindowRecord* w) { return {0, 0, w->surfaceWidth, w->surfaceHeight}; }
+
 RECT ClientOf(const WindowRecord* w) {
     return {0, 0, std::max(0, int(w->rect.right - w->rect.left)), std::max(0, int(w->rect.bottom - w->rect.top))};
 }
@@ -51,11 +54,12 @@ HDC SurfaceDC(WindowRecord* w, const RECT& clip) {
 }
 
 void Present(WindowRecord* w, const RECT& rect) {
-    RECT r = Intersect(rect, RECT{0, 0, w->surfaceWidth, w->surfaceHeight});
+    const RECT whole = SurfaceRect(w);
+    RECT r = Intersect(rect, whole);
     if (IsEmpty(r) || w->pixels.empty()) return;
     const unsigned long request =
         DrvPutPixels(w->id, w->pixels.data(), w->surfaceWidth * 4, r.left, r.top, r.right, r.bottom);
-    if (r.left == 0 && r.top == 0 && r.right == w->surfaceWidth && r.bottom == w->surfaceHeight)
+    if (r.left == whole.left && r.top == whole.top && r.right == whole.right && r.bottom == whole.bottom)
         w->wholePutRequest = request;
     DrvFlush();
 }
@@ -78,7 +82,7 @@ bool EraseBackground(HWND hwnd, HDC dc) {
     WindowRecord* w = LocalWindow(hwnd);
     if (!w || !w->cls->wc.hbrBackground || !MakeSurface(w)) return false;
     HBRUSH brush = w->cls->wc.hbrBackground;
-    RECT r = {0, 0, w->surfaceWidth, w->surfaceHeight};
+    RECT r = SurfaceRect(w);
     const uintptr_t value = reinterpret_cast<uintptr_t>(brush);
     if (value <= 32) {
         const COLORREF c = GetSysColor(int(value) - 1);
