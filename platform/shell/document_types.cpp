@@ -1,9 +1,8 @@
 // The table of document types, and their registration on a new device.
 #include "shell/document_types.h"
 
-#include <string.h>
-
 #include "device/registry.h"
+#include "kernel/text.h"
 
 namespace {
 
@@ -64,8 +63,7 @@ const DocumentType* FindDocumentType(const std::string& extension) {
 void RegisterDocumentTypes() {
     for (const DocumentType& type : kTypes) {
         if (!type.progId) continue;
-        std::string narrow = type.extension;
-        SetDefaultValue(std::u16string(narrow.begin(), narrow.end()), type.progId);
+        SetDefaultValue(FromUtf8(type.extension), type.progId);
         SetDefaultValue(type.progId, type.name);
     }
 }
