@@ -52,13 +52,13 @@ void AddDesktopPrograms() {
     for (const DesktopProgram& program : ReadDesktopPrograms(kMaxEntries)) AddProgram(program);
 }
 
-// The steps in order. Each may be run again from the start by a later
-// process when one is killed midway, so each writes what it writes whole
-// (the files land in a scratch folder that becomes the device's at the end).
-void (*const kPopulationSteps[])() = {MakeSpecialFolders, RegisterDocumentTypes, AddDesktopPrograms};
-
+// Each step may be run again from the start by a later process when one is
+// killed midway, so each writes what it writes whole (the files land in a
+// scratch folder that becomes the device's at the end).
 void PopulateNewDevice() {
-    for (auto step : kPopulationSteps) step();
+    MakeSpecialFolders();
+    RegisterDocumentTypes();
+    AddDesktopPrograms();
 }
 
 const bool g_registered = (SetNewDevicePopulator(PopulateNewDevice), true);
