@@ -6,10 +6,13 @@
 
 namespace {
 
+// The strip is made as wide as the screen and never changes size, so its
+// size is known without asking the server.
+int StripWidth() { return g_drv.screenWidth; }
+int StripHeight() { return g_drv.stripHeight * g_drv.scale; }
+
 int StripButtonAt(int x) {
-    int width = 0;
-    XWindowAttributes attrs;
-    if (XGetWindowAttributes(g_drv.dpy, g_drv.strip, &attrs)) width = attrs.width;
+    const int width = StripWidth();
     if (width <= 0) return 0;
     int button = x * kStripButtons / width + 1;
     return button >= 1 && button <= kStripButtons ? button : 0;
@@ -20,9 +23,7 @@ int StripButtonAt(int x) {
 void DrawButtonStrip() {
     if (!g_drv.strip) return;
     Display* dpy = g_drv.dpy;
-    XWindowAttributes attrs;
-    if (!XGetWindowAttributes(dpy, g_drv.strip, &attrs)) return;
-    const int w = attrs.width, h = attrs.height, s = g_drv.scale;
+    const int w = StripWidth(), h = StripHeight(), s = g_drv.scale;
     XSetForeground(dpy, g_drv.gc, 0x303030);
     XFillRectangle(dpy, g_drv.strip, g_drv.gc, 0, 0, w, h);
     for (int i = 0; i < kStripButtons; ++i) {
