@@ -67,6 +67,8 @@ void ApplyActivation(HWND hwnd, bool active, HWND other) {
     DrvFlush();
 }
 
+void ForgetSavedFocus(HWND hwnd) { SavedFocus().erase(hwnd); }
+
 extern "C" BOOL SetForegroundWindow(HWND hwnd) {
     if (!IsWindow(hwnd)) return FALSE;
     hwnd = TopLevelWindowOf(hwnd);

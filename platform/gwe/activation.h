@@ -16,3 +16,5 @@ constexpr uint32_t kActivationMessage = 0x00010006;
 
 // Carries out an activation request for a window of this process.
 void ApplyActivation(HWND hwnd, bool active, HWND other);
+// A destroyed window's record of where its keyboard was goes with it.
+void ForgetSavedFocus(HWND hwnd);

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "device.h"
+#include "gwe/activation.h"
 #include "gwe/window.h"
 #include "kernel/entry_guard.h"
 #include "x11/driver.h"
@@ -175,6 +176,7 @@ void DestroyLocalWindow(WindowRecord* w, bool xWindowGone) {
     }
     ForgetWindowTimers(hwnd);
     ForgetWindowInput(hwnd);
+    ForgetSavedFocus(hwnd);
     DropHotKeysOf(hwnd);
     RemoveLocalWindow(w);
     if (!xWindowGone) {
