@@ -12,21 +12,15 @@
 #include <deque>
 #include <vector>
 
+#include "kernel/split_text.h"
+
 namespace {
 
 constexpr int kMaxLinks = 40;  // as the kernel's own walk
 
 void SplitInto(const std::string& path, std::deque<std::string>* names, bool inFront) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos) end = path.size();
-        if (end > start) parts.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    if (inFront) names->insert(names->begin(), parts.begin(), parts.end());
-    else names->insert(names->end(), parts.begin(), parts.end());
+    std::vector<std::string> parts = SplitDroppingEmpty(path, '/');
+    names->insert(inFront ? names->begin() : names->end(), parts.begin(), parts.end());
 }
 
 // The target of the link `name` in `dirFd`, or false when it is no link.
