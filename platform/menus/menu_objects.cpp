@@ -4,7 +4,6 @@
 
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace {
 
@@ -48,28 +47,21 @@ bool HoldsSubmenu(const Menu& menu, HMENU submenu) {
     return false;
 }
 
-// Whether `inner` is `outer` or lies anywhere below it.
-bool Contains(HMENU outer, HMENU inner, std::unordered_set<HMENU>& seen) {
-    if (outer == inner) return true;
-    Menu* menu = FindMenu(outer);
-    if (!menu || !seen.insert(outer).second) return false;
-    for (const MenuItem& item : menu->items) {
-        if (item.submenu && Contains(item.submenu, inner, seen)) return true;
-    }
-    return false;
-}
-
-// The longest chain of popups from `handle` down, itself included.
-int LevelsBelow(HMENU handle, std::unordered_map<HMENU, int>& known) {
+// The longest chain of popups from `handle` down, itself included; 0 when
+// `forbidden` is `handle` or lies anywhere below it (or the menus below
+// already loop). One walk answers both, since every new submenu asks both.
+int LevelsBelow(HMENU handle, HMENU forbidden, std::unordered_map<HMENU, int>& known) {
+    if (handle == forbidden) return 0;
     auto it = known.find(handle);
     if (it != known.end()) return it->second;
+    known[handle] = 0;  // met again on the way down only through a loop
     int levels = 1;
     if (Menu* menu = FindMenu(handle)) {
         for (const MenuItem& item : menu->items) {
-            if (item.submenu && FindMenu(item.submenu)) {
-                int below = 1 + LevelsBelow(item.submenu, known);
-                if (below > levels) levels = below;
-            }
+            if (!item.submenu || !FindMenu(item.submenu)) continue;
+            const int below = LevelsBelow(item.submenu, forbidden, known);
+            if (below == 0) return 0;
+            if (1 + below > levels) levels = 1 + below;
         }
     }
     known[handle] = levels;
@@ -99,10 +91,10 @@ int LevelsAbove(HMENU handle, std::unordered_map<HMENU, int>& known) {
 bool ValidItem(HMENU menu, UINT flags, UINT_PTR item) {
     if (!(flags & MF_POPUP)) return true;
     HMENU submenu = (HMENU)item;
-    std::unordered_set<HMENU> seen;
-    if (!FindMenu(submenu) || Contains(submenu, menu, seen)) return false;
+    if (!FindMenu(submenu)) return false;
     std::unordered_map<HMENU, int> above, below;
-    return LevelsAbove(menu, above) + LevelsBelow(submenu, below) <= kMaxMenuDepth;
+    const int levelsBelow = LevelsBelow(submenu, menu, below);
+    return levelsBelow > 0 && LevelsAbove(menu, above) + levelsBelow <= kMaxMenuDepth;
 }
 
 // Records the new submenu's parent, once.
