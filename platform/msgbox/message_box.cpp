@@ -63,14 +63,14 @@ int MeasureTextHeight(LPCWSTR text, int width) {
 
 // Centred on the screen, as wide as the screen allows up to kMaxWidth, as
 // tall as the wrapped text (or the icon) needs.
-void LayOutBox(BoxState& state, LPCWSTR text) {
+void LayOutBox(BoxState& state) {
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
     int width = screenWidth - 2 * kMargin;
     if (width > kMaxWidth) width = kMaxWidth;
     const bool icon = (state.type & MB_ICONMASK) != 0;
     const int textLeft = kMargin + (icon ? kIconSize + kMargin : 0);
     const int textWidth = width - textLeft - kMargin;
-    int textHeight = MeasureTextHeight(text, textWidth);
+    int textHeight = MeasureTextHeight(state.text.c_str(), textWidth);
     const int content = textHeight > (icon ? kIconSize : 0) ? textHeight : kIconSize;
     int height = kCaptionHeight + kMargin + content + kMargin + kButtonHeight + kMargin;
     if (height > screenHeight) {
@@ -233,7 +233,7 @@ extern "C" int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
     state.caption = caption ? caption : u"Error";
     state.type = type;
     state.text = text ? text : u"";
-    LayOutBox(state, state.text.c_str());
+    LayOutBox(state);
     const std::vector<uint16_t> words = BoxTemplate(state);
     ModalRun run;
     const INT_PTR result = RunModalDialog(nullptr, reinterpret_cast<const uint8_t*>(words.data()),
