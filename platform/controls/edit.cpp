@@ -172,6 +172,11 @@ void Paste(HWND hwnd, EditState& s) {
     if (TextFromClipboard(hwnd, &text)) ChangeByUser(hwnd, s, text);
 }
 
+void SelectAll(HWND hwnd, EditState& s) {
+    const std::u16string text = CurrentText(hwnd, s);
+    Select(hwnd, s, text, 0, text.size());
+}
+
 // Ctrl+X / C / V / A, Shift+Delete (cut), Shift+Insert (paste) and
 // Ctrl+Insert (copy); true when the key was one of them.
 bool OnClipboardKey(HWND hwnd, EditState& s, WPARAM key) {
@@ -180,7 +185,7 @@ bool OnClipboardKey(HWND hwnd, EditState& s, WPARAM key) {
     if (control && key == 'X') Cut(hwnd, s);
     else if ((control && key == 'C') || (control && key == VK_INSERT)) Copy(hwnd, s);
     else if ((control && key == 'V') || (shift && key == VK_INSERT)) Paste(hwnd, s);
-    else if (control && key == 'A') Select(hwnd, s, CurrentText(hwnd, s), 0, TextOf(hwnd).size());
+    else if (control && key == 'A') SelectAll(hwnd, s);
     else if (shift && key == VK_DELETE) Cut(hwnd, s);
     else return false;
     return true;
