@@ -6,25 +6,19 @@
 #include <string>
 
 #include "device.h"
-#include "device_fixture.h"
 #include "host_clipboard.h"
-#include "xvfb.h"
+#include "window_fixture.h"
 
 namespace {
 
-class ClipboardTest : public DeviceTest {
+// The clipboard's owner is a plain window of the recording class.
+class ClipboardTest : public WindowTest {
 protected:
     void SetUp() override {
-        DeviceTest::SetUp();
-        ASSERT_TRUE(xvfb_.Start());
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.lpszClassName = u"ClipOwner";
-        ASSERT_NE(RegisterClassW(&wc), 0);
-        window_ = CreateWindowExW(0, u"ClipOwner", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        WindowTest::SetUp();
+        window_ = Make(u"", WS_POPUP, nullptr, 0, 0, 10, 10);
         ASSERT_NE(window_, nullptr);
     }
-    PrivateXvfb xvfb_;
     HWND window_ = nullptr;
 };
 
