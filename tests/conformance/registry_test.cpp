@@ -10,26 +10,12 @@
 
 #include "conformance.h"
 #include "device_fixture.h"
+#include "registry_values.h"
 
 namespace {
 
-HKEY Create(HKEY root, LPCWSTR path) {
-    HKEY key = nullptr;
-    EXPECT_EQ(RegCreateKeyExW(root, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr), ERROR_SUCCESS);
-    return key;
-}
-
 LONG SetDword(HKEY key, LPCWSTR name, DWORD value) {
     return RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-}
-
-std::vector<std::u16string> ValueNames(HKEY key) {
-    std::vector<std::u16string> names;
-    WCHAR name[64];
-    DWORD size;
-    for (DWORD i = 0; RegEnumValueW(key, i, name, &(size = 64), nullptr, nullptr, nullptr, nullptr) == 0; ++i)
-        names.push_back(name);
-    return names;
 }
 
 }  // namespace
@@ -37,7 +23,7 @@ std::vector<std::u16string> ValueNames(HKEY key) {
 using RegistryConformance = DeviceTest;
 
 TEST_F(RegistryConformance, OpenCreateAndDeleteReturnTheDocumentedStatus) {
-    HKEY app = Create(HKEY_CURRENT_USER, u"Software\\Conform");
+    HKEY app = CreateKey(HKEY_CURRENT_USER, u"Software\\Conform");
     HKEY none = reinterpret_cast<HKEY>(intptr_t(0x1234));
     HKEY out = reinterpret_cast<HKEY>(intptr_t(1));
     struct Case {
@@ -84,7 +70,7 @@ TEST_F(RegistryConformance, OpenCreateAndDeleteReturnTheDocumentedStatus) {
 }
 
 TEST_F(RegistryConformance, StringsAreStoredTerminatedWhateverSizeTheCallerGave) {
-    HKEY key = Create(HKEY_CURRENT_USER, u"Software\\Conform");
+    HKEY key = CreateKey(HKEY_CURRENT_USER, u"Software\\Conform");
     const char16_t text[] = u"Notes";  // 5 characters, 12 bytes with the terminator
     struct Case {
         DWORD type;
@@ -120,7 +106,7 @@ TEST_F(RegistryConformance, StringsAreStoredTerminatedWhateverSizeTheCallerGave)
 }
 
 TEST_F(RegistryConformance, QueryFillsTheCallersCountsAsDocumented) {
-    HKEY key = Create(HKEY_CURRENT_USER, u"Software\\Conform");
+    HKEY key = CreateKey(HKEY_CURRENT_USER, u"Software\\Conform");
     ASSERT_EQ(SetDword(key, u"Count", 7), ERROR_SUCCESS);
 
     // A missing value: not found, and a size of 0.
@@ -152,7 +138,7 @@ TEST_F(RegistryConformance, QueryFillsTheCallersCountsAsDocumented) {
 }
 
 TEST_F(RegistryConformance, ValuesAreListedInTheOrderFirstSet) {
-    HKEY key = Create(HKEY_CURRENT_USER, u"Software\\Conform");
+    HKEY key = CreateKey(HKEY_CURRENT_USER, u"Software\\Conform");
     for (const char16_t* name : {u"zeta", u"Alpha", u"mid", u"beta"}) ASSERT_EQ(SetDword(key, name, 1), ERROR_SUCCESS);
     ASSERT_EQ(SetDword(key, u"ZETA", 2), ERROR_SUCCESS);  // a change keeps the place and the spelling
     EXPECT_EQ(ValueNames(key), (std::vector<std::u16string>{u"zeta", u"Alpha", u"mid", u"beta"}));
@@ -160,7 +146,7 @@ TEST_F(RegistryConformance, ValuesAreListedInTheOrderFirstSet) {
     ASSERT_EQ(SetDword(key, u"Alpha", 3), ERROR_SUCCESS);  // set anew: last
     EXPECT_EQ(ValueNames(key), (std::vector<std::u16string>{u"zeta", u"mid", u"beta", u"Alpha"}));
     // Keys are listed by name.
-    for (const char16_t* name : {u"b", u"A", u"c"}) RegCloseKey(Create(key, name));
+    for (const char16_t* name : {u"b", u"A", u"c"}) RegCloseKey(CreateKey(key, name));
     std::vector<std::u16string> keys;
     WCHAR name[8];
     DWORD size;
@@ -171,7 +157,7 @@ TEST_F(RegistryConformance, ValuesAreListedInTheOrderFirstSet) {
 }
 
 TEST_F(RegistryConformance, ListingIntoShortBuffersLeavesTheCallersCountAndDataAlone) {
-    HKEY key = Create(HKEY_CURRENT_USER, u"Software\\Conform");
+    HKEY key = CreateKey(HKEY_CURRENT_USER, u"Software\\Conform");
     const char16_t text[] = u"\\Windows";
     ASSERT_EQ(RegSetValueExW(key, u"Folder", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text), ERROR_SUCCESS);
     struct Case {
@@ -209,8 +195,8 @@ TEST_F(RegistryConformance, ListingIntoShortBuffersLeavesTheCallersCountAndDataA
 }
 
 TEST_F(RegistryConformance, AKeyDeletedThroughItsOwnHandleGivesKeyDeleted) {
-    HKEY parent = Create(HKEY_CURRENT_USER, u"Software\\Conform");
-    HKEY doomed = Create(parent, u"Doomed\\Inner");
+    HKEY parent = CreateKey(HKEY_CURRENT_USER, u"Software\\Conform");
+    HKEY doomed = CreateKey(parent, u"Doomed\\Inner");
     RegCloseKey(doomed);
     doomed = nullptr;
     ASSERT_EQ(RegOpenKeyExW(parent, u"Doomed", 0, KEY_ALL_ACCESS, &doomed), ERROR_SUCCESS);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "device_fixture.h"
-#include "registry_test_util.h"
+#include "registry_values.h"
 
 namespace {
 

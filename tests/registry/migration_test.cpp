@@ -8,7 +8,7 @@
 
 #include "device_fixture.h"
 #include "kernel/device_root.h"
-#include "registry_test_util.h"
+#include "registry_values.h"
 
 namespace {
 
@@ -36,15 +36,6 @@ void WriteFirstLayout(const std::string& path) {
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, kFirstSchema, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
-}
-
-std::vector<std::u16string> ValueNames(HKEY key) {
-    std::vector<std::u16string> names;
-    WCHAR name[32];
-    DWORD size;
-    for (DWORD i = 0; RegEnumValueW(key, i, name, &(size = 32), nullptr, nullptr, nullptr, nullptr) == 0; ++i)
-        names.push_back(name);
-    return names;
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "device_fixture.h"
 #include "kernel/device_root.h"
-#include "registry_test_util.h"
+#include "registry_values.h"
 
 namespace {
 

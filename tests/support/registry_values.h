@@ -1,5 +1,7 @@
-// Small helpers for the registry tests: write and read values in one call.
+// Small helpers for the registry tests: write, read and list values in one call.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -32,4 +34,14 @@ inline Bytes StringBytes(const std::u16string& text, bool terminated = true) {
     if (terminated) s.push_back(0);
     const BYTE* p = reinterpret_cast<const BYTE*>(s.data());
     return Bytes(p, p + s.size() * 2);
+}
+
+// The key's value names in the order the registry lists them.
+inline std::vector<std::u16string> ValueNames(HKEY key) {
+    std::vector<std::u16string> names;
+    WCHAR name[64];
+    DWORD size;
+    for (DWORD i = 0; RegEnumValueW(key, i, name, &(size = 64), nullptr, nullptr, nullptr, nullptr) == 0; ++i)
+        names.push_back(name);
+    return names;
 }
