@@ -12,9 +12,13 @@ seconds=${1:-60}
 shift || true
 if [ $# -gt 0 ]; then names=("$@"); else names=(); for f in fuzz/*.cpp; do names+=("$(basename "$f" .cpp)"); done; fi
 
+# Only the harnesses that run are built: the programs and resource files of
+# this tree are not needed for fuzzing.
+targets=()
+for name in "${names[@]}"; do targets+=("fuzz_$name"); done
 mkdir -p build-fuzz
 if ! { CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBILO_FUZZ=ON &&
-       cmake --build build-fuzz -j "${FUZZ_BUILD_JOBS:-$(nproc)}"; } >build-fuzz/build.log 2>&1; then
+       cmake --build build-fuzz -j "${FUZZ_BUILD_JOBS:-$(nproc)}" --target "${targets[@]}"; } >build-fuzz/build.log 2>&1; then
   tail -30 build-fuzz/build.log
   echo "fuzz: the harnesses did not build (build-fuzz/build.log)" >&2
   exit 1
