@@ -115,12 +115,7 @@ LRESULT CALLBACK IconWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 // Every device pixel of an icon of the system image list is a block of
 // scale x scale on the host, as every other pixel of the screen is.
 TEST_F(ScaledShellTest, TheSystemImageListsIconsAreScaledWithTheScreen) {
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = IconWindowProc;
-    wc.lpszClassName = u"IconProbe";
-    ASSERT_NE(RegisterClassW(&wc), 0);
-    HWND window = CreateWindowExW(WS_EX_TOPMOST, u"IconProbe", u"", WS_POPUP | WS_VISIBLE, 40, 60, 32, 32, nullptr,
-                                  nullptr, nullptr, nullptr);
+    HWND window = MakeWindow(u"IconProbe", IconWindowProc, WS_EX_TOPMOST, 40, 60, 32, 32);
     ASSERT_NE(window, nullptr);
     UpdateWindow(window);
     Pump();
@@ -199,12 +194,7 @@ protected:
 }  // namespace
 
 TEST_F(MovedFrameTest, TapsKeepTheirPlaceOnTheDeviceScreenWhereverTheFrameIsMoved) {
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = TapWindowProc;
-    wc.lpszClassName = u"TapTarget";
-    ASSERT_NE(RegisterClassW(&wc), 0);
-    HWND target = CreateWindowExW(0, u"TapTarget", u"", WS_POPUP | WS_VISIBLE, 0, 26, 240, 294, nullptr, nullptr,
-                                  nullptr, nullptr);
+    HWND target = MakeWindow(u"TapTarget", TapWindowProc, 0, 0, 26, 240, 294);
     ASSERT_NE(target, nullptr);
     SetForegroundWindow(target);
     std::string frame;

@@ -127,21 +127,17 @@ TEST_F(ScreenTest, LostConnectionEndsTheProgramWithAMessage) {
 TEST_F(ScreenTest, CaptureTakesTapsOnAnotherProcessWindow) {
     HWND taskbar = StartShell();
     ASSERT_NE(taskbar, nullptr);
-    WNDCLASSW wc = {};
     static int downs;
     static LPARAM where;
     downs = 0;
-    wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    WNDPROC proc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
         if (m == WM_LBUTTONDOWN) {
             ++downs;
             where = l;
         }
         return DefWindowProcW(h, m, w, l);
     };
-    wc.lpszClassName = u"Popup";
-    ASSERT_NE(RegisterClassW(&wc), 0);
-    HWND popup = CreateWindowExW(WS_EX_TOPMOST, u"Popup", u"", WS_POPUP | WS_VISIBLE, 0, 100, 50, 50, nullptr,
-                                 nullptr, nullptr, nullptr);
+    HWND popup = MakeWindow(u"Popup", proc, WS_EX_TOPMOST, 0, 100, 50, 50);
     ASSERT_NE(popup, nullptr);
     UpdateWindow(popup);
     Pump();

@@ -39,6 +39,15 @@ void ScreenTest::SetUp() {
     ASSERT_NE(home_, nullptr);
 }
 
+HWND ScreenTest::MakeWindow(LPCWSTR className, WNDPROC proc, DWORD exStyle, int x, int y, int width, int height) {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = proc;
+    wc.lpszClassName = className;
+    EXPECT_NE(RegisterClassW(&wc), 0);
+    return CreateWindowExW(exStyle, className, u"", WS_POPUP | WS_VISIBLE, x, y, width, height, nullptr, nullptr,
+                           nullptr, nullptr);
+}
+
 void ScreenTest::Pump() {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {

@@ -37,6 +37,9 @@ protected:
         });
     }
     void Pump();
+    // A shown popup of a class of its own, registered here with `proc`; null
+    // when the class or the window cannot be made.
+    static HWND MakeWindow(LPCWSTR className, WNDPROC proc, DWORD exStyle, int x, int y, int width, int height);
     // Starts devshell on the whole screen and waits for its taskbar.
     HWND StartShell();
     std::string Devctl(const std::vector<std::string>& args, int* exitCode = nullptr);

@@ -82,12 +82,7 @@ TEST_F(ScreenTest, DevctlListsTheTaskbarOfTheShell) {
 
 TEST_F(ScreenTest, ScreenshotShowsWhatWasDrawn) {
     ASSERT_NE(StartShell(), nullptr);
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = PictureProc;
-    wc.lpszClassName = u"Picture";
-    ASSERT_NE(RegisterClassW(&wc), 0);
-    HWND hwnd = CreateWindowExW(0, u"Picture", u"", WS_POPUP | WS_VISIBLE, 20, 100, 200, 100, nullptr, nullptr,
-                                nullptr, nullptr);
+    HWND hwnd = MakeWindow(u"Picture", PictureProc, 0, 20, 100, 200, 100);
     ASSERT_NE(hwnd, nullptr);
     UpdateWindow(hwnd);
     Pump();
