@@ -191,12 +191,13 @@ int main(int argc, char** argv) {
         HelpDocument document;
         if (!ReadDeviceFile(parsed.file, &html)) {
             ShowMessage(u"The help file " + parsed.file + u" is not on the device.");
-        } else if (!ReadHelpDocument(html, parsed.anchor, &document) || document.blocks.empty()) {
-            if (!document.title.empty()) g_viewer.title = document.title;
-            ShowMessage(u"This help topic is not in the help file.");
         } else {
+            const bool found = ReadHelpDocument(html, parsed.anchor, &document) && !document.blocks.empty();
             if (!document.title.empty()) g_viewer.title = document.title;
-            g_viewer.blocks = std::move(document.blocks);
+            if (found)
+                g_viewer.blocks = std::move(document.blocks);
+            else
+                ShowMessage(u"This help topic is not in the help file.");
         }
     }
     CreateFonts();
