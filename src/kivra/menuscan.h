@@ -32,6 +32,25 @@ struct ScanBudget {
 };
 const ScanBudget kScanBudget = {250000, 25000};
 
+// The answers of GetFileAttributesW for the latest distinct target texts of
+// one scan pass. Many shortcuts to one program then ask the files once; a
+// new scan (at start, on reload, on Refresh) starts with none, so it sees
+// the targets as they are. A zeroed record holds nothing.
+const int kKnownTargets = 32;
+struct KnownTarget {
+    DWORD hash;
+    DWORD attributes;
+    WCHAR text[MAX_PATH];
+};
+struct ScanTargets {
+    int used;
+    int next;  // the slot the next new answer takes
+    KnownTarget slots[kKnownTargets];
+};
+// GetFileAttributesW(target), or its answer for the same text earlier in
+// the pass; without `known`, always asked.
+DWORD TargetAttributes(LPCWSTR target, ScanTargets* known);
+
 // ScanMenuFolder with its own budget.
 MenuListing* ScanMenuFolderWithin(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL followShortcuts,
                                   ScanBudget budget);
@@ -40,9 +59,10 @@ FolderMeasure MeasureMenuFolder(LPCWSTR path);
 // The second pass, into a block made for `room`: fills the entries as the
 // folder is now, but never more than room.count of them and never more
 // pool than room.poolChars (an entry that finds no room is left out).
-// Sets and returns the listing's count. `chain` holds the folder itself.
+// Sets and returns the listing's count. `chain` holds the folder itself;
+// `known` is the pass's record of target attributes (null: none kept).
 DWORD FillMenuListing(MenuListing* listing, FolderMeasure room, LPCWSTR path, DWORD& counter, MenuEntry* parent,
-                      BOOL followShortcuts, const ScanChain* chain);
+                      BOOL followShortcuts, const ScanChain* chain, ScanTargets* known = nullptr);
 
 // The display name (and with SHGFI_SYSICONINDEX in `flags` the small icon)
 // of the entry `found` at `entryPath`. A file the shell cannot describe

@@ -94,8 +94,15 @@ MenuListing* NewEmptyListing() {
     return (MenuListing*)LocalAlloc(LPTR, MenuListingSize(0, 0));
 }
 
+// What one scan pass carries from folder to folder.
+struct ScanPass {
+    ScanBudget left;
+    ScanTargets targets;
+};
+
 MenuListing* ScanFolder(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL followShortcuts,
-                        const ScanChain* up, ScanBudget& left) {
+                        const ScanChain* up, ScanPass& pass) {
+    ScanBudget& left = pass.left;
     ScanChain chain = {path, up, up ? up->depth + 1 : 0};
     if (chain.depth > kMaxScanDepth || left.entries == 0 || left.folders == 0) return NewEmptyListing();
     --left.folders;
@@ -104,7 +111,7 @@ MenuListing* ScanFolder(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL fo
     left.entries -= room.count < left.entries ? room.count : left.entries;
     MenuListing* listing = (MenuListing*)LocalAlloc(LPTR, MenuListingSize(room.count, room.poolChars));
     if (!listing) return nullptr;
-    DWORD count = FillMenuListing(listing, room, path, counter, parent, followShortcuts, &chain);
+    DWORD count = FillMenuListing(listing, room, path, counter, parent, followShortcuts, &chain, &pass.targets);
 
     qsort(listing->entries, count, sizeof(MenuEntry), CompareMenuEntries);
 
@@ -124,7 +131,7 @@ MenuListing* ScanFolder(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL fo
         if (childPath == target && IsOnChain(target, &chain)) {
             entry->children = NewEmptyListing();
         } else {
-            entry->children = ScanFolder(childPath, counter, entry, childFollows, &chain, left);
+            entry->children = ScanFolder(childPath, counter, entry, childFollows, &chain, pass);
         }
     }
     return listing;
@@ -168,7 +175,7 @@ FolderMeasure MeasureMenuFolder(LPCWSTR path) {
 }
 
 DWORD FillMenuListing(MenuListing* listing, FolderMeasure room, LPCWSTR path, DWORD& counter, MenuEntry* parent,
-                      BOOL followShortcuts, const ScanChain* chain) {
+                      BOOL followShortcuts, const ScanChain* chain, ScanTargets* known) {
     WCHAR entryPath[MAX_PATH];
     WCHAR target[MAX_PATH];
     WIN32_FIND_DATAW found;
@@ -184,7 +191,7 @@ DWORD FillMenuListing(MenuListing* listing, FolderMeasure room, LPCWSTR path, DW
             DWORD attributes = found.dwFileAttributes;
             DWORD flags = 0;
             if (followShortcuts && ReadShortcutTarget(entryPath, target, MAX_PATH)) {
-                attributes = GetFileAttributesW(target);
+                attributes = TargetAttributes(target, known);
                 if (IsFolder(attributes) && IsOnChain(target, chain)) attributes = FILE_ATTRIBUTE_NORMAL;
                 if (IsFolder(attributes)) flags = MEF_FOLDERSHORTCUT;
             }
@@ -217,7 +224,11 @@ size_t MenuListingSize(DWORD count, size_t poolChars) {
 
 MenuListing* ScanMenuFolderWithin(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL followShortcuts,
                                   ScanBudget budget) {
-    return ScanFolder(path ? path : u"", counter, parent, followShortcuts, nullptr, budget);
+    // Every scan learns its targets afresh; the record lives as long as the scan.
+    static_assert(sizeof(ScanPass) < 20000, "the pass record lives on the stack");
+    ScanPass pass = {};
+    pass.left = budget;
+    return ScanFolder(path ? path : u"", counter, parent, followShortcuts, nullptr, pass);
 }
 
 MenuListing* ScanMenuFolder(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL followShortcuts) {
