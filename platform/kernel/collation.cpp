@@ -18,9 +18,10 @@
 // split there either.
 // lstrcmpiW leaves case out of step 1 and compares case-folded text in step 3.
 //
-// The collators are made once per process and only read afterwards, which
-// ICU allows from any thread; a comparison allocates only for text that is
-// not already in NFD form.
+// The collators are made once per process (from the tailoring's image that
+// the build made) and only read afterwards; without ICU's data, steps 2 and 3
+// still give a sound order. ICU allows reading a collator from any thread,
+// and a comparison allocates only for text that is not already in NFD form.
 #include <unicode/ucol.h>
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
@@ -28,7 +29,7 @@
 #include <string>
 
 #include "device/kernel.h"
-#include "kernel/word_sort_rules.h"
+#include "kernel/word_sort_image.h"
 
 namespace {
 
@@ -36,27 +37,13 @@ namespace {
 // hyphen, right single quotation mark as apostrophe).
 bool IsWeakMark(WCHAR c) { return c == u'-' || c == u'\'' || c == 0x2010 || c == 0x2011 || c == 0x2019; }
 
-UCollator* OpenWordSort(UCollationStrength strength) {
-    const std::u16string rules = WordSortRules();
-    UErrorCode status = U_ZERO_ERROR;
-    UParseError where;
-    UCollator* collator = ucol_openRules(rules.c_str(), int32_t(rules.size()), UCOL_ON, strength, &where, &status);
-    if (U_SUCCESS(status)) ucol_setAttribute(collator, UCOL_CASE_FIRST, UCOL_LOWER_FIRST, &status);
-    if (U_FAILURE(status)) {
-        // Without ICU's data the steps 2 and 3 still give a sound order.
-        ucol_close(collator);
-        return nullptr;
-    }
-    return collator;
-}
-
 UCollator* CaseSensitiveSort() {
-    static UCollator* const collator = OpenWordSort(UCOL_TERTIARY);
+    static UCollator* const collator = OpenWordSortFrom(kBuiltWordSortImage, UCOL_TERTIARY);
     return collator;
 }
 
 UCollator* CaseInsensitiveSort() {
-    static UCollator* const collator = OpenWordSort(UCOL_SECONDARY);
+    static UCollator* const collator = OpenWordSortFrom(kBuiltWordSortImage, UCOL_SECONDARY);
     return collator;
 }
 

@@ -76,3 +76,21 @@ std::u16string KanaRules() {
 std::u16string WordSortRules() {
     return std::u16string(kWeakMarks) + kPunctuation + kDiaeresisBeforeRing + KanaRules();
 }
+
+UCollator* OpenWordSortRules(UCollationStrength strength) {
+    const std::u16string rules = WordSortRules();
+    UErrorCode status = U_ZERO_ERROR;
+    UParseError where;
+    UCollator* collator = ucol_openRules(rules.c_str(), int32_t(rules.size()), UCOL_ON, strength, &where, &status);
+    if (U_SUCCESS(status) && SetWordSortSettings(collator, strength)) return collator;
+    ucol_close(collator);
+    return nullptr;
+}
+
+bool SetWordSortSettings(UCollator* collator, UCollationStrength strength) {
+    UErrorCode status = U_ZERO_ERROR;
+    ucol_setAttribute(collator, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
+    ucol_setStrength(collator, strength);
+    ucol_setAttribute(collator, UCOL_CASE_FIRST, UCOL_LOWER_FIRST, &status);
+    return U_SUCCESS(status);
+}
