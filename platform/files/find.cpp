@@ -35,6 +35,7 @@ struct FoundEntry {
 struct FindObject : KernelObject {
     FindObject() : KernelObject(kKindFind) {}
     std::vector<FoundEntry> entries;
+    std::vector<uint32_t> order;  // indexes into entries, in creation order
     size_t next = 0;
 };
 
@@ -175,7 +176,13 @@ extern "C" HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
-    std::sort(search->entries.begin(), search->entries.end(), [](const FoundEntry& a, const FoundEntry& b) {
+    // The entries are large: their indexes are sorted instead.
+    const std::vector<FoundEntry>& entries = search->entries;
+    search->order.resize(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) search->order[i] = uint32_t(i);
+    std::sort(search->order.begin(), search->order.end(), [&entries](uint32_t left, uint32_t right) {
+        const FoundEntry& a = entries[left];
+        const FoundEntry& b = entries[right];
         if (a.bornSec != b.bornSec) return a.bornSec < b.bornSec;
         if (a.bornNsec != b.bornNsec) return a.bornNsec < b.bornNsec;
         // Birth times are coarse: within one tick, the finer change time
@@ -185,7 +192,7 @@ extern "C" HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
         if (a.inode != b.inode) return a.inode < b.inode;
         return a.hostName < b.hostName;
     });
-    *data = search->entries[0].data;
+    *data = entries[search->order[0]].data;
     search->next = 1;
     return RegisterKernelObject(search);
 }
@@ -200,7 +207,7 @@ extern "C" BOOL FindNextFileW(HANDLE find, LPWIN32_FIND_DATAW data) {
         SetLastError(ERROR_NO_MORE_FILES);
         return FALSE;
     }
-    *data = search->entries[search->next++].data;
+    *data = search->entries[search->order[search->next++]].data;
     return TRUE;
 }
 

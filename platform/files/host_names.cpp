@@ -62,12 +62,27 @@ void AppendUtf8(std::string& out, char32_t v) {
     }
 }
 
+// Plain ASCII that means the same on both sides (no "\\", no terminator):
+// most names are all of it, and go across as they are.
+bool IsPlain(char c) { return (unsigned char)c < 0x80 && c != '\\' && c != 0; }
+bool IsPlain(char16_t c) { return c < 0x80 && c != u'\\' && c != 0; }
+
+template <typename Char>
+size_t PlainRun(const Char* text, size_t size) {
+    size_t n = 0;
+    while (n < size && IsPlain(text[n])) ++n;
+    return n;
+}
+
 }  // namespace
 
 std::u16string DeviceNameFromHost(std::string_view hostName) {
-    std::u16string out;
+    size_t plain = PlainRun(hostName.data(), hostName.size());
+    std::u16string out(plain, u'\0');
+    for (size_t k = 0; k < plain; ++k) out[k] = char16_t(hostName[k]);
+    if (plain == hostName.size()) return out;
     out.reserve(hostName.size());
-    for (size_t i = 0; i < hostName.size();) {
+    for (size_t i = plain; i < hostName.size();) {
         char32_t v;
         size_t n = ValidSequence(hostName, i, &v);
         if (n == 0) {
@@ -83,7 +98,11 @@ std::u16string DeviceNameFromHost(std::string_view hostName) {
 }
 
 bool AppendHostName(std::u16string_view name, std::string* out) {
-    for (size_t i = 0; i < name.size(); ++i) {
+    size_t plain = PlainRun(name.data(), name.size());
+    size_t at = out->size();
+    out->resize(at + plain);
+    for (size_t k = 0; k < plain; ++k) (*out)[at + k] = char(name[k]);
+    for (size_t i = plain; i < name.size(); ++i) {
         char16_t c = name[i];
         if (c < 0x80 && c != 0) {
             out->push_back(char(c));

@@ -164,8 +164,8 @@ DWORD Split(const WCHAR* devicePath, SplitPath* split) {
     split->starts.reserve(16);
     size_t start = 0;
     while (start <= text.size()) {
-        size_t end = text.find_first_of(u"\\/", start);
-        if (end == std::u16string_view::npos) end = text.size();
+        size_t end = start;
+        while (end < text.size() && text[end] != u'\\' && text[end] != u'/') ++end;
         std::u16string_view name = text.substr(start, end - start);
         start = end + 1;
         if (name.empty() || name == u".") continue;

@@ -29,7 +29,7 @@ std::unordered_map<std::string, Entry>& Entries() {
 
 int64_t NowNs() {
     timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);  // a tick of a few ms is nothing to a second
     return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 

@@ -79,10 +79,10 @@ std::map<std::string, int>& Cache() {
     return cache;
 }
 // A target's type costs several looks at the disk, and a menu holds many
-// shortcuts to a few targets: the answer for one target text is kept for a
+// shortcuts to a few targets: the icon for one target text is kept for a
 // second.
 struct TargetAnswer {
-    IconType type;
+    int index;
     DWORD askedAt;
 };
 std::unordered_map<std::u16string, TargetAnswer>& Targets() {
@@ -102,37 +102,8 @@ bool ReleaseTargets() {
     return true;
 }
 
-IconType TypeOfTargetKept(const std::u16string& target) {
-    constexpr DWORD kKeepMs = 1000;
-    DWORD now = GetTickCount();
-    {
-        std::lock_guard<std::mutex> hold(g_lock);
-        auto it = Targets().find(target);
-        if (it != Targets().end() && now - it->second.askedAt < kKeepMs) return it->second.type;
-    }
-    IconType type = TypeOfShortcutTarget(target);
-    std::lock_guard<std::mutex> hold(g_lock);
-    if (Targets().size() > 10000) Targets().clear();
-    Targets()[target] = TargetAnswer{type, now};
-    return type;
-}
-
-// The shortcut's text as just read for its target when the file is still
-// that version, else read now.
-IconType TypeOfShortcut(const std::u16string& path, const struct stat& status) {
-    std::u16string target;
-    if (!FindRecentShortcutText(path, status, &target) && !ReadShortcutText(path.c_str(), &target))
-        return kBrokenShortcut;
-    return TypeOfTargetKept(target);
-}
-
-}  // namespace
-
-int SmallIconIndex(const std::u16string& path, DWORD attributes, bool hostExecutable, const struct stat* status) {
-    bool shortcut = !(attributes & FILE_ATTRIBUTE_DIRECTORY) && LowerExtension(path) == u".lnk";
-    IconType type = !shortcut ? TypeOfFile(path, attributes, hostExecutable)
-                    : status  ? TypeOfShortcut(path, *status)
-                              : kBrokenShortcut;
+// The image list index of a type's icon, loaded the first time.
+int IndexOfType(const IconType& type) {
     std::lock_guard<std::mutex> hold(g_lock);
     static bool hooked = false;
     if (!hooked) {
@@ -147,4 +118,36 @@ int SmallIconIndex(const std::u16string& path, DWORD attributes, bool hostExecut
     int index = SystemImageListIndex(names.data(), int(names.size()));
     Cache().emplace(type.key, index);
     return index;
+}
+
+int IndexOfTargetKept(const std::u16string& target) {
+    constexpr DWORD kKeepMs = 1000;
+    DWORD now = GetTickCount();
+    {
+        std::lock_guard<std::mutex> hold(g_lock);
+        auto it = Targets().find(target);
+        if (it != Targets().end() && now - it->second.askedAt < kKeepMs) return it->second.index;
+    }
+    int index = IndexOfType(TypeOfShortcutTarget(target));
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (Targets().size() > 10000) Targets().clear();
+    Targets()[target] = TargetAnswer{index, now};
+    return index;
+}
+
+// The shortcut's text as just read for its target when the file is still
+// that version, else read now.
+int IndexOfShortcut(const std::u16string& path, const struct stat& status) {
+    std::u16string target;
+    if (!FindRecentShortcutText(path, status, &target) && !ReadShortcutText(path.c_str(), &target))
+        return IndexOfType(kBrokenShortcut);
+    return IndexOfTargetKept(target);
+}
+
+}  // namespace
+
+int SmallIconIndex(const std::u16string& path, DWORD attributes, bool hostExecutable, const struct stat* status) {
+    bool shortcut = !(attributes & FILE_ATTRIBUTE_DIRECTORY) && LowerExtension(path) == u".lnk";
+    if (!shortcut) return IndexOfType(TypeOfFile(path, attributes, hostExecutable));
+    return status ? IndexOfShortcut(path, *status) : IndexOfType(kBrokenShortcut);
 }
