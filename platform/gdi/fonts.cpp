@@ -35,7 +35,8 @@ namespace {
 constexpr const char* kDefaultFamily = "DejaVu Sans";
 
 // fontconfig loses a block while it parses its configuration, once per
-// process; the leak checker of sanitized builds is told to look away.
+// process; the leak checker of sanitized builds is told to look away (on the
+// calling thread, which may be the one PrepareFonts runs on).
 void InitFontconfig() {
     static bool done = [] {
 #if defined(ORBILO_LEAK_CHECKER)
@@ -294,6 +295,8 @@ FontFace* HoldFaceFor(const LOGFONTW& lf) {
     return Hold(face);
 }
 }  // namespace
+
+void PrepareFonts() { InitFontconfig(); }
 
 void ReleaseFontFace(FontFace* f) {
     std::lock_guard<std::mutex> hold(CacheLock());

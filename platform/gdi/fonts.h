@@ -60,6 +60,10 @@ struct FontFace {
 // be had).
 struct Font;
 FontFace* FaceOfFont(Font* font);
+// Reads fontconfig's configuration and font list, which takes milliseconds;
+// a program calls it on a thread of its own at start, so that its first
+// font waits for no more than the rest of that work.
+void PrepareFonts();
 // A font object's face let go, when the object dies.
 void ReleaseFontFace(FontFace* face);
 // Faces in the cache, held or idle (for tests).

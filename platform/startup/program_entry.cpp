@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "device/kernel.h"
+#include "gdi/fonts.h"
 #include "kernel/modules.h"
 #include "kernel/text.h"
 #include "kernel/word_sort_ready.h"
@@ -63,12 +64,16 @@ constexpr int kShowNormal = 1;
 
 int main(int argc, char** argv) {
     KeepStandardStreamsValid();
-    // The word sort's collators take ICU milliseconds to build: that happens
-    // beside the program's start (registry, window system, fonts), and the
-    // first comparison waits for it only if it comes sooner. The thread
-    // touches nothing but the collators, which are made once and then only
-    // read, so it may still be running when the program ends.
-    std::thread(PrepareWordSort).detach();
+    // The word sort's collators and fontconfig's configuration take
+    // milliseconds to load: that happens beside the program's start
+    // (registry, window system), and the first font or comparison waits for
+    // it only if it comes sooner. The thread touches nothing but those two,
+    // each made once and then only read, so it may still be running when
+    // the program ends.
+    std::thread([] {
+        PrepareWordSort();
+        PrepareFonts();
+    }).detach();
     const unsigned char* begin = orbilo_program_resources;
     const unsigned char* end = orbilo_program_resources_end;
     if (begin && end > begin) SetProgramResources(begin, size_t(end - begin));

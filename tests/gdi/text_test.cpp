@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include <string>
+#include <thread>
 
 #include "device.h"
 #include "device_fixture.h"
@@ -63,6 +64,20 @@ TEST(Fonts, EmptyAndUnknownFacesGiveDejaVuSans) {
     DeleteObject(empty);
     DeleteObject(unknown);
     DeleteObject(named);
+}
+
+// A program prepares fontconfig on a thread of its own while its start goes
+// on; fonts made meanwhile wait for it and match as they would without it.
+TEST(Fonts, FontsMadeWhileFontconfigIsPreparedMatchTheSame) {
+    std::thread prepare(PrepareFonts);
+    HFONT meanwhile = MakeFont(-12, FW_NORMAL, u"DejaVu Sans Mono");
+    prepare.join();
+    HFONT after = MakeFont(-12, FW_NORMAL, u"Tahoma Pocket Nonexistent");
+    EXPECT_EQ(FamilyOf(meanwhile), "DejaVu Sans Mono");
+    EXPECT_EQ(FamilyOf(after), "DejaVu Sans");
+    PrepareFonts();  // again: nothing more to do
+    DeleteObject(meanwhile);
+    DeleteObject(after);
 }
 
 TEST(Fonts, HeightsFollowLogFont) {
