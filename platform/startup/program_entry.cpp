@@ -5,6 +5,7 @@
 // streams are left as they were inherited.
 #include <errno.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -64,6 +65,10 @@ constexpr int kShowNormal = 1;
 
 int main(int argc, char** argv) {
     KeepStandardStreamsValid();
+    // One heap for every thread: a second thread would otherwise get an arena
+    // of its own, whose pages stay with a resident program long after the
+    // thread's short work is done.
+    mallopt(M_ARENA_MAX, 1);
     // The word sort's collators and fontconfig's configuration take
     // milliseconds to load: that happens beside the program's start
     // (registry, window system), and the first font or comparison waits for
