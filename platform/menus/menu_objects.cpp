@@ -40,6 +40,14 @@ MenuItem MakeItem(UINT flags, UINT_PTR item, LPCWSTR text) {
     return made;
 }
 
+// Room for one more item. A menu is filled once and then kept as it is, so
+// its list grows by a quarter at a time rather than doubling: a folder of 20
+// items keeps room for 22, not 32.
+void MakeRoomForOne(std::vector<MenuItem>& items) {
+    if (items.size() < items.capacity()) return;
+    items.reserve(items.size() + items.size() / 4 + 4);
+}
+
 bool HoldsSubmenu(const Menu& menu, HMENU submenu) {
     for (const MenuItem& item : menu.items) {
         if (item.submenu == submenu) return true;
@@ -153,6 +161,7 @@ BOOL AppendMenuW(HMENU handle, UINT flags, UINT_PTR item, LPCWSTR text) {
         SetLastError(menu ? ERROR_INVALID_PARAMETER : ERROR_INVALID_MENU_HANDLE);
         return FALSE;
     }
+    MakeRoomForOne(menu->items);
     menu->items.push_back(MakeItem(flags, item, text));
     NoteParent(handle, flags, item);
     return TRUE;
@@ -176,6 +185,7 @@ BOOL InsertMenuW(HMENU handle, UINT position, UINT flags, UINT_PTR item, LPCWSTR
             }
         }
     }
+    MakeRoomForOne(menu->items);
     menu->items.insert(menu->items.begin() + (ptrdiff_t)index, MakeItem(flags, item, text));
     NoteParent(handle, flags, item);
     return TRUE;

@@ -7,16 +7,18 @@
 
 #include "device.h"
 
+// The small fields lie together at the end: a resident menu of a thousand
+// items keeps every byte of padding a thousand times.
 struct MenuItem {
-    UINT flags = 0;     // MF_ bits as given
     UINT_PTR id = 0;    // command identifier; none for a submenu item
     HMENU submenu = nullptr;
     ULONG_PTR data = 0;  // the item data of an owner-drawn item
     std::u16string text;
+    UINT flags = 0;  // MF_ bits as given
     // Size as measured the first time the item was shown.
-    bool measured = false;
     int width = 0;
     int height = 0;
+    bool measured = false;
 };
 
 // The longest cascade of popups that menus may form; a submenu that would
