@@ -296,7 +296,11 @@ FontFace* HoldFaceFor(const LOGFONTW& lf) {
 }
 }  // namespace
 
-void PrepareFonts() { InitFontconfig(); }
+void PrepareFonts() {
+    InitFontconfig();
+    const Font* system = static_cast<const Font*>(GetStockObject(SYSTEM_FONT));
+    ReleaseFontFace(HoldFaceFor(system->logFont));
+}
 
 void ReleaseFontFace(FontFace* f) {
     std::lock_guard<std::mutex> hold(CacheLock());

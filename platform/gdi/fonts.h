@@ -60,9 +60,11 @@ struct FontFace {
 // be had).
 struct Font;
 FontFace* FaceOfFont(Font* font);
-// Reads fontconfig's configuration and font list, which takes milliseconds;
-// a program calls it on a thread of its own at start, so that its first
-// font waits for no more than the rest of that work.
+// Reads fontconfig's configuration and font list, which takes milliseconds,
+// and makes the face of the stock system font (the one a context starts
+// with, and the menus' usual font), left in the cache of idle faces; a
+// program calls it on a thread of its own at start, so that its first font
+// waits for no more than the rest of that work.
 void PrepareFonts();
 // A font object's face let go, when the object dies.
 void ReleaseFontFace(FontFace* face);

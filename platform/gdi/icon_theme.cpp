@@ -114,6 +114,8 @@ std::string FindThemeIcon(const std::string& name, int size) {
     return "";
 }
 
+void ReadIconThemes(int size) { Themes(size); }
+
 void ForgetIconThemes() {
     std::lock_guard<std::mutex> hold(CacheLock());
     Cache().clear();

@@ -9,6 +9,9 @@
 
 // The host path of the best PNG for the name at the size, or "".
 std::string FindThemeIcon(const std::string& name, int size);
+// Reads the themes' indexes for the size ahead of the first lookup (on a
+// program's start-up thread: hicolor's index is long).
+void ReadIconThemes(int size);
 // Drops what was read of the themes, so that a change of $XDG_DATA_DIRS
 // or of the theme folders is seen (for tests).
 void ForgetIconThemes();

@@ -90,6 +90,8 @@ int GenericIndex() {
 }
 }  // namespace
 
+void PrepareSystemImageList() { ReadIconThemes(kIconSize); }
+
 HIMAGELIST SystemImageList() {
     std::lock_guard<std::mutex> hold(Lock());
     return reinterpret_cast<HIMAGELIST>(TheList());

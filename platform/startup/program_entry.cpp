@@ -14,6 +14,7 @@
 
 #include "device/kernel.h"
 #include "gdi/fonts.h"
+#include "gdi/system_image_list.h"
 #include "kernel/modules.h"
 #include "kernel/text.h"
 #include "kernel/word_sort_ready.h"
@@ -69,14 +70,16 @@ int main(int argc, char** argv) {
     // of its own, whose pages stay with a resident program long after the
     // thread's short work is done.
     mallopt(M_ARENA_MAX, 1);
-    // The word sort's collators and fontconfig's configuration take
-    // milliseconds to load: that happens beside the program's start
-    // (registry, window system), and the first font or comparison waits for
-    // it only if it comes sooner. The thread touches nothing but those two,
-    // each made once and then only read, so it may still be running when
-    // the program ends.
+    // The word sort's collators, the icon themes' indexes, fontconfig's
+    // configuration and the system font's face take milliseconds to load:
+    // that happens beside the program's start (registry, window system), in
+    // the order the program needs them, and a comparison, icon or font that
+    // comes sooner waits for it. Each is made once, under its own lock, and
+    // only read afterwards, so the thread may still be running when the
+    // program ends.
     std::thread([] {
         PrepareWordSort();
+        PrepareSystemImageList();
         PrepareFonts();
     }).detach();
     const unsigned char* begin = orbilo_program_resources;

@@ -75,9 +75,16 @@ TEST(Fonts, FontsMadeWhileFontconfigIsPreparedMatchTheSame) {
     HFONT after = MakeFont(-12, FW_NORMAL, u"Tahoma Pocket Nonexistent");
     EXPECT_EQ(FamilyOf(meanwhile), "DejaVu Sans Mono");
     EXPECT_EQ(FamilyOf(after), "DejaVu Sans");
+    // The system font's face was made ahead: a font like it finds it.
+    const size_t faces = CachedFontFaces();
+    HFONT menu = MakeFont(-12, FW_DONTCARE);
+    EXPECT_EQ(FamilyOf(menu), "DejaVu Sans");
+    EXPECT_EQ(CachedFontFaces(), faces);
     PrepareFonts();  // again: nothing more to do
+    EXPECT_EQ(CachedFontFaces(), faces);
     DeleteObject(meanwhile);
     DeleteObject(after);
+    DeleteObject(menu);
 }
 
 TEST(Fonts, HeightsFollowLogFont) {
