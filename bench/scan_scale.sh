@@ -8,8 +8,12 @@
 # PATH, also the system calls per entry of each (strace -f -c, 10,000).
 # Usage: bench/scan_scale.sh [ROUNDS] (default 15), from the project's root
 # after a release build. BIN (default build/release/bin), W (scratch,
-# default /tmp/orbilo-scan-bench). Writes only below W.
+# default /tmp/orbilo-scan-bench), TS (a prefix that pins the whole run to
+# some cores, e.g. TS="taskset -c 6-8"). Writes only below W.
 set -eu
+if [ -n "${TS:-}" ] && [ -z "${SCAN_SCALE_PINNED:-}" ]; then
+  SCAN_SCALE_PINNED=1 exec $TS "$0" "$@"
+fi
 ROUNDS=${1:-15}
 HERE=$(cd "$(dirname "$0")" && pwd)
 BIN=$(cd "${BIN:-build/release/bin}" && pwd)

@@ -144,13 +144,30 @@ DWORD ErrorFromErrno(int error, bool parentExists) {
 
 namespace {
 
+// The names of a device path, kept in place: a path has fewer than
+// MAX_PATH characters and so at most half as many names, and a split then
+// allocates nothing for them.
+template <typename T>
+struct PathNames {
+    static constexpr size_t kMost = MAX_PATH / 2 + 1;
+    T items[kMost];
+    size_t count = 0;
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    bool full() const { return count == kMost; }
+    void push_back(T value) { items[count++] = value; }
+    void pop_back() { --count; }
+    T& back() { return items[count - 1]; }
+    T& operator[](size_t i) { return items[i]; }
+};
+
 // A device path split, with "." and ".." applied, into the host path below
 // fs/ as spelt (relative) and the device's spelling of each component
 // (names[i], which starts at starts[i] in relative).
 struct SplitPath {
     std::string relative;
-    std::vector<std::u16string_view> names;
-    std::vector<size_t> starts;
+    PathNames<std::u16string_view> names;
+    PathNames<size_t> starts;
 };
 
 DWORD Split(const WCHAR* devicePath, SplitPath* split) {
@@ -159,9 +176,6 @@ DWORD Split(const WCHAR* devicePath, SplitPath* split) {
     if (text.size() >= MAX_PATH) return ERROR_FILENAME_EXCED_RANGE;
     std::string& relative = split->relative;
     relative.reserve(text.size() + 16);
-    // Device paths are a few names deep: one allocation each, not one per growth.
-    split->names.reserve(16);
-    split->starts.reserve(16);
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = start;
@@ -177,6 +191,7 @@ DWORD Split(const WCHAR* devicePath, SplitPath* split) {
             }
             continue;
         }
+        if (split->names.full()) return ERROR_INVALID_NAME;  // cannot be: names are separated
         if (!relative.empty()) relative.push_back('/');
         split->starts.push_back(relative.size());
         split->names.push_back(name);
@@ -190,8 +205,8 @@ DWORD Locate(const WCHAR* devicePath, DeviceLocation* location, bool recentWillD
     SplitPath split;
     if (DWORD error = Split(devicePath, &split)) return error;
     std::string& relative = split.relative;
-    std::vector<std::u16string_view>& names = split.names;
-    std::vector<size_t>& starts = split.starts;
+    auto& names = split.names;
+    auto& starts = split.starts;
     auto hostName = [&](size_t i) {
         size_t end = i + 1 < starts.size() ? starts[i + 1] - 1 : relative.size();
         return relative.substr(starts[i], end - starts[i]);

@@ -59,6 +59,21 @@ TEST_F(PathTest, PathsOf260CharactersOrMoreAreRefused) {
     EXPECT_EQ(GetLastError(), DWORD(ERROR_FILENAME_EXCED_RANGE));
 }
 
+TEST_F(PathTest, ThePathWithTheMostNamesIsSplitWhole) {
+    // 129 one-letter names in 258 characters, the most a usable path holds.
+    std::u16string deep;
+    for (int i = 0; i < 129; ++i) deep += u"\\a";
+    std::string host;
+    ASSERT_TRUE(ResolveDevicePath(deep.c_str(), &host));
+    std::string expected = HostPath("a");
+    for (int i = 1; i < 129; ++i) expected += "/a";
+    EXPECT_EQ(host, expected);
+    // Each ".." takes one name off again: 127 names, then one less.
+    std::u16string back = deep.substr(0, 2 * 127) + u"\\..";
+    ASSERT_TRUE(ResolveDevicePath(back.c_str(), &host));
+    EXPECT_EQ(host, expected.substr(0, expected.size() - 2 * 3));
+}
+
 TEST_F(PathTest, HostNamesThatAreNotUtf8MapBackToThemselves) {
     const std::string names[] = {"caf\xE9.txt", "caf\xC3\xA9.txt", "back\\slash", "\xFF\xFE", "\xED\xB2\x80",
                                  "ok.txt"};
