@@ -5,7 +5,7 @@
 
 namespace {
 
-bool IsValidUtf8(const std::string& text) {
+bool IsValidUtf8(std::string_view text) {
     bool ascii = true;  // most shortcuts: nothing to decode twice
     for (unsigned char c : text) ascii = ascii && c < 0x80;
     if (ascii) return true;
@@ -20,8 +20,8 @@ std::u16string DecodeText(const std::string& content) {
             out.push_back(char16_t((unsigned char)content[i] | ((unsigned char)content[i + 1] << 8)));
         return out;
     }
-    std::string text = content;
-    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+    std::string_view text = content;
+    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.remove_prefix(3);
     if (IsValidUtf8(text)) return FromUtf8(text);
     std::u16string out;
     for (unsigned char c : text) out.push_back(char16_t(c));
@@ -39,11 +39,11 @@ bool ParseShortcut(const std::string& content, std::u16string* target) {
     size_t digits = i;
     while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') ++i;
     if (i == digits || i >= text.size() || text[i] != u'#') return false;
-    std::u16string rest = text.substr(i + 1);
-    size_t end = rest.find_first_of(u"\r\n");
-    if (end != std::u16string::npos) rest.resize(end);
-    if (rest.empty()) return false;
-    *target = rest;
+    size_t start = i + 1;
+    size_t end = text.find_first_of(u"\r\n", start);
+    if (end == std::u16string::npos) end = text.size();
+    if (end == start) return false;
+    target->assign(text, start, end - start);
     return true;
 }
 

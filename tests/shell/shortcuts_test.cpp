@@ -38,6 +38,8 @@ TEST(ShortcutFormat, ReadsDeviceShortcutsAsTheyCome) {
         {"12#\\M\xFCll\\x.txt", true, u"\\M\u00FCll\\x.txt"},  // single-byte text
         {"12#\\M\xC3\xBCll\\x.txt", true, u"\\M\u00FCll\\x.txt"},
         {std::string("\xFF\xFE" "2\0#\0\\\0a\0", 10), true, u"\\a"},
+        {"\xEF\xBB\xBF" "6#\\x.txt", true, u"\\x.txt"},           // a UTF-8 mark is no part of the text
+        {"\xEF\xBB\xBF" "6#\\M\xFCll", true, u"\\M\u00FCll"},  // nor when the rest is single-byte
         {"#\\Windows\\a.exe", false, u""},
         {"12#", false, u""},
         {"12#\r\n", false, u""},
