@@ -32,9 +32,9 @@ void LetGo(WindowRecord* w, HWND next) {
     }
 }
 
-void Take(WindowRecord* w, HWND previous) {
+void Take(WindowRecord* w, HWND previous, StackingQuestion* asked = nullptr) {
     HWND hwnd = ToHwnd(w->id);
-    RaiseWindow(w);
+    RaiseWindow(w, asked);
     SendMessageW(hwnd, WM_ACTIVATE, WA_ACTIVE, LPARAM(previous));
     if (!LocalWindow(hwnd) || Inside(hwnd, GetFocus())) return;
     HWND focus = hwnd;
@@ -47,9 +47,9 @@ void Take(WindowRecord* w, HWND previous) {
 }
 
 // Tells a window of any process that it gains or loses activation.
-void Tell(HWND hwnd, bool active, HWND other) {
+void Tell(HWND hwnd, bool active, HWND other, StackingQuestion* asked = nullptr) {
     if (WindowRecord* w = LocalWindow(hwnd)) {
-        active ? Take(w, other) : LetGo(w, other);
+        active ? Take(w, other, asked) : LetGo(w, other);
     } else {
         DrvSendMessage(ToXId(hwnd), kActivationMessage, active ? 1 : 0, ToXId(other));
     }
@@ -72,8 +72,15 @@ void ForgetSavedFocus(HWND hwnd) { SavedFocus().erase(hwnd); }
 extern "C" BOOL SetForegroundWindow(HWND hwnd) {
     if (!IsWindow(hwnd)) return FALSE;
     hwnd = TopLevelWindowOf(hwnd);
+    // Raising a window of this process needs a look at the stacking: asked
+    // before the foreground is read, both come back with one wait.
+    StackingQuestion stacking;
+    if (WindowRecord* own = LocalWindow(hwnd)) AskStacking(own, &stacking);
     HWND previous = GetForegroundWindow();
     DrvSetNumbers(DrvScreenWindow(), "_DEVICE_FOREGROUND", {ToXId(hwnd)});
+    // A window of this process that lets go runs the program's code, which
+    // may restack windows: the look asked before it no longer holds.
+    StackingQuestion* asked = previous && previous != hwnd && LocalWindow(previous) ? nullptr : &stacking;
     if (previous && previous != hwnd) Tell(previous, false, hwnd);
     if (!LocalWindow(hwnd)) {
         // Above the others and with the keyboard at once, even if its
@@ -83,10 +90,10 @@ extern "C" BOOL SetForegroundWindow(HWND hwnd) {
         DrvSetInputFocus(ToXId(hwnd));
     }
     if (previous != hwnd || !LocalWindow(hwnd)) {
-        Tell(hwnd, true, previous);
+        Tell(hwnd, true, previous, asked);
     } else if (WindowRecord* w = LocalWindow(hwnd)) {
         // Already the foreground: only to the front, and the keyboard in it.
-        RaiseWindow(w);
+        RaiseWindow(w, asked);
         if (!Inside(hwnd, GetFocus())) SetFocus(hwnd);
     }
     DrvFlush();

@@ -28,19 +28,52 @@ WindowRecord* OwnWindow(HWND hwnd) {
     return w;
 }
 
+// The style of a sibling met on the way down from the top: from the answer
+// asked ahead when there is one for it, else asked now.
+bool SiblingInfo(XId id, StackingQuestion* asked, WindowInfo* info) {
+    if (asked && !LocalWindow(ToHwnd(id))) {
+        for (auto& [sibling, question] : asked->infos) {
+            if (sibling != id || !question) continue;
+            const DrvQuestion q = *question;
+            question.reset();
+            return TakeWindowInfo(q, info);
+        }
+    }
+    return ReadWindowInfo(ToHwnd(id), info);
+}
+
+// Other processes' windows whose style the last look down the top of the
+// screen read: mostly the same ones again, so asked ahead next time.
+std::vector<XId>& LastLookedAt() {
+    static std::vector<XId> windows;
+    return windows;
+}
+
 // To the top of its siblings (under the topmost ones unless it is one).
-void RaiseAlone(XId id, bool topmost) {
+void RaiseAlone(XId id, bool topmost, StackingQuestion* asked = nullptr) {
     if (!topmost) {
         // Topmost windows lie together at the top, so the look ends at the
         // first device window that is not topmost.
-        const std::vector<XId> siblings = DrvChildren(XParentOfWindow(id));
+        const XId parent = XParentOfWindow(id);
+        std::vector<XId> siblings;
+        if (asked && asked->siblings && asked->parent == parent) {
+            const DrvQuestion q = *asked->siblings;
+            asked->siblings.reset();
+            DrvTakeChildren(q, &siblings);
+        } else {
+            siblings = DrvChildren(parent);
+        }
         XId lowestTopmost = 0;
+        std::vector<XId> looked;
         for (auto it = siblings.rbegin(); it != siblings.rend(); ++it) {
             WindowInfo info;
-            if (*it == id || !ReadWindowInfo(ToHwnd(*it), &info)) continue;
+            if (*it == id) continue;
+            if (!LocalWindow(ToHwnd(*it))) looked.push_back(*it);
+            if (!SiblingInfo(*it, asked, &info)) continue;
             if (!(info.exStyle & WS_EX_TOPMOST)) break;
             lowestTopmost = *it;
         }
+        if (parent == DrvScreenWindow()) LastLookedAt() = std::move(looked);
         if (lowestTopmost) {
             DrvPlaceBelow(id, lowestTopmost);
             return;
@@ -51,8 +84,26 @@ void RaiseAlone(XId id, bool topmost) {
 
 }  // namespace
 
-void RaiseWindow(WindowRecord* w) {
-    RaiseAlone(w->id, (w->exStyle & WS_EX_TOPMOST) != 0);
+StackingQuestion::~StackingQuestion() {
+    if (siblings) DrvDropAnswer(*siblings);
+    for (auto& entry : infos)
+        if (entry.second) DrvDropAnswer(*entry.second);
+}
+
+void AskStacking(const WindowRecord* w, StackingQuestion* asked) {
+    if (w->exStyle & WS_EX_TOPMOST) return;  // a topmost window goes to the top without a look
+    asked->parent = XParentOfWindow(w->id);
+    asked->siblings = DrvAskChildren(asked->parent);
+    if (asked->parent != DrvScreenWindow()) return;
+    const size_t kMost = 8;  // a few windows of the top, not a whole crowded screen's
+    for (XId id : LastLookedAt()) {
+        if (asked->infos.size() == kMost) break;
+        if (id != w->id && !LocalWindow(ToHwnd(id))) asked->infos.emplace_back(id, AskWindowInfo(id));
+    }
+}
+
+void RaiseWindow(WindowRecord* w, StackingQuestion* asked) {
+    RaiseAlone(w->id, (w->exStyle & WS_EX_TOPMOST) != 0, asked);
     // Windows it owns (its dialogs, its menu bar) stay above it.
     for (WindowRecord* other : LocalWindowsOn(ToHwnd(w->id), true)) RaiseWindow(other);
 }

@@ -5,10 +5,13 @@
 
 #include <stdint.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "device/gwe.h"
+#include "x11/driver.h"
 
 // The id of the window's X window, as the display driver names it; only the
 // window system's own files speak to the driver.
@@ -82,6 +85,10 @@ struct WindowInfo {
     RECT rect = {};
 };
 bool ReadWindowInfo(HWND hwnd, WindowInfo* info);
+// The same of another process's window in two halves, so that the questions
+// for several windows go to the server together.
+DrvQuestion AskWindowInfo(XId id);
+bool TakeWindowInfo(DrvQuestion question, WindowInfo* info);
 bool ReadWindowClass(HWND hwnd, std::u16string* name);
 bool ReadWindowText(HWND hwnd, std::u16string* text);
 // Writes the record's identity to its X window for the other processes.
@@ -99,9 +106,26 @@ XId XParentOfWindow(XId window);
 // The device windows among the X children, top of the stacking order first.
 std::vector<HWND> DeviceChildren(XId parent);
 
+// What raising a window of this process needs to know of the others: its
+// siblings, and the styles of the other processes' windows at the top of
+// them (those the last look met). Asked ahead together with another
+// question, all come back with one wait; the answers are used only if
+// nothing that could change the stacking was sent in between, and dropped
+// when not used.
+struct StackingQuestion {
+    XId parent = 0;
+    std::optional<DrvQuestion> siblings;
+    std::vector<std::pair<XId, std::optional<DrvQuestion>>> infos;
+    StackingQuestion() = default;
+    StackingQuestion(const StackingQuestion&) = delete;
+    StackingQuestion& operator=(const StackingQuestion&) = delete;
+    ~StackingQuestion();
+};
+void AskStacking(const WindowRecord* record, StackingQuestion* asked);
+
 // To the top of its siblings, but under the topmost ones (of any process)
-// unless it is topmost itself.
-void RaiseWindow(WindowRecord* record);
+// unless it is topmost itself; with the answers asked ahead, if any.
+void RaiseWindow(WindowRecord* record, StackingQuestion* asked = nullptr);
 // The same for a window of any process, alone (its own process raises what
 // it owns).
 void RaiseDeviceWindow(HWND hwnd);

@@ -110,8 +110,14 @@ bool ReadWindowInfo(HWND hwnd, WindowInfo* info) {
         return true;
     }
     if (!IsWindowHandleValue(hwnd) || !GweReady()) return false;
+    return TakeWindowInfo(AskWindowInfo(ToXId(hwnd)), info);
+}
+
+DrvQuestion AskWindowInfo(XId id) { return DrvAskNumbers(id, kInfo); }
+
+bool TakeWindowInfo(DrvQuestion question, WindowInfo* info) {
     std::vector<uint32_t> v;
-    if (!DrvGetNumbers(ToXId(hwnd), kInfo, &v) || v.size() < 8) return false;
+    if (!DrvTakeNumbers(question, &v) || v.size() < 8) return false;
     info->style = v[0];
     info->exStyle = v[1];
     info->pid = v[2];

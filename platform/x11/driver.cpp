@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <map>
-#include <memory>
 
 #include "x11/keys.h"
 #include "x11/state.h"
@@ -170,12 +169,9 @@ bool DrvWindowExists(XId window) {
 }
 
 std::vector<XId> DrvChildren(XId window) {
-    Window root, parent, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(g_drv.dpy, window, &root, &parent, &children, &count)) return {};
-    // Freed also when the copy runs out of memory.
-    std::unique_ptr<Window, int (*)(void*)> list(children, XFree);
-    return std::vector<XId>(children, children + count);
+    std::vector<XId> children;
+    DrvTakeChildren(DrvAskChildren(window), &children);
+    return children;
 }
 
 XId DrvParent(XId window) {
@@ -233,21 +229,7 @@ void DrvSetNumbers(XId window, const char* name, const std::vector<uint32_t>& va
 }
 
 bool DrvGetNumbers(XId window, const char* name, std::vector<uint32_t>* values) {
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    values->clear();
-    if (XGetWindowProperty(g_drv.dpy, window, DrvAtom(name), 0, 65536, False, AnyPropertyType, &type, &format,
-                           &count, &after, &data) != Success ||
-        type == None || format != 32) {
-        if (data) XFree(data);
-        return false;
-    }
-    const unsigned long* items = reinterpret_cast<const unsigned long*>(data);
-    for (unsigned long i = 0; i < count; ++i) values->push_back(uint32_t(items[i]));
-    XFree(data);
-    return true;
+    return DrvTakeNumbers(DrvAskNumbers(window, name), values);
 }
 
 void DrvDeleteProperty(XId window, const char* name) { XDeleteProperty(g_drv.dpy, window, DrvAtom(name)); }

@@ -42,6 +42,18 @@ bool DrvScreenOrigin(XId window, int* x, int* y);
 // The deepest window under a point of the device screen.
 XId DrvWindowAt(int x, int y);
 
+// Questions sent now whose answers are taken later: several asked one after
+// another cost one wait for the server instead of one each. Each question
+// is taken or dropped once; the answers are those the plain calls give.
+struct DrvQuestion {
+    unsigned sequence = 0;
+};
+DrvQuestion DrvAskChildren(XId window);
+DrvQuestion DrvAskNumbers(XId window, const char* name);
+bool DrvTakeChildren(DrvQuestion question, std::vector<XId>* children);
+bool DrvTakeNumbers(DrvQuestion question, std::vector<uint32_t>* values);
+void DrvDropAnswer(DrvQuestion question);
+
 // Properties of device windows: text (UTF-8) and lists of 32-bit numbers.
 void DrvSetText(XId window, const char* name, const std::string& value);
 bool DrvGetText(XId window, const char* name, std::string* value);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "gwe/queue.h"
+#include "gwe/window.h"
 #include "gwe/screen_tools.h"
 #include "window_fixture.h"
 
@@ -235,4 +236,23 @@ TEST_F(WindowTest, EventsReadWhileLookingForPaintAreNotLeftWaiting) {
         EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_TIMER, WM_TIMER, PM_NOREMOVE)) << "height " << height;
         KillTimer(target, 77);
     }
+}
+
+// An answer from the server can bring events along that came before it;
+// they must count as queued at once, or the loop would sleep on the
+// connection with them unread.
+TEST_F(WindowTest, EventsThatCameWithAnAnswerCountAsQueued) {
+    HWND hwnd = Make(u"w");
+    Drain();
+    // Through the server, as another process sends it, then a question
+    // (asked once before, so that its name is known and asks nothing).
+    std::vector<uint32_t> values;
+    DrvGetNumbers(DrvScreenWindow(), "_DEVICE_FOREGROUND", &values);
+    ASSERT_TRUE(DrvSendMessage(ToXId(hwnd), WM_USER + 5, 6, 7));
+    DrvGetNumbers(DrvScreenWindow(), "_DEVICE_FOREGROUND", &values);
+    EXPECT_TRUE(DrvEventsQueued());
+    MSG msg;
+    ASSERT_TRUE(PeekMessageW(&msg, hwnd, WM_USER + 5, WM_USER + 5, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, WPARAM(6));
+    EXPECT_EQ(msg.lParam, LPARAM(7));
 }

@@ -60,3 +60,33 @@ TEST_F(ScreenTest, AnotherProcessesWindowComesToTheFrontWithTheKeyboard) {
     EXPECT_TRUE(PumpUntil([&] { return Reported(Reports(), WM_USER + 42, b, VK_UP); }));
     EXPECT_FALSE(Reported(Reports(), WM_USER + 42, a, VK_UP));
 }
+
+// A window of this process made the foreground goes right under the topmost
+// windows of every process, as they are when it is made so: also after
+// another process has put up a topmost window, or made its own an ordinary
+// one, since the last time.
+TEST_F(ScreenTest, TheForegroundGoesUnderTheTopmostWindowsAsTheyAreNow) {
+    HWND taskbar = StartShell();
+    ASSERT_NE(taskbar, nullptr);
+    HWND mine = MakeWindow(u"Mine", DefWindowProcW, 0, 0, 40, 100, 100);
+    ASSERT_NE(mine, nullptr);
+    ASSERT_TRUE(SetForegroundWindow(mine));
+    EXPECT_EQ(StackIndex(taskbar), 0);
+    EXPECT_EQ(StackIndex(mine), 1);
+
+    BackgroundProgram peer;
+    HWND top = nullptr;
+    ASSERT_TRUE(peer.Start({Bin("screen_peer"), "topmost", "PeerTop"}));
+    ASSERT_TRUE(WaitFor(5000, [&] { return (top = FindWindowW(u"PeerTop", nullptr)) != nullptr; }));
+    ASSERT_TRUE(PumpUntil([&] { return StackIndex(top) == 0 && IsWindowVisible(top); }));
+    SetWindowPos(mine, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ASSERT_TRUE(SetForegroundWindow(mine));  // it stays the foreground: only to the front
+    EXPECT_EQ(StackIndex(mine), 2);
+    EXPECT_EQ(StackIndex(taskbar), 1);
+
+    // No longer topmost, the peer's window stays above the foreground no more.
+    ASSERT_TRUE(PostMessageW(top, WM_USER + 51, 0, 0));
+    ASSERT_TRUE(WaitForReport(WM_USER + 52));
+    ASSERT_TRUE(SetForegroundWindow(mine));
+    EXPECT_LT(StackIndex(mine), StackIndex(top));
+}

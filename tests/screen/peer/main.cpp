@@ -11,6 +11,8 @@
 //                              (gained) or WM_USER + 41 (lost), and WM_KEYDOWN as
 //                              WM_USER + 42 with the key as lParam; wParam is the
 //                              window, lParam of the first two the other window
+//   screen_peer topmost CLASS  a topmost window of CLASS; WM_USER + 51 makes it an
+//                              ordinary one, reported as WM_USER + 52
 //   screen_peer                (started as a program) posts WM_USER + 30 and ends
 #include <stdio.h>
 #include <stdlib.h>
@@ -60,13 +62,22 @@ LRESULT CALLBACK ActivationProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-HWND Window(LPCWSTR cls, WNDPROC proc, DWORD style, HWND parent, int x, int y, int w, int h) {
+LRESULT CALLBACK TopmostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_USER + 51) {
+        SetWindowPos(hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        PostMessageW(Home(), WM_USER + 52, WPARAM(hwnd), 0);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+HWND Window(LPCWSTR cls, WNDPROC proc, DWORD style, HWND parent, int x, int y, int w, int h, DWORD exStyle = 0) {
     WNDCLASSW wc = {};
     wc.lpfnWndProc = proc;
     wc.lpszClassName = cls;
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_HIGHLIGHT + 1);
     if (!RegisterClassW(&wc)) return nullptr;
-    return CreateWindowExW(0, cls, u"", style, x, y, w, h, parent, nullptr, nullptr, nullptr);
+    return CreateWindowExW(exStyle, cls, u"", style, x, y, w, h, parent, nullptr, nullptr, nullptr);
 }
 
 int Loop() {
@@ -111,6 +122,11 @@ int main(int argc, char** argv) {
         HWND hwnd = Window(cls.c_str(), ActivationProc, WS_POPUP | WS_VISIBLE, nullptr, 0, 0, 240, 320);
         if (!hwnd) return 2;
         SetForegroundWindow(hwnd);
+        return Loop();
+    }
+    if (mode == "topmost" && argc == 3) {
+        std::u16string cls = Wide(argv[2]);
+        if (!Window(cls.c_str(), TopmostProc, WS_POPUP | WS_VISIBLE, nullptr, 0, 200, 60, 60, WS_EX_TOPMOST)) return 2;
         return Loop();
     }
     fprintf(stderr, "screen_peer: unknown mode\n");

@@ -1,0 +1,62 @@
+// Questions to the server whose answers are taken later. Xlib waits for the
+// answer of each question before the next is sent; asked here, several go
+// out together and cost one wait. The requests go through the protocol
+// library that Xlib itself runs on, in order with Xlib's own.
+#include <X11/Xlib-xcb.h>
+#include <X11/Xlib.h>
+#include <stdlib.h>
+#include <xcb/xcb.h>
+
+#include <memory>
+
+#include "x11/driver.h"
+#include "x11/state.h"
+
+namespace {
+
+xcb_connection_t* Connection() { return XGetXCBConnection(g_drv.dpy); }
+
+// Events that came in while an answer was awaited wait in the protocol
+// library's queue, where neither poll() nor Xlib's count of queued events
+// sees them: Xlib takes them over now.
+void HandOverEvents() { XEventsQueued(g_drv.dpy, QueuedAfterReading); }
+
+// An answer is freed also when copying it runs out of memory.
+template <typename T>
+using Answer = std::unique_ptr<T, void (*)(void*)>;
+
+}  // namespace
+
+DrvQuestion DrvAskChildren(XId window) { return DrvQuestion{xcb_query_tree(Connection(), window).sequence}; }
+
+DrvQuestion DrvAskNumbers(XId window, const char* name) {
+    const xcb_atom_t atom = xcb_atom_t(DrvAtom(name));
+    // As much as any property of the device holds, of any type.
+    return DrvQuestion{xcb_get_property(Connection(), 0, window, atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 65536).sequence};
+}
+
+bool DrvTakeChildren(DrvQuestion question, std::vector<XId>* children) {
+    children->clear();
+    xcb_generic_error_t* error = nullptr;
+    Answer<xcb_query_tree_reply_t> reply(xcb_query_tree_reply(Connection(), {question.sequence}, &error), free);
+    HandOverEvents();
+    free(error);
+    if (!reply) return false;
+    const xcb_window_t* list = xcb_query_tree_children(reply.get());
+    children->assign(list, list + xcb_query_tree_children_length(reply.get()));
+    return true;
+}
+
+bool DrvTakeNumbers(DrvQuestion question, std::vector<uint32_t>* values) {
+    values->clear();
+    xcb_generic_error_t* error = nullptr;
+    Answer<xcb_get_property_reply_t> reply(xcb_get_property_reply(Connection(), {question.sequence}, &error), free);
+    HandOverEvents();
+    free(error);
+    if (!reply || reply->type == XCB_NONE || reply->format != 32) return false;
+    const uint32_t* items = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    values->assign(items, items + reply->value_len);
+    return true;
+}
+
+void DrvDropAnswer(DrvQuestion question) { xcb_discard_reply(Connection(), question.sequence); }
