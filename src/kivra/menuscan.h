@@ -50,6 +50,8 @@ struct ScanTargets {
 // GetFileAttributesW(target), or its answer for the same text earlier in
 // the pass; without `known`, always asked.
 DWORD TargetAttributes(LPCWSTR target, ScanTargets* known);
+// Whether two texts are the same character for character.
+BOOL SameText(LPCWSTR a, LPCWSTR b);
 
 // ScanMenuFolder with its own budget.
 MenuListing* ScanMenuFolderWithin(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL followShortcuts,

@@ -1,8 +1,6 @@
-// Reading the target of a shortcut file in the menu folder, and the
-// upper-cased extension by which a shortcut file is recognised.
-#include "menutree.h"
-
-namespace {
+// Reading the target of a shortcut file in the menu folder, the upper-cased
+// extension by which a shortcut file is recognised, and exact text equality.
+#include "menuscan.h"
 
 BOOL SameText(LPCWSTR a, LPCWSTR b) {
     while (*a && *a == *b) {
@@ -11,8 +9,6 @@ BOOL SameText(LPCWSTR a, LPCWSTR b) {
     }
     return *a == *b;
 }
-
-}  // namespace
 
 LPCWSTR GetUpperExtension(LPCWSTR path, LPWSTR out, int size) {
     if (!path || !out || size <= 1) return nullptr;

@@ -11,14 +11,6 @@ DWORD HashOfText(LPCWSTR text) {
     return hash;
 }
 
-BOOL SameText(LPCWSTR a, LPCWSTR b) {
-    while (*a && *a == *b) {
-        ++a;
-        ++b;
-    }
-    return *a == *b;
-}
-
 }  // namespace
 
 DWORD TargetAttributes(LPCWSTR target, ScanTargets* known) {
