@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <vector>
@@ -82,22 +83,25 @@ std::mutex& CacheLock() {
     return lock;
 }
 
-std::map<int, std::vector<Theme>>& Cache() {
-    static auto& cache = *new std::map<int, std::vector<Theme>>;
+using Themes = std::vector<Theme>;
+
+std::map<int, std::shared_ptr<const Themes>>& Cache() {
+    static auto& cache = *new std::map<int, std::shared_ptr<const Themes>>;
     return cache;
 }
 
-// A copy, so that a concurrent ForgetIconThemes cannot pull it away.
-std::vector<Theme> Themes(int wanted) {
+// Shared, so that a lookup copies nothing and a concurrent ForgetIconThemes
+// cannot pull the themes away from it.
+std::shared_ptr<const Themes> ThemesFor(int wanted) {
     std::lock_guard<std::mutex> hold(CacheLock());
     auto& cache = Cache();
     auto it = cache.find(wanted);
     if (it != cache.end()) return it->second;
-    std::vector<Theme> themes;
+    auto themes = std::make_shared<Themes>();
     for (const char* name : {"Adwaita", "hicolor"}) {
         Theme theme;
         for (const std::string& base : IconBases()) ReadTheme(base, name, wanted, &theme.dirs);
-        themes.push_back(std::move(theme));
+        themes->push_back(std::move(theme));
     }
     return cache[wanted] = std::move(themes);
 }
@@ -105,16 +109,18 @@ std::vector<Theme> Themes(int wanted) {
 
 std::string FindThemeIcon(const std::string& name, int size) {
     if (name.empty() || name.find('/') != std::string::npos || name[0] == '.') return "";
-    for (const Theme& theme : Themes(size)) {
+    const std::shared_ptr<const Themes> themes = ThemesFor(size);
+    std::string path;
+    for (const Theme& theme : *themes) {
         for (const ThemeDir& dir : theme.dirs) {
-            std::string path = dir.path + "/" + name + ".png";
+            path.assign(dir.path).append("/").append(name).append(".png");
             if (IsFile(path)) return path;
         }
     }
     return "";
 }
 
-void ReadIconThemes(int size) { Themes(size); }
+void ReadIconThemes(int size) { ThemesFor(size); }
 
 void ForgetIconThemes() {
     std::lock_guard<std::mutex> hold(CacheLock());
