@@ -1,6 +1,8 @@
 // The hooks run before the message loop sleeps (kernel/idle_release.h).
 #include "kernel/idle_release.h"
 
+#include "kernel/library_pages.h"
+
 #include <malloc.h>
 
 #include <mutex>
@@ -22,6 +24,8 @@ void RegisterIdleRelease(bool (*release)()) {
 }
 
 void ReleaseIdleMemory() {
+    // The first sleep ends the start-up: what it alone ran and read goes.
+    ReleaseStartUpPages();
     std::vector<bool (*)()> hooks;
     {
         std::lock_guard<std::mutex> hold(g_lock);

@@ -6,5 +6,6 @@
 // A hook that drops what its module keeps for a short while; true when it
 // let anything go.
 void RegisterIdleRelease(bool (*release)());
-// Runs the hooks; memory they freed goes back to the system.
+// Runs the hooks; memory they freed goes back to the system. The first call
+// also lets go of the library pages that the start-up alone needed.
 void ReleaseIdleMemory();

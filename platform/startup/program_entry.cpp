@@ -18,6 +18,7 @@
 #include "kernel/modules.h"
 #include "kernel/text.h"
 #include "kernel/word_sort_ready.h"
+#include "kernel/library_pages.h"
 
 // Defined by the resource object that orbilo_add_resources adds to a
 // program; absent (null) in a program without resources.
@@ -65,6 +66,8 @@ constexpr int kShowNormal = 1;
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Loading the libraries read their symbol and relocation tables.
+    ReleaseLibraryPages();
     KeepStandardStreamsValid();
     // One heap for every thread: a second thread would otherwise get an arena
     // of its own, whose pages stay with a resident program long after the
