@@ -5,12 +5,13 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <vector>
 
+#include "gdi/theme_index.h"
 #include "kernel/search_list.h"
 
 namespace {
@@ -22,12 +23,6 @@ struct ThemeDir {
 struct Theme {
     std::vector<ThemeDir> dirs;  // in search order for one wanted size
 };
-
-std::string Trim(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r");
-    size_t b = s.find_last_not_of(" \t\r");
-    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
-}
 
 bool IsFile(const std::string& path) {
     struct stat st;
@@ -45,37 +40,11 @@ std::vector<std::string> IconBases() {
 // Folders of one theme that hold PNGs of fixed sizes: the wanted size
 // first, then larger sizes ascending. Scalable (SVG) folders are skipped.
 void ReadTheme(const std::string& base, const std::string& name, int wanted, std::vector<ThemeDir>* out) {
-    std::ifstream in(base + "/" + name + "/index.theme");
+    std::ifstream in(base + "/" + name + "/index.theme", std::ios::binary);
     if (!in) return;
-    std::map<std::string, std::map<std::string, std::string>> sections;
-    std::vector<std::string> order;
-    std::string line, section;
-    while (std::getline(in, line)) {
-        line = Trim(line);
-        if (line.empty() || line[0] == '#') continue;
-        if (line.front() == '[' && line.back() == ']') {
-            section = line.substr(1, line.size() - 2);
-            continue;
-        }
-        size_t eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        sections[section][Trim(line.substr(0, eq))] = Trim(line.substr(eq + 1));
-    }
-    std::stringstream dirs(sections["Icon Theme"]["Directories"]);
-    std::string dir;
-    std::vector<ThemeDir> found;
-    while (std::getline(dirs, dir, ',')) {
-        dir = Trim(dir);
-        if (dir.empty() || !sections.count(dir)) continue;
-        auto& keys = sections[dir];
-        if (keys["Type"] == "Scalable") continue;
-        int size = atoi(keys["Size"].c_str());
-        int scale = keys.count("Scale") ? atoi(keys["Scale"].c_str()) : 1;
-        if (scale != 1 || size < wanted) continue;
-        found.push_back(ThemeDir{base + "/" + name + "/" + dir, size});
-    }
-    std::stable_sort(found.begin(), found.end(), [](const ThemeDir& a, const ThemeDir& b) { return a.size < b.size; });
-    out->insert(out->end(), found.begin(), found.end());
+    std::string index((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (ThemeFolder& folder : ThemeIndexFolders(index, wanted))
+        out->push_back(ThemeDir{base + "/" + name + "/" + folder.name, folder.size});
 }
 
 std::mutex& CacheLock() {
