@@ -10,7 +10,7 @@ namespace {
 int OpenLibraryForLoader(const WCHAR* devicePath, std::string* hostPath) {
     DeviceLocation location;
     if (LocateDevicePath(devicePath, &location) != 0 || !location.exists) return -1;
-    *hostPath = location.host;
+    *hostPath = HostPathOf(location);
     return OpenBelowDeviceRoot(location.relative, O_RDONLY | O_CLOEXEC);
 }
 

@@ -250,7 +250,6 @@ DWORD Locate(const WCHAR* devicePath, DeviceLocation* location, bool recentWillD
         if (!hostNames.empty()) leaf = hostNames.back();
     }
     location->leaf = std::move(leaf);
-    location->host = relative.empty() ? DeviceFsRoot() : DeviceFsRoot() + "/" + relative;
     location->relative = std::move(relative);
     return 0;
 }
@@ -276,10 +275,14 @@ int OpenDevicePathAsSpelt(const WCHAR* devicePath, int flags, std::string* relat
     return fd;
 }
 
+std::string HostPathOf(const DeviceLocation& location) {
+    return location.relative.empty() ? DeviceFsRoot() : DeviceFsRoot() + "/" + location.relative;
+}
+
 bool ResolveDevicePath(const WCHAR* devicePath, std::string* hostPath) {
     DeviceLocation location;
     if (LocateDevicePath(devicePath, &location) != 0) return false;
-    *hostPath = location.host;
+    *hostPath = HostPathOf(location);
     return true;
 }
 

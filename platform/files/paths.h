@@ -23,8 +23,7 @@ bool DevicePathFromHost(const std::string& hostPath, std::u16string* devicePath)
 
 // What a device path names on the host.
 struct DeviceLocation {
-    std::string host;      // the full host path, as ResolveDevicePath gives it
-    std::string relative;  // the same below fs/ ("" for the root itself)
+    std::string relative;  // the host path below fs/ ("" for the root itself)
     std::string leaf;      // host name of the last component ("" for the root)
     bool exists = false;        // the whole path exists inside the device
     bool parentExists = false;  // the folder that holds (or would hold) it exists
@@ -34,6 +33,8 @@ struct DeviceLocation {
 // ERROR_INVALID_NAME (no device path), ERROR_FILENAME_EXCED_RANGE (260
 // characters or more), ERROR_ACCESS_DENIED (it leads outside the device).
 DWORD LocateDevicePath(const WCHAR* devicePath, DeviceLocation* location);
+// The full host path of a location, as ResolveDevicePath gives it.
+std::string HostPathOf(const DeviceLocation& location);
 
 // LocateDevicePath that may answer from a folder listing of the last second
 // (files/status_cache.h). For describing files only, never for acting on them.

@@ -58,8 +58,8 @@ void WatchChild(pid_t pid, std::shared_ptr<ChildState> state) {
 bool FindOnDevice(const std::u16string& path, std::string* hostPath, std::u16string* devicePath) {
     DeviceLocation location;
     if (LocateDevicePath(path.c_str(), &location) != 0 || !location.exists) return false;
-    *hostPath = location.host;
-    DevicePathFromHost(location.host, devicePath);
+    *hostPath = HostPathOf(location);
+    DevicePathFromHost(*hostPath, devicePath);
     return true;
 }
 
@@ -141,7 +141,7 @@ bool StartProgram(const std::string& hostPath, const std::u16string& devicePath,
             SetLastError(ERROR_PATH_NOT_FOUND);
             return false;
         }
-        directory = location.host;
+        directory = HostPathOf(location);
         posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
     }
     std::vector<char*> argp, envp;
