@@ -79,7 +79,8 @@ size_t PlainRun(const Char* text, size_t size) {
 std::u16string DeviceNameFromHost(std::string_view hostName) {
     size_t plain = PlainRun(hostName.data(), hostName.size());
     std::u16string out(plain, u'\0');
-    for (size_t k = 0; k < plain; ++k) out[k] = char16_t(hostName[k]);
+    char16_t* to = out.data();
+    for (size_t k = 0; k < plain; ++k) to[k] = char16_t((unsigned char)hostName[k]);
     if (plain == hostName.size()) return out;
     out.reserve(hostName.size());
     for (size_t i = plain; i < hostName.size();) {
@@ -101,7 +102,8 @@ bool AppendHostName(std::u16string_view name, std::string* out) {
     size_t plain = PlainRun(name.data(), name.size());
     size_t at = out->size();
     out->resize(at + plain);
-    for (size_t k = 0; k < plain; ++k) (*out)[at + k] = char(name[k]);
+    char* to = out->data() + at;
+    for (size_t k = 0; k < plain; ++k) to[k] = char(name[k]);
     for (size_t i = plain; i < name.size(); ++i) {
         char16_t c = name[i];
         if (c < 0x80 && c != 0) {

@@ -15,10 +15,12 @@ bool WriteDeviceFile(const WCHAR* path, const std::string& content) {
 }
 
 std::u16string LowerExtension(const std::u16string& name) {
-    std::u16string leaf = FileNamePart(name);
+    std::u16string_view leaf = name;
+    size_t cut = leaf.find_last_of(u"\\/");
+    if (cut != std::u16string_view::npos) leaf.remove_prefix(cut + 1);
     size_t dot = leaf.rfind(u'.');
-    if (dot == std::u16string::npos || dot == 0) return {};
-    std::u16string ext = leaf.substr(dot);
+    if (dot == std::u16string_view::npos || dot == 0) return {};
+    std::u16string ext(leaf.substr(dot));
     for (auto& c : ext) {
         if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
     }

@@ -21,21 +21,29 @@
 
 namespace {
 
-void PrintListing(const MenuListing* listing, int depth) {
-    std::string indent(size_t(depth) * 2, ' ');
+// `line` is a buffer reused from line to line: a large tree prints without
+// making each line anew.
+void PrintListing(const MenuListing* listing, int depth, std::string& line) {
+    size_t indent = size_t(depth) * 2;
     if (!listing) {
-        printf("%s(no listing: out of memory)\n", indent.c_str());
+        line.assign(indent, ' ');
+        line += "(no listing: out of memory)\n";
+        fputs(line.c_str(), stdout);
         return;
     }
     for (DWORD i = 0; i < listing->count; ++i) {
         const MenuEntry& entry = listing->entries[i];
-        std::string id = (entry.flags & MEF_FOLDER) ? "-"
-                         : entry.commandId == IDM_NONE ? "none"
-                                                       : std::to_string(entry.commandId);
-        const char* flags = (entry.flags & MEF_FOLDERSHORTCUT) ? "FS" : (entry.flags & MEF_FOLDER) ? "F" : "-";
-        printf("%s%s\t%s\t%s\t%s\n", indent.c_str(), id.c_str(), flags, ToUtf8(entry.displayName).c_str(),
-               ToUtf8(entry.fileName).c_str());
-        if (entry.flags & MEF_FOLDER) PrintListing(entry.children, depth + 1);
+        line.assign(indent, ' ');
+        if (entry.flags & MEF_FOLDER) line += '-';
+        else if (entry.commandId == IDM_NONE) line += "none";
+        else line += std::to_string(entry.commandId);
+        line += (entry.flags & MEF_FOLDERSHORTCUT) ? "\tFS\t" : (entry.flags & MEF_FOLDER) ? "\tF\t" : "\t-\t";
+        line += ToUtf8(entry.displayName);
+        line += '\t';
+        line += ToUtf8(entry.fileName);
+        line += '\n';
+        fwrite(line.data(), 1, line.size(), stdout);
+        if (entry.flags & MEF_FOLDER) PrintListing(entry.children, depth + 1, line);
     }
 }
 
@@ -68,7 +76,8 @@ int main(int argc, char** argv) {
     std::u16string folder = argc == 2 ? FromUtf8(argv[1]) : DeviceMenuFolder();
     DWORD counter = IDM_FIRSTITEM;
     MenuListing* tree = ScanMenuFolder(folder.c_str(), counter, nullptr, TRUE);
-    PrintListing(tree, 0);
+    std::string line;
+    PrintListing(tree, 0, line);
     FreeMenuListing(tree);
     return tree ? 0 : 1;
 }
