@@ -59,14 +59,14 @@ bool LeadsToAnAncestor(const std::string& relative, const struct stat& target) {
 
 // The entry's status: from a listing of the last second when the entry is
 // still the same file (its inode), else from the host.
-bool ReadStatus(int dirFd, const std::string& relative, const std::string& name, ino_t inode, unsigned char type,
+bool ReadStatus(int dirFd, const std::string& relative, const char* name, ino_t inode, unsigned char type,
                 RecentStatus* out) {
     // An inode number can be reused at once, so the kind of file must agree too.
     if (FindRecentStatus(relative, out) && out->status.st_ino == inode &&
         (type == DT_UNKNOWN || mode_t(DTTOIF(type)) == (out->status.st_mode & S_IFMT)))
         return true;
     struct statx sx;
-    if (statx(dirFd, name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return false;
+    if (statx(dirFd, name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return false;
     struct stat& st = out->status;
     st = {};
     if (S_ISLNK(sx.stx_mode)) {
@@ -96,18 +96,23 @@ bool ReadStatus(int dirFd, const std::string& relative, const std::string& name,
     return true;
 }
 
-bool ReadEntry(int dirFd, const std::string& folder, const std::string& name, ino_t inode, unsigned char type,
-               FoundEntry* out) {
+// `relative` is the caller's buffer for the entry's path below fs/, reused
+// from entry to entry.
+bool ReadEntry(int dirFd, const std::string& folder, const char* name, ino_t inode, unsigned char type,
+               std::string* relative, FoundEntry* out) {
     std::u16string deviceName = DeviceNameFromHost(name);
     if (deviceName.size() >= MAX_PATH) return false;
+    relative->assign(folder);
+    if (!folder.empty()) relative->push_back('/');
+    relative->append(name);
     RecentStatus recent;
-    if (!ReadStatus(dirFd, folder.empty() ? name : folder + "/" + name, name, inode, type, &recent)) return false;
+    if (!ReadStatus(dirFd, *relative, name, inode, type, &recent)) return false;
     const struct stat& st = recent.status;
     out->bornSec = recent.born.tv_sec;
     out->bornNsec = recent.born.tv_nsec;
     out->changed = st.st_ctim;
     out->inode = st.st_ino;
-    out->hostName = name;
+    out->hostName.assign(name);
 
     WIN32_FIND_DATAW& data = out->data;
     data = WIN32_FIND_DATAW{};
@@ -158,16 +163,20 @@ extern "C" HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
     auto* search = new FindObject;
     search->entries.reserve(32);  // a menu's folder, without growing step by step
     alignas(8) char buffer[32768];
+    std::string relative;  // of each entry in turn, in one buffer
     long got;
     while ((got = syscall(SYS_getdents64, fd, buffer, sizeof buffer)) > 0) {
         for (long at = 0; at < got;) {
             auto* entry = reinterpret_cast<dirent64*>(buffer + at);
             at += entry->d_reclen;
-            std::string name = entry->d_name;
+            std::string_view name = entry->d_name;
             if (name == "." || name == "..") continue;
             if (!everything && !MatchesPattern(FoldDeviceName(DeviceNameFromHost(name)), foldedPattern)) continue;
-            FoundEntry found;
-            if (ReadEntry(fd, folder.relative, name, entry->d_ino, entry->d_type, &found)) search->entries.push_back(std::move(found));
+            // Filled in place: an entry is large.
+            search->entries.emplace_back();
+            if (!ReadEntry(fd, folder.relative, entry->d_name, entry->d_ino, entry->d_type, &relative,
+                           &search->entries.back()))
+                search->entries.pop_back();
         }
     }
     close(fd);
