@@ -5,10 +5,13 @@
 
 namespace {
 
-bool IsValidUtf8(std::string_view text) {
-    bool ascii = true;  // most shortcuts: nothing to decode twice
+bool IsAscii(std::string_view text) {
+    bool ascii = true;
     for (unsigned char c : text) ascii = ascii && c < 0x80;
-    if (ascii) return true;
+    return ascii;
+}
+
+bool IsValidUtf8(std::string_view text) {
     std::u16string decoded = FromUtf8(text);
     return ToUtf8(decoded) == text;
 }
@@ -22,6 +25,8 @@ std::u16string DecodeText(const std::string& content) {
     }
     std::string_view text = content;
     if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.remove_prefix(3);
+    // Most shortcuts are plain ASCII: each byte is its character.
+    if (IsAscii(text)) return std::u16string(text.begin(), text.end());
     if (IsValidUtf8(text)) return FromUtf8(text);
     std::u16string out;
     for (unsigned char c : text) out.push_back(char16_t(c));
@@ -40,8 +45,8 @@ bool ParseShortcut(const std::string& content, std::u16string* target) {
     while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') ++i;
     if (i == digits || i >= text.size() || text[i] != u'#') return false;
     size_t start = i + 1;
-    size_t end = text.find_first_of(u"\r\n", start);
-    if (end == std::u16string::npos) end = text.size();
+    size_t end = start;
+    while (end < text.size() && text[end] != u'\r' && text[end] != u'\n') ++end;
     if (end == start) return false;
     target->assign(text, start, end - start);
     return true;
