@@ -5,6 +5,8 @@
 // one that gains it (WA_ACTIVE) with WM_ACTIVATE, whichever processes they
 // belong to. A window that loses activation gives up the keyboard and gets
 // it back where it was when it is activated again.
+#include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "device.h"
@@ -55,32 +57,48 @@ void Tell(HWND hwnd, bool active, HWND other, StackingQuestion* asked = nullptr)
     }
 }
 
-}  // namespace
+const char kForeground[] = "_DEVICE_FOREGROUND";
 
-void ApplyActivation(HWND hwnd, bool active, HWND other) {
-    WindowRecord* w = LocalWindow(hwnd);
-    if (!w || w->destroying) return;
-    // A request that a later change of the foreground overtook is stale:
-    // only the foreground window takes activation, and it does not let go.
-    if (active != (GetForegroundWindow() == hwnd)) return;
-    active ? Take(w, other) : LetGo(w, other);
-    DrvFlush();
+HWND ForegroundFrom(DrvQuestion question) {
+    std::vector<uint32_t> v;
+    if (!DrvTakeNumbers(question, &v) || v.empty()) return nullptr;
+    return IsWindow(ToHwnd(v[0])) ? ToHwnd(v[0]) : nullptr;
 }
 
-void ForgetSavedFocus(HWND hwnd) { SavedFocus().erase(hwnd); }
-
-extern "C" BOOL SetForegroundWindow(HWND hwnd) {
-    if (!IsWindow(hwnd)) return FALSE;
-    hwnd = TopLevelWindowOf(hwnd);
-    // Raising a window of this process needs a look at the stacking: asked
-    // before the foreground is read, both come back with one wait.
+// A tap mostly brings a window to the front. What that needs of the server
+// (the foreground and a look at the stacking of the screen) is asked as the
+// tap comes in, and its answers come back while the program handles it:
+// they are the server's as of the tap's handling. Only the first
+// SetForegroundWindow after the tap uses them, before this process waits for
+// events again, and only if it has restacked no window since.
+struct AskedOnTap {
+    uint64_t stackingChanges = 0;
+    std::optional<DrvQuestion> foreground;
     StackingQuestion stacking;
-    if (WindowRecord* own = LocalWindow(hwnd)) AskStacking(own, &stacking);
-    HWND previous = GetForegroundWindow();
-    DrvSetNumbers(DrvScreenWindow(), "_DEVICE_FOREGROUND", {ToXId(hwnd)});
+    ~AskedOnTap() {
+        if (foreground) DrvDropAnswer(*foreground);
+    }
+};
+
+std::unique_ptr<AskedOnTap>& OnTap() {
+    static std::unique_ptr<AskedOnTap> asked;
+    return asked;
+}
+
+// The answers asked on the tap if they still hold, else null.
+std::unique_ptr<AskedOnTap> TakeAskedOnTap() {
+    std::unique_ptr<AskedOnTap> asked = std::move(OnTap());
+    if (asked && asked->stackingChanges != DrvStackingChanges()) asked.reset();
+    return asked;
+}
+
+// Makes the window the foreground one in place of `previous`, raising it
+// with the look at the stacking asked ahead.
+BOOL MakeForeground(HWND hwnd, HWND previous, StackingQuestion* asked) {
+    DrvSetNumbers(DrvScreenWindow(), kForeground, {ToXId(hwnd)});
     // A window of this process that lets go runs the program's code, which
     // may restack windows: the look asked before it no longer holds.
-    StackingQuestion* asked = previous && previous != hwnd && LocalWindow(previous) ? nullptr : &stacking;
+    if (previous && previous != hwnd && LocalWindow(previous)) asked = nullptr;
     if (previous && previous != hwnd) Tell(previous, false, hwnd);
     if (!LocalWindow(hwnd)) {
         // Above the others and with the keyboard at once, even if its
@@ -100,11 +118,51 @@ extern "C" BOOL SetForegroundWindow(HWND hwnd) {
     return TRUE;
 }
 
+}  // namespace
+
+void ApplyActivation(HWND hwnd, bool active, HWND other) {
+    WindowRecord* w = LocalWindow(hwnd);
+    if (!w || w->destroying) return;
+    // A request that a later change of the foreground overtook is stale:
+    // only the foreground window takes activation, and it does not let go.
+    if (active != (GetForegroundWindow() == hwnd)) return;
+    active ? Take(w, other) : LetGo(w, other);
+    DrvFlush();
+}
+
+void ForgetSavedFocus(HWND hwnd) { SavedFocus().erase(hwnd); }
+
+void AskAheadOnTap() {
+    if (!GweReady()) return;
+    auto asked = std::make_unique<AskedOnTap>();
+    asked->stackingChanges = DrvStackingChanges();
+    AskStacking(DrvScreenWindow(), &asked->stacking);
+    asked->foreground = DrvAskNumbers(DrvScreenWindow(), kForeground);
+    DrvSendQuestions();
+    OnTap() = std::move(asked);
+}
+
+void DropAskedOnTap() { OnTap().reset(); }
+
+extern "C" BOOL SetForegroundWindow(HWND hwnd) {
+    if (!IsWindow(hwnd)) return FALSE;
+    hwnd = TopLevelWindowOf(hwnd);
+    if (std::unique_ptr<AskedOnTap> tap = TakeAskedOnTap()) {
+        const DrvQuestion foreground = *tap->foreground;
+        tap->foreground.reset();
+        return MakeForeground(hwnd, ForegroundFrom(foreground), &tap->stacking);
+    }
+    // Raising a window of this process needs a look at the stacking: asked
+    // before the foreground is read, both come back with one wait.
+    StackingQuestion stacking;
+    if (WindowRecord* own = LocalWindow(hwnd); own && !(own->exStyle & WS_EX_TOPMOST))
+        AskStacking(DrvScreenWindow(), &stacking);
+    return MakeForeground(hwnd, GetForegroundWindow(), &stacking);
+}
+
 extern "C" HWND GetForegroundWindow(void) {
     if (!GweReady()) return nullptr;
-    std::vector<uint32_t> v;
-    if (!DrvGetNumbers(DrvScreenWindow(), "_DEVICE_FOREGROUND", &v) || v.empty()) return nullptr;
-    return IsWindow(ToHwnd(v[0])) ? ToHwnd(v[0]) : nullptr;
+    return ForegroundFrom(DrvAskNumbers(DrvScreenWindow(), kForeground));
 }
 
 extern "C" HWND SetActiveWindow(HWND hwnd) {

@@ -18,3 +18,10 @@ constexpr uint32_t kActivationMessage = 0x00010006;
 void ApplyActivation(HWND hwnd, bool active, HWND other);
 // A destroyed window's record of where its keyboard was goes with it.
 void ForgetSavedFocus(HWND hwnd);
+
+// A tap on a window of this process: what making a window the foreground
+// needs of the server is asked at once (see SetForegroundWindow).
+void AskAheadOnTap();
+// The process waits for events again: what was asked on the tap is of no
+// more use.
+void DropAskedOnTap();

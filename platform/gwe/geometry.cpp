@@ -90,15 +90,14 @@ StackingQuestion::~StackingQuestion() {
         if (entry.second) DrvDropAnswer(*entry.second);
 }
 
-void AskStacking(const WindowRecord* w, StackingQuestion* asked) {
-    if (w->exStyle & WS_EX_TOPMOST) return;  // a topmost window goes to the top without a look
-    asked->parent = XParentOfWindow(w->id);
-    asked->siblings = DrvAskChildren(asked->parent);
-    if (asked->parent != DrvScreenWindow()) return;
+void AskStacking(XId parent, StackingQuestion* asked) {
+    asked->parent = parent;
+    asked->siblings = DrvAskChildren(parent);
+    if (parent != DrvScreenWindow()) return;
     const size_t kMost = 8;  // a few windows of the top, not a whole crowded screen's
     for (XId id : LastLookedAt()) {
         if (asked->infos.size() == kMost) break;
-        if (id != w->id && !LocalWindow(ToHwnd(id))) asked->infos.emplace_back(id, AskWindowInfo(id));
+        if (!LocalWindow(ToHwnd(id))) asked->infos.emplace_back(id, AskWindowInfo(id));
     }
 }
 

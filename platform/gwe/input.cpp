@@ -86,6 +86,7 @@ void HandleDriverEvent(const DrvEvent& e) {
             QueueMessage({ToHwnd(e.window), e.message, WPARAM(e.wParam), LPARAM(int32_t(e.lParam)), GetTickCount(), {}});
         break;
     case kDrvButtonDown:
+        AskAheadOnTap();
         In().stylusDown = true;
         PointerMessage(e, WM_LBUTTONDOWN);
         break;

@@ -11,6 +11,7 @@
 #include <deque>
 
 #include "device.h"
+#include "gwe/activation.h"
 #include "gwe/window.h"
 #include "kernel/idle_release.h"
 #include "x11/driver.h"
@@ -90,6 +91,7 @@ int WaitTimeout() {
 }
 
 void Wait() {
+    DropAskedOnTap();
     DrvFlush();
     // Looking for paint may have asked the server and read events with the answer.
     if (DrvEventsQueued()) return;

@@ -121,7 +121,8 @@ struct StackingQuestion {
     StackingQuestion& operator=(const StackingQuestion&) = delete;
     ~StackingQuestion();
 };
-void AskStacking(const WindowRecord* record, StackingQuestion* asked);
+// Asks about the children of `parent` (the screen for a top-level window).
+void AskStacking(XId parent, StackingQuestion* asked);
 
 // To the top of its siblings, but under the topmost ones (of any process)
 // unless it is topmost itself; with the answers asked ahead, if any.

@@ -128,13 +128,17 @@ XId DrvCreateWindow(XId parent, int x, int y, int width, int height) {
     attrs.override_redirect = True;  // device windows are never framed by a desktop's manager
     attrs.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
                        KeyReleaseMask | StructureNotifyMask;
+    ++g_drv.stackingChanges;
     Window w = XCreateWindow(g_drv.dpy, parent, x * s, y * s, std::max(1, width * s), std::max(1, height * s), 0,
                              CopyFromParent, InputOutput, CopyFromParent,
                              CWBackPixmap | CWOverrideRedirect | CWEventMask, &attrs);
     return XId(w);
 }
 
-void DrvDestroyWindow(XId window) { XDestroyWindow(g_drv.dpy, window); }
+void DrvDestroyWindow(XId window) {
+    ++g_drv.stackingChanges;
+    XDestroyWindow(g_drv.dpy, window);
+}
 
 void DrvMoveResize(XId window, int x, int y, int width, int height) {
     const int s = g_drv.scale;
@@ -148,15 +152,25 @@ void DrvShow(XId window, bool show) {
         XUnmapWindow(g_drv.dpy, window);
 }
 
-void DrvRaise(XId window) { XRaiseWindow(g_drv.dpy, window); }
-void DrvLower(XId window) { XLowerWindow(g_drv.dpy, window); }
+void DrvRaise(XId window) {
+    ++g_drv.stackingChanges;
+    XRaiseWindow(g_drv.dpy, window);
+}
+
+void DrvLower(XId window) {
+    ++g_drv.stackingChanges;
+    XLowerWindow(g_drv.dpy, window);
+}
 
 void DrvPlaceBelow(XId window, XId sibling) {
     XWindowChanges changes = {};
     changes.sibling = sibling;
     changes.stack_mode = Below;
+    ++g_drv.stackingChanges;
     XConfigureWindow(g_drv.dpy, window, CWSibling | CWStackMode, &changes);
 }
+
+uint64_t DrvStackingChanges() { return g_drv.stackingChanges; }
 
 // A window that is not viewable cannot take the focus: the server refuses
 // the request with an error that the error handler lets pass.

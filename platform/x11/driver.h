@@ -32,6 +32,10 @@ void DrvRaise(XId window);
 void DrvLower(XId window);
 // Puts the window right under a sibling in the stacking order.
 void DrvPlaceBelow(XId window, XId sibling);
+// How many requests this process has made that change which windows there
+// are or their stacking order: an answer about the stacking asked before
+// the last of them is out of date.
+uint64_t DrvStackingChanges();
 void DrvSetInputFocus(XId window);
 bool DrvWindowExists(XId window);
 // Children of a window, bottom of the stacking order first.
@@ -53,6 +57,8 @@ DrvQuestion DrvAskNumbers(XId window, const char* name);
 bool DrvTakeChildren(DrvQuestion question, std::vector<XId>* children);
 bool DrvTakeNumbers(DrvQuestion question, std::vector<uint32_t>* values);
 void DrvDropAnswer(DrvQuestion question);
+// Sends the questions asked so far without waiting for their answers.
+void DrvSendQuestions();
 
 // Properties of device windows: text (UTF-8) and lists of 32-bit numbers.
 void DrvSetText(XId window, const char* name, const std::string& value);

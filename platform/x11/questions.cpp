@@ -60,3 +60,5 @@ bool DrvTakeNumbers(DrvQuestion question, std::vector<uint32_t>* values) {
 }
 
 void DrvDropAnswer(DrvQuestion question) { xcb_discard_reply(Connection(), question.sequence); }
+
+void DrvSendQuestions() { xcb_flush(Connection()); }

@@ -35,9 +35,11 @@ Clipboard& Board() {
 // takes no input, it only holds the selection.
 Window ClipboardWindow() {
     Clipboard& b = Board();
-    if (!b.window && DrvOpen())
+    if (!b.window && DrvOpen()) {
+        ++g_drv.stackingChanges;  // a sibling of the windows on a root screen
         b.window = XCreateWindow(g_drv.dpy, g_drv.root, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent,
                                  0, nullptr);
+    }
     return b.window;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <X11/Xlib.h>
+#include <stdint.h>
 
 struct DriverState {
     Display* dpy = nullptr;
@@ -14,6 +15,7 @@ struct DriverState {
     int screenHeight = 0;
     GC gc = nullptr;
     int lastError = 0;
+    uint64_t stackingChanges = 0;
     // The device shell's frame on the desktop and its button strip.
     Window frame = 0;
     Window strip = 0;

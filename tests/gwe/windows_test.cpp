@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "gwe/screen_tools.h"
 #include "gwe/system_classes.h"
 #include "window_fixture.h"
-#include "gwe/screen_tools.h"
 
 TEST_F(WindowTest, ClassNamesIgnoreLetterCase) {
     WNDCLASSW wc = {};
@@ -234,6 +234,43 @@ TEST_F(WindowTest, TopmostWindowsStayAboveOthers) {
     // A window made topmost goes over it.
     SetWindowPos(later, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), later);
+}
+
+// A tap that brings its window to the front does so with what the server
+// was asked as the tap came in, unless a window was restacked in between:
+// then the stacking is as it is when the window is raised.
+TEST_F(WindowTest, ATappedWindowComesToTheFrontOverWhatWasRestackedMeanwhile) {
+    static HWND bar;
+    static bool tapped;
+    tapped = false;
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (message != WM_LBUTTONDOWN) return DefWindowProcW(hwnd, message, wParam, lParam);
+        // The topmost bar goes to the bottom, then the window to the front.
+        SetWindowPos(bar, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        SetForegroundWindow(hwnd);
+        tapped = true;
+        return 0;
+    };
+    wc.lpszClassName = u"TapToFront";
+    ASSERT_NE(RegisterClassW(&wc), 0);
+    HWND tappedWindow = CreateWindowExW(0, u"TapToFront", u"", WS_POPUP | WS_VISIBLE, 0, 100, 100, 50, nullptr,
+                                        nullptr, nullptr, nullptr);
+    ASSERT_TRUE(SetForegroundWindow(tappedWindow));  // and the tap keeps it so
+    HWND other = Make(u"other", WS_POPUP | WS_VISIBLE, nullptr, 150, 100, 50, 50);
+    bar = CreateWindowExW(WS_EX_TOPMOST, kRecordingClass, u"bar", WS_POPUP | WS_VISIBLE, 0, 0, 240, 26, nullptr,
+                          nullptr, nullptr, nullptr);
+    Drain();
+    ASSERT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), bar);
+    ASSERT_EQ(GetWindow(bar, GW_HWNDNEXT), other);
+    ASSERT_EQ(GetWindow(other, GW_HWNDNEXT), tappedWindow);
+    TapScreen(10, 120, true);
+    TapScreen(10, 120, false);
+    MSG msg;
+    while (!tapped && GetMessageW(&msg, nullptr, 0, 0)) DispatchMessageW(&msg);
+    // Under the bar as it was, the window would have gone to the bottom.
+    EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), tappedWindow);
+    EXPECT_EQ(GetWindow(tappedWindow, GW_HWNDNEXT), other);
 }
 
 TEST_F(WindowTest, StrayHandlesNameNoWindow) {
