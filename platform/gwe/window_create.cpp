@@ -7,6 +7,7 @@
 
 #include "device.h"
 #include "gwe/activation.h"
+#include "gwe/request_batch.h"
 #include "gwe/window.h"
 #include "kernel/entry_guard.h"
 #include "x11/driver.h"
@@ -87,6 +88,7 @@ WindowRecord* MakeWindow(WindowClass* cls, DWORD exStyle, LPCWSTR windowName, DW
     w->id = DrvCreateWindow((style & WS_CHILD) ? ToXId(parent) : DrvScreenWindow(), x, y, width, height);
     if (!w->id) throw std::bad_alloc();
     try {
+        RequestBatch batch;  // the new window and its identity reach the others together
         AddLocalWindow(w.get());
         PublishWindowText(w.get());
         PublishWindowInfo(w.get());

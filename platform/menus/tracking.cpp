@@ -4,6 +4,7 @@
 // the menu instead. After every message the menus of the open levels are
 // looked up again, so a menu destroyed from inside the loop ends the
 // tracking (or closes its level) without ever being touched.
+#include "gwe/request_batch.h"
 #include "menus/menu_mode.h"
 #include "menus/tracking_state.h"
 
@@ -53,12 +54,17 @@ bool OpenLevel(Tracking& tracking, HMENU menu, int x, int y, UINT flags, const R
     if (!MeasureLevel(tracking, level)) return false;
     PlaceLevel(level, x, y, flags, parentItem);
     const RECT& r = level.screen;
-    level.window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, PopupClassName, u"", WS_POPUP, r.left, r.top,
-                                   r.right - r.left, r.bottom - r.top, nullptr, nullptr, nullptr, nullptr);
-    if (!level.window) return false;
-    tracking.levels.push_back(level);
-    SetWindowPos(level.window, HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                 SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    {
+        // Only the menu's own procedure runs while its window is made and
+        // shown: that goes to the server in one piece.
+        RequestBatch batch;
+        level.window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, PopupClassName, u"", WS_POPUP, r.left,
+                                       r.top, r.right - r.left, r.bottom - r.top, nullptr, nullptr, nullptr, nullptr);
+        if (!level.window) return false;
+        tracking.levels.push_back(level);
+        SetWindowPos(level.window, HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    }
     UpdateWindow(level.window);
     return true;
 }

@@ -388,7 +388,20 @@ void DrvGrabPointer(XId window) {
 void DrvUngrabPointer() { XUngrabPointer(g_drv.dpy, CurrentTime); }
 
 void DrvFlush() {
-    if (g_drv.dpy) XFlush(g_drv.dpy);
+    if (!g_drv.dpy) return;
+    if (g_drv.flushHolds) {
+        g_drv.flushHeld = true;
+        return;
+    }
+    XFlush(g_drv.dpy);
+}
+
+void DrvHoldFlushes() { ++g_drv.flushHolds; }
+
+void DrvReleaseFlushes() {
+    if (--g_drv.flushHolds > 0 || !g_drv.flushHeld) return;
+    g_drv.flushHeld = false;
+    DrvFlush();
 }
 
 void DrvSync() {

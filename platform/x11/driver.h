@@ -129,6 +129,10 @@ bool DrvNextEvent(DrvEvent* event);
 // wake no poll() on the connection.
 bool DrvEventsQueued();
 void DrvFlush();
+// While held, DrvFlush sends nothing: what was asked goes out in one piece
+// when the last hold is let go. Waiting for an answer sends it all anyway.
+void DrvHoldFlushes();
+void DrvReleaseFlushes();
 // Waits until the server has carried out every request so far.
 void DrvSync();
 

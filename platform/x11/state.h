@@ -16,6 +16,8 @@ struct DriverState {
     GC gc = nullptr;
     int lastError = 0;
     uint64_t stackingChanges = 0;
+    int flushHolds = 0;
+    bool flushHeld = false;
     // The device shell's frame on the desktop and its button strip.
     Window frame = 0;
     Window strip = 0;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "gwe/request_batch.h"
 #include "screen_fixture.h"
 
 TEST_F(ScreenTest, TwoProcessesFindEachOtherByClassAndPost) {
@@ -147,4 +148,24 @@ TEST_F(ScreenTest, CaptureTakesTapsOnAnotherProcessWindow) {
     EXPECT_EQ(GET_X_LPARAM(where), 120);
     EXPECT_EQ(GET_Y_LPARAM(where), 10 - 100);  // above the popup: a tap outside it
     ReleaseCapture();
+}
+
+// Window calls made in one piece reach the server when the piece ends, not
+// at this process's next wait: another process sees the window at once.
+TEST_F(ScreenTest, ABatchOfWindowCallsIsSeenByOthersAsSoonAsItEnds) {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = u"Batched";
+    ASSERT_NE(RegisterClassW(&wc), 0);
+    {
+        RequestBatch batch;
+        HWND hwnd = CreateWindowExW(WS_EX_TOPMOST, u"Batched", u"made in one piece", WS_POPUP, 10, 10, 50, 50,
+                                    nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(hwnd, nullptr);
+        SetWindowPos(hwnd, HWND_TOPMOST, 10, 10, 50, 50, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    }
+    // No wait for events in between: the listing comes from another process.
+    const std::string listing = Devctl({"windows"});
+    EXPECT_NE(listing.find("Batched"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("made in one piece"), std::string::npos) << listing;
 }
