@@ -1,8 +1,9 @@
 // The pages of the program's libraries that nothing writes (their symbol and
-// relocation tables, code, constant data) are let go of when the start-up is
-// over: loading the libraries and starting the program touch much of them
-// once, and a resident program would otherwise keep all of it mapped for
-// good. What is still needed comes back from the file at its next use.
+// relocation tables, code, constant data) are let go of after loading, after
+// each piece of start-up work and when the start-up is over: all of that
+// touches much of them once, and a resident program would otherwise keep it
+// mapped for good. What is still needed comes back from the file at its
+// next use.
 #include "kernel/library_pages.h"
 
 #include <elf.h>
@@ -31,9 +32,11 @@ bool HasTextRelocations(const dl_phdr_info* info) {
     return false;
 }
 
-int DropReadOnlySegments(dl_phdr_info* info, size_t, void*) {
+int DropReadOnlySegments(dl_phdr_info* info, size_t, void* prefixOrNull) {
     // Only objects loaded from a file, not the kernel's page of code.
     if (!info->dlpi_name || !strchr(info->dlpi_name, '/') || HasTextRelocations(info)) return 0;
+    const char* prefix = static_cast<const char*>(prefixOrNull);
+    if (prefix && strncmp(strrchr(info->dlpi_name, '/') + 1, prefix, strlen(prefix)) != 0) return 0;
     const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
     for (int i = 0; i < info->dlpi_phnum; ++i) {
         const ElfW(Phdr)& ph = info->dlpi_phdr[i];
@@ -63,11 +66,11 @@ bool Traced() {
 
 }  // namespace
 
-void ReleaseLibraryPages() {
-    if (!Traced()) dl_iterate_phdr(DropReadOnlySegments, nullptr);
+void ReleaseLibraryPages(const char* prefix) {
+    if (!Traced()) dl_iterate_phdr(DropReadOnlySegments, const_cast<char*>(prefix));
 }
 
 void ReleaseStartUpPages() {
     static std::once_flag once;
-    std::call_once(once, ReleaseLibraryPages);
+    std::call_once(once, [] { ReleaseLibraryPages(); });
 }

@@ -2,9 +2,10 @@
 #pragma once
 
 // Lets go of the pages of every loaded library's segments that nothing
-// writes; they come back from their files when they are next read. Not
-// while a debugger is attached (its breakpoints lie in those pages).
-void ReleaseLibraryPages();
+// writes (or only of the libraries whose file name starts with `prefix`);
+// they come back from their files when they are next read. Not while a
+// debugger is attached (its breakpoints lie in those pages).
+void ReleaseLibraryPages(const char* prefix = nullptr);
 // The same, once per process: when the start-up is over (the first sleep of
 // the message loop).
 void ReleaseStartUpPages();

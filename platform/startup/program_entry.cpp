@@ -80,10 +80,17 @@ int main(int argc, char** argv) {
     // comes sooner waits for it. Each is made once, under its own lock, and
     // only read afterwards, so the thread may still be running when the
     // program ends.
+    // Opening the collators and reading fontconfig's files run much of ICU's
+    // and fontconfig's code once: those pages go as soon as each is done
+    // (comparisons and font matches fetch back what they use), so that they
+    // never add to what the rest of the start-up keeps.
     std::thread([] {
         PrepareWordSort();
+        ReleaseLibraryPages("libicu");
         PrepareSystemImageList();
         PrepareFonts();
+        ReleaseLibraryPages("libfontconfig");
+        ReleaseLibraryPages("libexpat");
     }).detach();
     const unsigned char* begin = orbilo_program_resources;
     const unsigned char* end = orbilo_program_resources_end;

@@ -15,9 +15,9 @@ namespace {
 
 class LibraryPagesTest : public DeviceTest {};
 
-// kB resident in the mappings of the platform's library that are not
-// writable, from this process's own memory map.
-long ResidentReadOnlyPlatformKb() {
+// kB resident in the mappings of a library that are not writable, from this
+// process's own memory map.
+long ResidentReadOnlyKb(const std::string& library) {
     std::ifstream smaps("/proc/self/smaps");
     std::string line;
     bool inside = false;
@@ -27,7 +27,7 @@ long ResidentReadOnlyPlatformKb() {
         std::string first, perms;
         fields >> first >> perms;
         if (first.find('-') != std::string::npos && perms.size() == 4) {
-            inside = perms[1] != 'w' && line.find("libdevice.so") != std::string::npos;
+            inside = perms[1] != 'w' && line.find("/" + library) != std::string::npos;
         } else if (inside && first == "Rss:") {
             long value = 0;
             fields.str(line.substr(4));
@@ -62,10 +62,16 @@ TEST_F(LibraryPagesTest, PagesLeaveAndTheLibrariesStillWork) {
     const int order = lstrcmpW(u"co-op", u"Co-Op");
     ASSERT_LT(order, 0);
 
-    const long before = ResidentReadOnlyPlatformKb();
-    ReleaseLibraryPages();
-    const long after = ResidentReadOnlyPlatformKb();
+    // A name lets go of that library only; none lets go of them all.
+    const long sqliteBefore = ResidentReadOnlyKb("libsqlite3");
+    const long before = ResidentReadOnlyKb("libdevice.so");
+    ASSERT_GT(sqliteBefore, 0);
     ASSERT_GT(before, 0);
+    ReleaseLibraryPages("libsqlite");
+    EXPECT_LE(ResidentReadOnlyKb("libsqlite3") * 4, sqliteBefore);
+    EXPECT_GE(ResidentReadOnlyKb("libdevice.so"), before);
+    ReleaseLibraryPages();
+    const long after = ResidentReadOnlyKb("libdevice.so");
     EXPECT_LE(after * 4, before) << "before " << before << " kB, after " << after << " kB";
 
     // The open connection, the collators and the relocated tables are all
@@ -77,7 +83,7 @@ TEST_F(LibraryPagesTest, PagesLeaveAndTheLibrariesStillWork) {
     EXPECT_EQ(lstrcmpW(u"co-op", u"Co-Op"), order);
     EXPECT_LT(lstrcmpW(u"ecole", u"\u00e9cole"), 0);
     RegCloseKey(key);
-    EXPECT_GT(ResidentReadOnlyPlatformKb(), after);
+    EXPECT_GT(ResidentReadOnlyKb("libdevice.so"), after);
 }
 
 }  // namespace
