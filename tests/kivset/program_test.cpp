@@ -131,6 +131,9 @@ TEST_F(SettingsProgram, APathCopiedOnTheHostPastesIntoTheFolderBoxAndBack) {
         box = FindDescendant(sheet, u"EDIT");
         return check && box;
     }));
+    // A tap lands only on a box that is on the screen: the sheet is shown
+    // (and takes the foreground) a moment after its pages are made.
+    ASSERT_TRUE(WaitFor(5000, [&] { return GetForegroundWindow() == sheet && IsWindowVisible(check); }));
     TapCentre(check);
     ASSERT_TRUE(WaitFor(5000, [&] { return IsWindowEnabled(box) != FALSE; }));
     TapCentre(box);
