@@ -14,20 +14,29 @@ bool WriteDeviceFile(const WCHAR* path, const std::string& content) {
     return ok;
 }
 
+namespace {
+
+bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
+
+// Where the last name of `path` starts.
+size_t LeafStart(std::u16string_view path) {
+    size_t start = path.size();
+    while (start > 0 && !IsSeparator(path[start - 1])) --start;
+    return start;
+}
+
+}  // namespace
+
 std::u16string LowerExtension(const std::u16string& name) {
-    std::u16string_view leaf = name;
-    size_t cut = leaf.find_last_of(u"\\/");
-    if (cut != std::u16string_view::npos) leaf.remove_prefix(cut + 1);
-    size_t dot = leaf.rfind(u'.');
-    if (dot == std::u16string_view::npos || dot == 0) return {};
-    std::u16string ext(leaf.substr(dot));
+    std::u16string_view leaf = std::u16string_view(name).substr(LeafStart(name));
+    size_t dot = leaf.size();
+    while (dot > 0 && leaf[dot - 1] != u'.') --dot;
+    if (dot <= 1) return {};  // no dot, or only a leading one
+    std::u16string ext(leaf.substr(dot - 1));
     for (auto& c : ext) {
         if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
     }
     return ext;
 }
 
-std::u16string FileNamePart(const std::u16string& path) {
-    size_t cut = path.find_last_of(u"\\/");
-    return cut == std::u16string::npos ? path : path.substr(cut + 1);
-}
+std::u16string FileNamePart(const std::u16string& path) { return path.substr(LeafStart(path)); }

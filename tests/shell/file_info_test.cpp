@@ -1,9 +1,12 @@
-// SHGetFileInfo: display names, type names and icons by type.
+// SHGetFileInfo: display names, type names and icons by type, and the name
+// parts they are judged by.
 #include <sys/stat.h>
 
 #include "device.h"
 #include "device_fixture.h"
 #include "gdi/system_image_list.h"
+#include "kernel/text.h"
+#include "shell/shell_files.h"
 
 namespace {
 
@@ -166,6 +169,31 @@ TEST_F(FileInfoTest, RootGivesTheImageListAndMissingFilesGiveNothing) {
                                 SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES),
                   0u);
         EXPECT_EQ(info.iIcon, shortcut) << (path[0] == u'\\' ? "full path" : "bare name");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShellNames, ExtensionAndLastNameOfAPath) {
+    struct Case {
+        std::u16string path;
+        std::u16string extension;
+        std::u16string leaf;
+    } cases[] = {
+        {u"\\Windows\\Notes.LNK", u".lnk", u"Notes.LNK"},
+        {u"a/b.c.TxT", u".txt", u"b.c.TxT"},
+        {u"plain", u"", u"plain"},
+        {u"\\dir.x\\name", u"", u"name"},       // a dot in a folder is no extension
+        {u"\\x\\.profile", u"", u".profile"},   // nor a leading one
+        {u"trailing.", u".", u"trailing."},
+        {u"\\folder\\", u"", u""},
+        {u"", u"", u""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LowerExtension(c.path), c.extension) << ToUtf8(c.path);
+        EXPECT_EQ(FileNamePart(c.path), c.leaf) << ToUtf8(c.path);
     }
 }
 
