@@ -10,10 +10,8 @@
 
 void FillSurfaceRect(DeviceContext& dc, const RECT& surfaceRect, uint32_t pixel) {
     RECT r = Intersect(surfaceRect, EffectiveClip(dc));
-    for (int y = r.top; y < r.bottom; ++y) {
-        uint32_t* row = SurfaceRow(dc.surface, y);
-        for (int x = r.left; x < r.right; ++x) row[x] = pixel;
-    }
+    if (r.right <= r.left) return;
+    for (int y = r.top; y < r.bottom; ++y) FillPixels(SurfaceRow(dc.surface, y) + r.left, size_t(r.right - r.left), pixel);
 }
 
 namespace {

@@ -4,9 +4,17 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <wchar.h>
 
 #include "device/types.h"
 #include "gdi/surface.h"
+
+// Sets `count` pixels to one value through the C library's fill of 32-bit
+// units, which stores many at a time (a plain loop stores one at a time).
+inline void FillPixels(uint32_t* pixels, size_t count, uint32_t pixel) {
+    static_assert(sizeof(wchar_t) == sizeof(uint32_t), "a wide character is as wide as a pixel");
+    wmemset(reinterpret_cast<wchar_t*>(pixels), wchar_t(pixel), count);
+}
 
 inline uint32_t* SurfaceRow(const Surface& s, int y) {
     return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(s.pixels) + ptrdiff_t(y) * s.stride);
