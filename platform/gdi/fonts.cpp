@@ -3,11 +3,6 @@
 // so a program that asks for a device font gets a predictable face.
 #include "gdi/fonts.h"
 
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_SYNTHESIS_H
-#include FT_TRUETYPE_TABLES_H
 #include <math.h>
 #include <strings.h>
 
@@ -16,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "gdi/font_libraries.h"
 #include "gdi/objects.h"
 #include "kernel/text.h"
 
@@ -34,6 +30,10 @@
 namespace {
 constexpr const char* kDefaultFamily = "DejaVu Sans";
 
+// The libraries' functions, called only where FontLibs() gave them: a face
+// with a FreeType face in it exists only then.
+const FontLibraries& Lib() { return *FontLibs(); }
+
 // fontconfig loses a block while it parses its configuration, once per
 // process; the leak checker of sanitized builds is told to look away (on the
 // calling thread, which may be the one PrepareFonts runs on).
@@ -42,7 +42,7 @@ void InitFontconfig() {
 #if defined(ORBILO_LEAK_CHECKER)
         __lsan_disable();
 #endif
-        FcInit();
+        if (FontLibs()) Lib().FcInit();
 #if defined(ORBILO_LEAK_CHECKER)
         __lsan_enable();
 #endif
@@ -77,7 +77,7 @@ FaceCache& Cache() {
 FT_Library Library() {
     static FT_Library library = [] {
         FT_Library lib = nullptr;
-        if (FT_Init_FreeType(&lib) != 0) return FT_Library(nullptr);
+        if (!FontLibs() || Lib().FT_Init_FreeType(&lib) != 0) return FT_Library(nullptr);
         return lib;
     }();
     return library;
@@ -92,29 +92,30 @@ struct Match {
 };
 
 bool MatchFamily(const std::string& family, int weight, bool italic, Match* out) {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    if (!FontLibs()) return false;
+    FcPattern* pattern = Lib().FcPatternCreate();
+    Lib().FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    Lib().FcPatternAddInteger(pattern, FC_WEIGHT, Lib().FcWeightFromOpenType(weight));
+    Lib().FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    Lib().FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    Lib().FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    Lib().FcDefaultSubstitute(pattern);
     FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
+    FcPattern* match = Lib().FcFontMatch(nullptr, pattern, &result);
+    Lib().FcPatternDestroy(pattern);
     if (!match) return false;
     FcChar8* file = nullptr;
     FcChar8* matched = nullptr;
-    bool ok = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
+    bool ok = Lib().FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
     if (ok) {
         out->file = reinterpret_cast<const char*>(file);
-        FcPatternGetInteger(match, FC_INDEX, 0, &out->index);
-        FcPatternGetInteger(match, FC_WEIGHT, 0, &out->weight);
-        FcPatternGetInteger(match, FC_SLANT, 0, &out->slant);
-        if (FcPatternGetString(match, FC_FAMILY, 0, &matched) == FcResultMatch)
+        Lib().FcPatternGetInteger(match, FC_INDEX, 0, &out->index);
+        Lib().FcPatternGetInteger(match, FC_WEIGHT, 0, &out->weight);
+        Lib().FcPatternGetInteger(match, FC_SLANT, 0, &out->slant);
+        if (Lib().FcPatternGetString(match, FC_FAMILY, 0, &matched) == FcResultMatch)
             out->family = reinterpret_cast<const char*>(matched);
     }
-    FcPatternDestroy(match);
+    Lib().FcPatternDestroy(match);
     return ok;
 }
 
@@ -140,7 +141,7 @@ int RoundDiv(long long value, long long divisor) { return int((value + divisor /
 // GDI's metrics: ascent and descent from the Windows metrics of the OS/2
 // table where there is one, so the cell matches what the device shows.
 void SetMetrics(FontFace* f, FT_Face face, int cellHeight) {
-    TT_OS2* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    TT_OS2* os2 = static_cast<TT_OS2*>(Lib().FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     long long up = face->units_per_EM ? face->units_per_EM : 2048;
     long long ascUnits = os2 && os2->usWinAscent ? os2->usWinAscent : face->ascender;
     long long descUnits = os2 && os2->usWinDescent ? os2->usWinDescent : -face->descender;
@@ -150,7 +151,7 @@ void SetMetrics(FontFace* f, FT_Face face, int cellHeight) {
         f->em = RoundDiv(cellHeight * up, cell);
         if (f->em < 1) f->em = 1;
     }
-    FT_Set_Pixel_Sizes(face, 0, FT_UInt(f->em));
+    Lib().FT_Set_Pixel_Sizes(face, 0, FT_UInt(f->em));
     f->ascent = RoundDiv(ascUnits * f->em, up);
     f->descent = RoundDiv(descUnits * f->em, up);
     if (cellHeight > 0 && f->ascent + f->descent != cellHeight) f->descent = cellHeight - f->ascent;
@@ -165,7 +166,7 @@ void SetMetrics(FontFace* f, FT_Face face, int cellHeight) {
 FontFace* CreateFace(const Match& match, const LOGFONTW& lf, int weight, bool italic) {
     auto* f = new FontFace;
     FT_Face face = nullptr;
-    if (!Library() || FT_New_Face(Library(), match.file.c_str(), match.index, &face) != 0) {
+    if (!Library() || Lib().FT_New_Face(Library(), match.file.c_str(), match.index, &face) != 0) {
         delete f;
         return nullptr;
     }
@@ -183,51 +184,51 @@ FontFace* CreateFace(const Match& match, const LOGFONTW& lf, int weight, bool it
 // A face of another font that has the character, at the same size, for
 // names in scripts the chosen face does not cover; null when none has it.
 FT_Face FallbackFace(FontFace* f, uint32_t codePoint) {
-    FcPattern* pattern = FcPatternCreate();
-    FcCharSet* chars = FcCharSetCreate();
-    FcCharSetAddChar(chars, codePoint);
-    FcPatternAddCharSet(pattern, FC_CHARSET, chars);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcCharSetDestroy(chars);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    FcPattern* pattern = Lib().FcPatternCreate();
+    FcCharSet* chars = Lib().FcCharSetCreate();
+    Lib().FcCharSetAddChar(chars, codePoint);
+    Lib().FcPatternAddCharSet(pattern, FC_CHARSET, chars);
+    Lib().FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    Lib().FcCharSetDestroy(chars);
+    Lib().FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    Lib().FcDefaultSubstitute(pattern);
     FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
+    FcPattern* match = Lib().FcFontMatch(nullptr, pattern, &result);
+    Lib().FcPatternDestroy(pattern);
     if (!match) return nullptr;
     FcChar8* file = nullptr;
     FcCharSet* has = nullptr;
     int index = 0;
     std::string path;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-        FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, codePoint)) {
+    if (Lib().FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+        Lib().FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch && Lib().FcCharSetHasChar(has, codePoint)) {
         path = reinterpret_cast<const char*>(file);
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        Lib().FcPatternGetInteger(match, FC_INDEX, 0, &index);
     }
-    FcPatternDestroy(match);
+    Lib().FcPatternDestroy(match);
     if (path.empty()) return nullptr;
     std::string key = path + "#" + std::to_string(index);
     auto it = f->fallbacks.find(key);
     if (it != f->fallbacks.end()) return static_cast<FT_Face>(it->second);
     FT_Face face = nullptr;
-    if (FT_New_Face(Library(), path.c_str(), index, &face) != 0) face = nullptr;
-    if (face) FT_Set_Pixel_Sizes(face, 0, FT_UInt(f->em));
+    if (Lib().FT_New_Face(Library(), path.c_str(), index, &face) != 0) face = nullptr;
+    if (face) Lib().FT_Set_Pixel_Sizes(face, 0, FT_UInt(f->em));
     f->fallbacks[key] = face;
     return face;
 }
 
 void Render(FontFace* f, uint32_t codePoint, Glyph* g) {
     FT_Face face = static_cast<FT_Face>(f->ftFace);
-    if (codePoint >= 0x80 && FT_Get_Char_Index(face, codePoint) == 0) {
+    if (codePoint >= 0x80 && Lib().FT_Get_Char_Index(face, codePoint) == 0) {
         FT_Face other = FallbackFace(f, codePoint);
         if (other) face = other;
     }
-    if (FT_Load_Char(face, codePoint, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0) return;
+    if (Lib().FT_Load_Char(face, codePoint, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0) return;
     FT_GlyphSlot slot = face->glyph;
-    if (f->emboldenGlyphs) FT_GlyphSlot_Embolden(slot);
-    if (f->slantGlyphs) FT_GlyphSlot_Oblique(slot);
+    if (f->emboldenGlyphs) Lib().FT_GlyphSlot_Embolden(slot);
+    if (f->slantGlyphs) Lib().FT_GlyphSlot_Oblique(slot);
     g->advance = int((slot->advance.x + 32) >> 6);
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
+    if (Lib().FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
     const FT_Bitmap& bm = slot->bitmap;
     if (bm.pixel_mode != FT_PIXEL_MODE_GRAY) return;
     g->width = int(bm.width);
@@ -243,8 +244,8 @@ void Render(FontFace* f, uint32_t codePoint, Glyph* g) {
 
 void DestroyFace(FontFace* f) {
     for (auto& [file, other] : f->fallbacks)
-        if (other) FT_Done_Face(static_cast<FT_Face>(other));
-    if (f->ftFace) FT_Done_Face(static_cast<FT_Face>(f->ftFace));
+        if (other) Lib().FT_Done_Face(static_cast<FT_Face>(other));
+    if (f->ftFace) Lib().FT_Done_Face(static_cast<FT_Face>(f->ftFace));
     delete f;
 }
 
