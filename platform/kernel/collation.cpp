@@ -29,6 +29,7 @@
 #include <string>
 
 #include "device/kernel.h"
+#include "kernel/collation_library.h"
 #include "kernel/word_sort_image.h"
 
 namespace {
@@ -106,7 +107,7 @@ int CompareWeakMarks(LPCWSTR a, LPCWSTR b) {
 int CompareWords(UCollator* collator, LPCWSTR a, LPCWSTR b, bool ignoreCase) {
     if (!a || !b) return int(a != nullptr) - int(b != nullptr);  // null first
     if (collator) {
-        int order = ucol_strcoll(collator, a, -1, b, -1);
+        int order = Collation()->ucol_strcoll(collator, a, -1, b, -1);  // there, as there is a collator
         if (order != UCOL_EQUAL) return order == UCOL_LESS ? -1 : 1;
     }
     Decomposed da(a), db(b);

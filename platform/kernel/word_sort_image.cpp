@@ -6,6 +6,7 @@
 
 #include <string.h>
 
+#include "kernel/collation_library.h"
 #include "kernel/word_sort_rules.h"
 
 namespace {
@@ -14,10 +15,12 @@ namespace {
 // as long as the tailored collator lives, so it is opened once and kept.
 const UCollator* Root() {
     static UCollator* const root = [] {
+        const CollationLibrary* icu = Collation();
+        if (!icu) return static_cast<UCollator*>(nullptr);
         UErrorCode status = U_ZERO_ERROR;
-        UCollator* collator = ucol_open("", &status);
+        UCollator* collator = icu->ucol_open("", &status);
         if (U_SUCCESS(status)) return collator;
-        ucol_close(collator);
+        icu->ucol_close(collator);
         return static_cast<UCollator*>(nullptr);
     }();
     return root;
@@ -36,9 +39,10 @@ bool MadeByThisIcu(const WordSortImage& image) {
 UCollator* OpenWordSortImage(const WordSortImage& image, UCollationStrength strength) {
     if (!image.bytes || image.size <= 0 || !MadeByThisIcu(image) || !Root()) return nullptr;
     UErrorCode status = U_ZERO_ERROR;
-    UCollator* collator = ucol_openBinary(image.bytes, image.size, Root(), &status);
+    const CollationLibrary* icu = Collation();  // there, as there is a root
+    UCollator* collator = icu->ucol_openBinary(image.bytes, image.size, Root(), &status);
     if (U_SUCCESS(status) && SetWordSortSettings(collator, strength)) return collator;
-    ucol_close(collator);
+    icu->ucol_close(collator);
     return nullptr;
 }
 

@@ -6,6 +6,8 @@
 
 #include <unicode/unorm2.h>
 
+#include "kernel/collation_library.h"
+
 namespace {
 
 // Hyphen-minus, apostrophe, hyphen, non-breaking hyphen and the right single
@@ -78,19 +80,23 @@ std::u16string WordSortRules() {
 }
 
 UCollator* OpenWordSortRules(UCollationStrength strength) {
+    const CollationLibrary* icu = Collation();
+    if (!icu) return nullptr;
     const std::u16string rules = WordSortRules();
     UErrorCode status = U_ZERO_ERROR;
     UParseError where;
-    UCollator* collator = ucol_openRules(rules.c_str(), int32_t(rules.size()), UCOL_ON, strength, &where, &status);
+    UCollator* collator = icu->ucol_openRules(rules.c_str(), int32_t(rules.size()), UCOL_ON, strength, &where, &status);
     if (U_SUCCESS(status) && SetWordSortSettings(collator, strength)) return collator;
-    ucol_close(collator);
+    icu->ucol_close(collator);
     return nullptr;
 }
 
 bool SetWordSortSettings(UCollator* collator, UCollationStrength strength) {
+    const CollationLibrary* icu = Collation();
+    if (!icu) return false;
     UErrorCode status = U_ZERO_ERROR;
-    ucol_setAttribute(collator, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
-    ucol_setStrength(collator, strength);
-    ucol_setAttribute(collator, UCOL_CASE_FIRST, UCOL_LOWER_FIRST, &status);
+    icu->ucol_setAttribute(collator, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
+    icu->ucol_setStrength(collator, strength);
+    icu->ucol_setAttribute(collator, UCOL_CASE_FIRST, UCOL_LOWER_FIRST, &status);
     return U_SUCCESS(status);
 }
