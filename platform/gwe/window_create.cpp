@@ -206,5 +206,6 @@ extern "C" BOOL DestroyWindow(HWND hwnd) {
 
 extern "C" BOOL IsWindow(HWND hwnd) {
     if (LocalWindow(hwnd)) return TRUE;
-    return IsWindowHandleValue(hwnd) && DrvIsOpen() && DrvWindowExists(ToXId(hwnd)) && IsDeviceWindow(hwnd);
+    // Reading its identity fails for a window that is gone: one question.
+    return IsWindowHandleValue(hwnd) && DrvIsOpen() && IsDeviceWindow(hwnd);
 }
