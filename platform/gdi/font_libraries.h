@@ -11,17 +11,19 @@
 #include FT_TRUETYPE_TABLES_H
 
 // Every function of the two libraries that the fonts use.
-#define ORBILO_FONT_FUNCTIONS(X)                                                                             \
+#define ORBILO_FONTCONFIG_FUNCTIONS(X)                                                                         \
     X(FcInit) X(FcPatternCreate) X(FcPatternDestroy) X(FcPatternAddString) X(FcPatternAddInteger)              \
     X(FcPatternAddBool) X(FcPatternAddCharSet) X(FcPatternGetString) X(FcPatternGetInteger)                    \
     X(FcPatternGetCharSet) X(FcConfigSubstitute) X(FcDefaultSubstitute) X(FcFontMatch) X(FcWeightFromOpenType) \
-    X(FcCharSetCreate) X(FcCharSetDestroy) X(FcCharSetAddChar) X(FcCharSetHasChar) X(FT_Init_FreeType)         \
-    X(FT_New_Face) X(FT_Done_Face) X(FT_Set_Pixel_Sizes) X(FT_Get_Sfnt_Table) X(FT_Get_Char_Index)             \
-    X(FT_Load_Char) X(FT_Render_Glyph) X(FT_GlyphSlot_Embolden) X(FT_GlyphSlot_Oblique)
+    X(FcCharSetCreate) X(FcCharSetDestroy) X(FcCharSetAddChar) X(FcCharSetHasChar)
+#define ORBILO_FREETYPE_FUNCTIONS(X)                                                                         \
+    X(FT_Init_FreeType) X(FT_New_Face) X(FT_Done_Face) X(FT_Set_Pixel_Sizes) X(FT_Get_Sfnt_Table)              \
+    X(FT_Get_Char_Index) X(FT_Load_Char) X(FT_Render_Glyph) X(FT_GlyphSlot_Embolden) X(FT_GlyphSlot_Oblique)
 
 struct FontLibraries {
 #define ORBILO_FONT_FUNCTION_POINTER(name) decltype(&::name) name = nullptr;
-    ORBILO_FONT_FUNCTIONS(ORBILO_FONT_FUNCTION_POINTER)
+    ORBILO_FONTCONFIG_FUNCTIONS(ORBILO_FONT_FUNCTION_POINTER)
+    ORBILO_FREETYPE_FUNCTIONS(ORBILO_FONT_FUNCTION_POINTER)
 #undef ORBILO_FONT_FUNCTION_POINTER
 };
 

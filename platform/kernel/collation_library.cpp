@@ -3,24 +3,23 @@
 // too (ICU renames them), so the names looked up are the renamed ones.
 #include "kernel/collation_library.h"
 
-#include <dlfcn.h>
 #include <unicode/uvernum.h>
+
+#include "kernel/host_functions.h"
 
 #define ORBILO_NAME_OF(name) ORBILO_NAME_OF_EXPANDED(name)
 #define ORBILO_NAME_OF_EXPANDED(name) #name
+#define ORBILO_COLLATION_FUNCTION_NAME(name) ORBILO_NAME_OF(name),
+#define ORBILO_COLLATION_FUNCTION_SLOT(name) &functions.name,
 
 namespace {
 
 const CollationLibrary* Open() {
-    void* library = dlopen("libicui18n.so." U_ICU_VERSION_SHORT, RTLD_NOW | RTLD_LOCAL);
-    if (!library) return nullptr;
     static CollationLibrary functions;
-    bool complete = true;
-#define ORBILO_RESOLVE(name)                                                        \
-    *reinterpret_cast<void**>(&functions.name) = dlsym(library, ORBILO_NAME_OF(name)); \
-    complete = complete && functions.name;
-    ORBILO_COLLATION_FUNCTIONS(ORBILO_RESOLVE)
-#undef ORBILO_RESOLVE
+    const char* const names[] = {ORBILO_COLLATION_FUNCTIONS(ORBILO_COLLATION_FUNCTION_NAME)};
+    void* const slots[] = {ORBILO_COLLATION_FUNCTIONS(ORBILO_COLLATION_FUNCTION_SLOT)};
+    bool complete =
+        OpenHostFunctions("libicui18n.so." U_ICU_VERSION_SHORT, names, slots, int(sizeof names / sizeof *names));
     return complete ? &functions : nullptr;
 }
 
