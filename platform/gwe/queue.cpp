@@ -178,9 +178,10 @@ extern "C" BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         QueueMessage({hwnd, message, wParam, lParam, GetTickCount(), {}});
         return TRUE;
     }
-    if (GweReady() && IsDeviceWindow(hwnd) &&
-        DrvSendMessage(ToXId(hwnd), message, uint32_t(wParam), uint32_t(lParam)))
+    if (GweReady() && IsDeviceWindow(hwnd)) {
+        DrvSendMessage(ToXId(hwnd), message, uint32_t(wParam), uint32_t(lParam));
         return TRUE;
+    }
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
 }

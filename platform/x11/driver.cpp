@@ -303,8 +303,7 @@ bool DrvGrabScreen(std::vector<uint32_t>* pixels, int* width, int* height) {
     return true;
 }
 
-bool DrvSendMessage(XId window, uint32_t message, uint32_t wParam, uint32_t lParam) {
-    if (!DrvWindowExists(window)) return false;
+void DrvSendMessage(XId window, uint32_t message, uint32_t wParam, uint32_t lParam) {
     XEvent event = {};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
@@ -316,7 +315,6 @@ bool DrvSendMessage(XId window, uint32_t message, uint32_t wParam, uint32_t lPar
     // An empty event mask sends the event to the client that created the window.
     XSendEvent(g_drv.dpy, window, False, NoEventMask, &event);
     XFlush(g_drv.dpy);
-    return true;
 }
 
 namespace {

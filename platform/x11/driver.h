@@ -77,8 +77,10 @@ unsigned long DrvPutPixels(XId window, const uint32_t* pixels, int stride, int l
 // Reads the device screen as it is shown, in device pixels.
 bool DrvGrabScreen(std::vector<uint32_t>* pixels, int* width, int* height);
 
-// Private message of the device to a window of any process.
-bool DrvSendMessage(XId window, uint32_t message, uint32_t wParam, uint32_t lParam);
+// Private message of the device to a window of any process. The caller has
+// found the window a device window; one gone since loses the message, as
+// it would have a moment later.
+void DrvSendMessage(XId window, uint32_t message, uint32_t wParam, uint32_t lParam);
 // A stylus press or release at a point of the device screen, as a person
 // would make it (devctl tap).
 bool DrvSendTap(int x, int y, bool press);
