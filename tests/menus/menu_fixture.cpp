@@ -6,6 +6,7 @@ std::vector<UINT> PopupMenuTest::commands;
 std::vector<DrawnItem> PopupMenuTest::drawn;
 int PopupMenuTest::measured = 0;
 std::function<void(const DRAWITEMSTRUCT*)> PopupMenuTest::onDraw;
+std::function<void(HWND, WPARAM, LPARAM)> PopupMenuTest::onIdle;
 
 namespace {
 std::function<void()> pendingAction;
@@ -19,6 +20,7 @@ void PopupMenuTest::SetUp() {
     drawn.clear();
     measured = 0;
     onDraw = nullptr;
+    onIdle = nullptr;
     WNDCLASSW wc = {};
     wc.lpfnWndProc = OwnerProc;
     wc.lpszClassName = u"MenuOwner";
@@ -33,6 +35,7 @@ void PopupMenuTest::TearDown() {
     pendingTimer = 0;
     pendingAction = nullptr;
     onDraw = nullptr;
+    onIdle = nullptr;
     DeviceTest::TearDown();
 }
 
@@ -82,6 +85,10 @@ LRESULT CALLBACK PopupMenuTest::OwnerProc(HWND hwnd, UINT message, WPARAM wParam
         if (onDraw) onDraw(item);
         return TRUE;
     }
+    case WM_ENTERIDLE:
+        if (!onIdle) break;
+        onIdle(hwnd, wParam, lParam);
+        return 0;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }

@@ -36,6 +36,8 @@ protected:
     static std::vector<DrawnItem> drawn;   // WM_DRAWITEM calls
     static int measured;                   // WM_MEASUREITEM calls
     static std::function<void(const DRAWITEMSTRUCT*)> onDraw;
+    // Called with the owner and WM_ENTERIDLE's parameters when the menu waits.
+    static std::function<void(HWND, WPARAM, LPARAM)> onIdle;
 
     // Dispatches what is queued, so that posted commands arrive.
     static void Drain();

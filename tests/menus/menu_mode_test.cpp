@@ -6,9 +6,7 @@
 
 #include <vector>
 
-#include "device.h"
-#include "device_fixture.h"
-#include "xvfb.h"
+#include "menu_fixture.h"
 
 namespace {
 
@@ -25,37 +23,24 @@ struct IdleRecord {
 };
 IdleRecord idle;
 
-LRESULT CALLBACK IdleOwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_ENTERIDLE) {
-        ++idle.idles;
-        idle.kind = wParam;
-        idle.menuWindow = (HWND)lParam;
-        idle.menuWindowShown = IsWindowVisible(idle.menuWindow) != FALSE;
-        GetClassNameW(idle.menuWindow, idle.menuClass, 16);
-        if (idle.action == kCancelOwner) SendMessageW(hwnd, WM_CANCELMODE, 0, 0);
-        if (idle.action == kCancelMenu) SendMessageW(idle.menuWindow, WM_CANCELMODE, 0, 0);
-        if (idle.action == kEndMenu) EndMenu();
-        return 0;
-    }
-    return DefWindowProcW(hwnd, message, wParam, lParam);
+void RecordIdle(HWND owner, WPARAM wParam, LPARAM lParam) {
+    ++idle.idles;
+    idle.kind = wParam;
+    idle.menuWindow = (HWND)lParam;
+    idle.menuWindowShown = IsWindowVisible(idle.menuWindow) != FALSE;
+    GetClassNameW(idle.menuWindow, idle.menuClass, 16);
+    if (idle.action == kCancelOwner) SendMessageW(owner, WM_CANCELMODE, 0, 0);
+    if (idle.action == kCancelMenu) SendMessageW(idle.menuWindow, WM_CANCELMODE, 0, 0);
+    if (idle.action == kEndMenu) EndMenu();
 }
 
-class MenuModeTest : public DeviceTest {
+class MenuModeTest : public PopupMenuTest {
 protected:
     void SetUp() override {
-        DeviceTest::SetUp();
-        ASSERT_TRUE(xvfb_.Start());
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = IdleOwnerProc;
-        wc.lpszClassName = u"IdleOwner";
-        ASSERT_NE(RegisterClassW(&wc), 0);
-        owner_ = CreateWindowExW(0, u"IdleOwner", u"owner", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr, nullptr,
-                                 nullptr, nullptr);
-        ASSERT_NE(owner_, nullptr);
+        PopupMenuTest::SetUp();
         idle = IdleRecord{};
+        onIdle = RecordIdle;
     }
-    PrivateXvfb xvfb_;
-    HWND owner_ = nullptr;
 };
 
 HMENU OneItemMenu() {
@@ -94,25 +79,21 @@ TEST_F(MenuModeTest, AnIdleMenuTellsItsOwnerWhichCanEndItThreeWays) {
 }
 
 TEST_F(MenuModeTest, CancelModeToAnotherWindowLeavesTheMenuUp) {
-    HWND other = CreateWindowExW(0, u"IdleOwner", u"other", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND other = CreateWindowExW(0, u"MenuOwner", u"other", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     HMENU menu = OneItemMenu();
-    static bool fired;
-    fired = false;
-    struct Closer {
-        static void CALLBACK Fire(HWND, UINT, UINT_PTR id, DWORD) {
-            KillTimer(nullptr, id);
-            fired = true;
-            EndMenu();
-        }
-    };
+    bool fired = false;
     // The other window cancels its own modes only; the menu stays until the
     // timer ends it.
-    UINT_PTR timer = SetTimer(nullptr, 0, 150, Closer::Fire);
+    Soon(
+        [&fired] {
+            fired = true;
+            EndMenu();
+        },
+        150);
     PostMessageW(other, WM_CANCELMODE, 0, 0);
     EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 0, 26, owner_, nullptr), 0);
     EXPECT_TRUE(fired);
     EXPECT_GE(idle.idles, 1);
-    KillTimer(nullptr, timer);
     DestroyMenu(menu);
     DestroyWindow(other);
 }
