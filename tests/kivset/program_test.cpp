@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "device.h"
 #include "device_fixture.h"
@@ -38,6 +39,13 @@ protected:
     static bool WaitForSheets(LPCWSTR caption, int count) {
         return WaitFor(10000, [&] { return CountSheets(caption) == count; });
     }
+    // Starts the program (with `argv` after its name) and finds its one sheet.
+    static void OpenSettings(BackgroundProgram* program, HWND* sheet, std::vector<std::string> argv = {}) {
+        argv.insert(argv.begin(), KIVSET_PROGRAM);
+        ASSERT_TRUE(program->Start(argv));
+        ASSERT_TRUE(WaitForSheets(u"Orbilo settings", 1));
+        CountSheets(u"Orbilo settings", sheet);
+    }
     void InstallSampleLibrary() {
         std::ifstream in(SAMPLE_LIBRARY, std::ios::binary);
         std::stringstream bytes;
@@ -52,10 +60,8 @@ protected:
 
 TEST_F(SettingsProgram, ASecondStartRaisesTheOpenSheetAndEndsWithOne) {
     BackgroundProgram first;
-    ASSERT_TRUE(first.Start({KIVSET_PROGRAM}));
-    ASSERT_TRUE(WaitForSheets(u"Orbilo settings", 1));
     HWND sheet = nullptr;
-    CountSheets(u"Orbilo settings", &sheet);
+    ASSERT_NO_FATAL_FAILURE(OpenSettings(&first, &sheet));
 
     EXPECT_EQ(RunProgram({KIVSET_PROGRAM}), 1);
     EXPECT_EQ(CountSheets(u"Orbilo settings"), 1);
@@ -70,10 +76,8 @@ TEST_F(SettingsProgram, ASecondStartRaisesTheOpenSheetAndEndsWithOne) {
 // cancels the sheet and leaves the viewer open.
 TEST_F(SettingsProgram, ASecondStartBringsTheSheetAboveTheHelpViewerWithTheKeyboard) {
     BackgroundProgram first, viewer;
-    ASSERT_TRUE(first.Start({KIVSET_PROGRAM}));
-    ASSERT_TRUE(WaitForSheets(u"Orbilo settings", 1));
     HWND sheet = nullptr;
-    CountSheets(u"Orbilo settings", &sheet);
+    ASSERT_NO_FATAL_FAILURE(OpenSettings(&first, &sheet));
     ASSERT_TRUE(viewer.Start({PEGHELP_PROGRAM, "file:kivra.htm#general"}));
     HWND help = nullptr;
     ASSERT_TRUE(WaitFor(5000, [&] { return (help = FindWindowW(u"PegHelp", nullptr)) != nullptr; }));
@@ -120,10 +124,8 @@ void TapCentre(HWND hwnd) {
 // box with Ctrl+V, and the box's text goes back out with Ctrl+A, Ctrl+C.
 TEST_F(SettingsProgram, APathCopiedOnTheHostPastesIntoTheFolderBoxAndBack) {
     BackgroundProgram program;
-    ASSERT_TRUE(program.Start({KIVSET_PROGRAM}));
-    ASSERT_TRUE(WaitForSheets(u"Orbilo settings", 1));
     HWND sheet = nullptr;
-    CountSheets(u"Orbilo settings", &sheet);
+    ASSERT_NO_FATAL_FAILURE(OpenSettings(&program, &sheet));
     const std::u16string custom = u"Use custom menu at:";
     HWND box = nullptr, check = nullptr;
     ASSERT_TRUE(WaitFor(5000, [&] {
@@ -154,10 +156,8 @@ TEST_F(SettingsProgram, APathCopiedOnTheHostPastesIntoTheFolderBoxAndBack) {
 
 TEST_F(SettingsProgram, OkEndsWithOneToo) {
     BackgroundProgram program;
-    ASSERT_TRUE(program.Start({KIVSET_PROGRAM, "/ignored"}));
-    ASSERT_TRUE(WaitForSheets(u"Orbilo settings", 1));
     HWND sheet = nullptr;
-    CountSheets(u"Orbilo settings", &sheet);
+    ASSERT_NO_FATAL_FAILURE(OpenSettings(&program, &sheet, {"/ignored"}));
     PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
     EXPECT_EQ(program.Wait(10000), 1);
 }
