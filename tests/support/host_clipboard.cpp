@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "device.h"
+#include "xvfb.h"
 
 extern char** environ;
 
@@ -87,9 +88,5 @@ bool HostCopy(const std::string& utf8) {
     // The copy of xclip that stays behind takes the selection in its own
     // time: the text is there once a host program can read it back.
     std::string back;
-    for (int tries = 0; done && tries < 200; ++tries) {
-        if (HostPaste(&back) && back == utf8) return true;
-        usleep(10000);
-    }
-    return false;
+    return done && WaitFor(5000, [&] { return HostPaste(&back) && back == utf8; });
 }
