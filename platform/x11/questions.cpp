@@ -25,6 +25,17 @@ void HandOverEvents() { XEventsQueued(g_drv.dpy, QueuedAfterReading); }
 template <typename T>
 using Answer = std::unique_ptr<T, void (*)(void*)>;
 
+// Waits for the answer to a question with the protocol library's reply
+// function for it; null when the server answered with an error.
+template <typename Reply, typename Cookie>
+Answer<Reply> Take(Reply* (*reply)(xcb_connection_t*, Cookie, xcb_generic_error_t**), DrvQuestion question) {
+    xcb_generic_error_t* error = nullptr;
+    Answer<Reply> answer(reply(Connection(), Cookie{question.sequence}, &error), free);
+    HandOverEvents();
+    free(error);
+    return answer;
+}
+
 }  // namespace
 
 DrvQuestion DrvAskChildren(XId window) { return DrvQuestion{xcb_query_tree(Connection(), window).sequence}; }
@@ -37,10 +48,7 @@ DrvQuestion DrvAskNumbers(XId window, const char* name) {
 
 bool DrvTakeChildren(DrvQuestion question, std::vector<XId>* children) {
     children->clear();
-    xcb_generic_error_t* error = nullptr;
-    Answer<xcb_query_tree_reply_t> reply(xcb_query_tree_reply(Connection(), {question.sequence}, &error), free);
-    HandOverEvents();
-    free(error);
+    Answer<xcb_query_tree_reply_t> reply = Take(xcb_query_tree_reply, question);
     if (!reply) return false;
     const xcb_window_t* list = xcb_query_tree_children(reply.get());
     children->assign(list, list + xcb_query_tree_children_length(reply.get()));
@@ -49,10 +57,7 @@ bool DrvTakeChildren(DrvQuestion question, std::vector<XId>* children) {
 
 bool DrvTakeNumbers(DrvQuestion question, std::vector<uint32_t>* values) {
     values->clear();
-    xcb_generic_error_t* error = nullptr;
-    Answer<xcb_get_property_reply_t> reply(xcb_get_property_reply(Connection(), {question.sequence}, &error), free);
-    HandOverEvents();
-    free(error);
+    Answer<xcb_get_property_reply_t> reply = Take(xcb_get_property_reply, question);
     if (!reply || reply->type == XCB_NONE || reply->format != 32) return false;
     const uint32_t* items = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
     values->assign(items, items + reply->value_len);
