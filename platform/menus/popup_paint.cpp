@@ -32,7 +32,8 @@ void DrawArrow(HDC dc, const RECT& rect, int direction, COLORREF color) {
 void PaintItem(Tracking& tracking, PopupLevel& level, const MenuItem& item, int index, HDC dc, const RECT& rect) {
     bool selected = index == level.selected && !(item.flags & MF_SEPARATOR);
     bool grayed = (item.flags & (MF_GRAYED | MF_DISABLED)) != 0;
-    COLORREF background = GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_MENU);
+    const int backgroundIndex = selected ? COLOR_HIGHLIGHT : COLOR_MENU;
+    COLORREF background = GetSysColor(backgroundIndex);
     COLORREF text = GetSysColor(grayed ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
     SetBkColor(dc, background);
     SetTextColor(dc, text);
@@ -56,17 +57,12 @@ void PaintItem(Tracking& tracking, PopupLevel& level, const MenuItem& item, int 
         if (item.submenu) {
             // The arrow's column is the menu's own (see MeasureItem).
             draw.rcItem.right -= kSubmenuArrowWidth;
-            RECT column = {draw.rcItem.right, rect.top, rect.right, rect.bottom};
-            HBRUSH brush = CreateSolidBrush(background);
-            FillRect(dc, &column, brush);
-            DeleteObject(brush);
+            FillColor(dc, RECT{draw.rcItem.right, rect.top, rect.right, rect.bottom}, backgroundIndex);
         }
         draw.itemData = item.data;
         SendMessageW(tracking.owner, WM_DRAWITEM, 0, (LPARAM)&draw);
     } else {
-        HBRUSH brush = CreateSolidBrush(background);
-        FillRect(dc, &rect, brush);
-        DeleteObject(brush);
+        FillColor(dc, rect, backgroundIndex);
         HGDIOBJ previous = SelectObject(dc, MenuSystemFont());
         RECT textRect = rect;
         textRect.left += kTextMarginLeft;
