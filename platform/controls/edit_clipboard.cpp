@@ -2,16 +2,14 @@
 // and the text taken from there, through the device's clipboard calls as any
 // program would make them.
 #include "controls/edit.h"
+#include "gwe/text_block.h"
 
 bool PutTextOnClipboard(HWND hwnd, const std::u16string& text) {
     if (!OpenClipboard(hwnd)) return false;
     bool done = false;
     if (EmptyClipboard()) {
-        HLOCAL block = LocalAlloc(LMEM_FIXED, (text.size() + 1) * sizeof(WCHAR));
+        HLOCAL block = BlockOfText(text);
         if (block) {
-            WCHAR* units = static_cast<WCHAR*>(block);
-            text.copy(units, text.size());
-            units[text.size()] = 0;
             done = SetClipboardData(CF_UNICODETEXT, block) != nullptr;
             if (!done) LocalFree(block);
         }
@@ -23,13 +21,7 @@ bool PutTextOnClipboard(HWND hwnd, const std::u16string& text) {
 bool TextFromClipboard(HWND hwnd, std::u16string* text) {
     if (!OpenClipboard(hwnd)) return false;
     HANDLE block = GetClipboardData(CF_UNICODETEXT);
-    if (block) {
-        const WCHAR* units = static_cast<const WCHAR*>(block);
-        const size_t count = LocalSize(block) / sizeof(WCHAR);
-        size_t length = 0;
-        while (length < count && units[length]) ++length;
-        text->assign(units, length);
-    }
+    if (block) *text = TextOfBlock(block);
     CloseClipboard();
     return block != nullptr;
 }

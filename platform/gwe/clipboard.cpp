@@ -6,6 +6,7 @@
 #include <string>
 
 #include "device.h"
+#include "gwe/text_block.h"
 #include "gwe/window.h"
 #include "x11/driver.h"
 #include "kernel/text.h"
@@ -33,23 +34,6 @@ bool RequireOpen() {
 void FreeBlock(HLOCAL& block) {
     if (block) LocalFree(block);
     block = nullptr;
-}
-
-// The text of a block: up to its first 0, never past its end.
-std::u16string TextOfBlock(HLOCAL block) {
-    const WCHAR* units = static_cast<const WCHAR*>(block);
-    size_t count = LocalSize(block) / sizeof(WCHAR), length = 0;
-    while (length < count && units[length]) ++length;
-    return std::u16string(units, length);
-}
-
-HLOCAL BlockOfText(const std::u16string& text) {
-    HLOCAL block = LocalAlloc(LMEM_FIXED, (text.size() + 1) * sizeof(WCHAR));
-    if (!block) return nullptr;
-    WCHAR* units = static_cast<WCHAR*>(block);
-    text.copy(units, text.size());
-    units[text.size()] = 0;
-    return block;
 }
 
 }  // namespace
