@@ -1,19 +1,14 @@
 // Reading and writing the device's "N#target" shortcut text.
 #include "shell/shortcut_format.h"
 
+#include <algorithm>
+
 #include "kernel/text.h"
 
 namespace {
 
 bool IsAscii(std::string_view text) {
-    bool ascii = true;
-    for (unsigned char c : text) ascii = ascii && c < 0x80;
-    return ascii;
-}
-
-bool IsValidUtf8(std::string_view text) {
-    std::u16string decoded = FromUtf8(text);
-    return ToUtf8(decoded) == text;
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c < 0x80; });
 }
 
 std::u16string DecodeText(const std::string& content) {
@@ -27,7 +22,9 @@ std::u16string DecodeText(const std::string& content) {
     if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.remove_prefix(3);
     // Most shortcuts are plain ASCII: each byte is its character.
     if (IsAscii(text)) return std::u16string(text.begin(), text.end());
-    if (IsValidUtf8(text)) return FromUtf8(text);
+    // Valid UTF-8 is what comes back unchanged from its decoding.
+    std::u16string decoded = FromUtf8(text);
+    if (ToUtf8(decoded) == text) return decoded;
     std::u16string out;
     for (unsigned char c : text) out.push_back(char16_t(c));
     return out;
