@@ -29,10 +29,9 @@ size_t LeafStart(std::u16string_view path) {
 
 std::u16string LowerExtension(const std::u16string& name) {
     std::u16string_view leaf = std::u16string_view(name).substr(LeafStart(name));
-    size_t dot = leaf.size();
-    while (dot > 0 && leaf[dot - 1] != u'.') --dot;
-    if (dot <= 1) return {};  // no dot, or only a leading one
-    std::u16string ext(leaf.substr(dot - 1));
+    size_t dot = leaf.rfind(u'.');
+    if (dot == std::u16string_view::npos || dot == 0) return {};  // no dot, or only a leading one
+    std::u16string ext(leaf.substr(dot));
     for (auto& c : ext) {
         if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
     }
