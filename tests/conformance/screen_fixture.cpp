@@ -1,5 +1,7 @@
 #include "screen_fixture.h"
 
+#include "message_queue.h"
+
 void ScreenConformance::SetUp() {
     DeviceTest::SetUp();
     ASSERT_TRUE(xvfb_.Start());
@@ -32,11 +34,7 @@ HWND ScreenConformance::TopLevel(LPCWSTR text, DWORD style, HWND owner) {
 }
 
 void ScreenConformance::Drain() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
+    DispatchQueued();
 }
 
 std::vector<ScreenConformance::Command>& ScreenConformance::Commands() {

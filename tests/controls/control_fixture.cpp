@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gwe/screen_tools.h"
+#include "message_queue.h"
 
 HBRUSH ControlTest::ctlColorBrush = nullptr;
 
@@ -74,11 +75,7 @@ void ControlTest::Key(HWND control, WPARAM virtualKey) {
 }
 
 void ControlTest::Drain() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
+    DispatchQueued();
 }
 
 std::vector<Notification>& ControlTest::Notifications() {

@@ -2,6 +2,7 @@
 
 #include "gwe/window.h"
 #include "kernel/modules.h"
+#include "message_queue.h"
 
 extern "C" {
 extern const unsigned char orbilo_program_resources[];
@@ -60,11 +61,7 @@ void DialogTest::Soon(std::function<void()> action, UINT delayMs) {
 }
 
 void DialogTest::Drain() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
+    DispatchQueued();
 }
 
 size_t DialogTest::WindowCount() { return LocalWindows().size(); }

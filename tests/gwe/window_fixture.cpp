@@ -1,5 +1,7 @@
 #include "window_fixture.h"
 
+#include "message_queue.h"
+
 const WCHAR kRecordingClass[] = u"Recorder";
 LRESULT WindowTest::createResult = 0;
 
@@ -37,9 +39,5 @@ HWND WindowTest::Make(LPCWSTR text, DWORD style, HWND parent, int x, int y, int 
 }
 
 void WindowTest::Drain() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
+    DispatchQueued();
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "message_queue.h"
 #include "program_hooks.h"
 #include "satellite.h"
 #include "shellhelpers.h"
@@ -36,11 +37,7 @@ void CALLBACK RunPending(HWND, UINT, UINT_PTR id, DWORD) {
 }
 
 void PumpQueue() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
+    DispatchQueued();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "menu_fixture.h"
 
 #include "menus/tracking_state.h"
+#include "message_queue.h"
 
 std::vector<UINT> PopupMenuTest::commands;
 std::vector<DrawnItem> PopupMenuTest::drawn;
@@ -59,11 +60,7 @@ std::vector<HWND> PopupMenuTest::PopupWindows() {
 }
 
 void PopupMenuTest::Drain() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
+    DispatchQueued();
 }
 
 LRESULT CALLBACK PopupMenuTest::OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "message_queue.h"
+
 std::vector<Report>& ScreenTest::Reports() {
     static std::vector<Report> reports;
     return reports;
@@ -49,11 +51,7 @@ HWND ScreenTest::MakeWindow(LPCWSTR className, WNDPROC proc, DWORD exStyle, int 
 }
 
 void ScreenTest::Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
+    DispatchQueued();
 }
 
 bool ScreenTest::WaitForReport(UINT message, Report* report, int timeoutMs) {

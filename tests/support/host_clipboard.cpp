@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "device.h"
+#include "message_queue.h"
 #include "xvfb.h"
 
 extern char** environ;
@@ -47,11 +48,7 @@ bool AwaitXclip(pid_t pid) {
     int status = 0;
     bool ended = false;
     for (int waited = 0; waited < 5000 && !ended; waited += 5) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
+        DispatchQueued();
         ended = waitpid(pid, &status, WNOHANG) == pid;
         if (!ended) usleep(5000);
     }
