@@ -1,4 +1,4 @@
-// Kernel objects behind HANDLE: files, searches, processes. CloseHandle
+// Kernel objects behind HANDLE: files, searches, processes, threads. CloseHandle
 // destroys the object; each kind checks the tag before it trusts a handle.
 #pragma once
 
@@ -11,7 +11,7 @@ struct KernelObject {
     uint32_t kind;
 };
 
-enum : uint32_t { kKindFile = 1, kKindFind = 2, kKindProcess = 3, kKindOther = 99 };
+enum : uint32_t { kKindFile = 1, kKindFind = 2, kKindProcess = 3, kKindThread = 4, kKindOther = 99 };
 
 // The object behind a handle when it is of that kind, else null.
 KernelObject* HandleObject(HANDLE handle, uint32_t kind);

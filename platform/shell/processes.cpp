@@ -1,4 +1,4 @@
-// CreateProcessW, WaitForSingleObject and GetExitCodeProcess. Every child is
+// CreateProcessW and GetExitCodeProcess. Every child is
 // waited for by a small thread of its own, so none is left a zombie whether
 // or not the caller keeps its handle; the handles share what that thread saw.
 #include "shell/processes.h"
@@ -11,8 +11,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -22,36 +20,24 @@
 #include "kernel/handles.h"
 #include "kernel/search_list.h"
 #include "kernel/text.h"
+#include "kernel/waitable.h"
 #include "shell/command_line.h"
 
 extern char** environ;
 
 namespace {
 
-struct ChildState {
-    std::mutex lock;
-    std::condition_variable done;
-    bool exited = false;
-    DWORD exitCode = 0;
-};
-
-struct ProcessObject : KernelObject {
-    ProcessObject(std::shared_ptr<ChildState> state, pid_t pid)
-        : KernelObject(kKindProcess), state(std::move(state)), pid(pid) {}
-    std::shared_ptr<ChildState> state;
+struct ProcessObject : WaitableObject {
+    ProcessObject(std::shared_ptr<Completion> completion, pid_t pid)
+        : WaitableObject(kKindProcess, std::move(completion)), pid(pid) {}
     pid_t pid;
 };
 
-constexpr DWORD kStillActive = 259;
-
-void WatchChild(pid_t pid, std::shared_ptr<ChildState> state) {
+void WatchChild(pid_t pid, std::shared_ptr<Completion> completion) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    std::lock_guard<std::mutex> hold(state->lock);
-    state->exited = true;
-    state->exitCode = WIFEXITED(status) ? DWORD(WEXITSTATUS(status)) : DWORD(128 + WTERMSIG(status));
-    state->done.notify_all();
+    completion->Finish(WIFEXITED(status) ? DWORD(WEXITSTATUS(status)) : DWORD(128 + WTERMSIG(status)));
 }
 
 
@@ -156,7 +142,7 @@ bool StartProgram(const std::string& hostPath, const std::u16string& devicePath,
         SetLastError(error == ENOENT ? ERROR_FILE_NOT_FOUND : error == ENOEXEC ? ERROR_BAD_FORMAT : ERROR_ACCESS_DENIED);
         return false;
     }
-    auto state = std::make_shared<ChildState>();
+    auto state = std::make_shared<Completion>();
     std::thread(WatchChild, pid, state).detach();
     if (info) {
         info->hProcess = RegisterKernelObject(new ProcessObject(state, pid));
@@ -193,30 +179,13 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTR
     return StartProgram(hostPath, devicePath, HostArguments(args), line, currentDirectory, info);
 }
 
-DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
-    auto* process = static_cast<ProcessObject*>(HandleObject(handle, kKindProcess));
-    if (!process) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return WAIT_FAILED;
-    }
-    std::shared_ptr<ChildState> state = process->state;
-    std::unique_lock<std::mutex> hold(state->lock);
-    if (milliseconds == INFINITE) {
-        state->done.wait(hold, [&] { return state->exited; });
-        return WAIT_OBJECT_0;
-    }
-    bool exited = state->done.wait_for(hold, std::chrono::milliseconds(milliseconds), [&] { return state->exited; });
-    return exited ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
-}
-
 BOOL GetExitCodeProcess(HANDLE handle, LPDWORD exitCode) {
-    auto* process = static_cast<ProcessObject*>(HandleObject(handle, kKindProcess));
-    if (!process || !exitCode) {
+    std::shared_ptr<Completion> completion = CompletionOf(handle, kKindProcess);
+    if (!completion || !exitCode) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    std::lock_guard<std::mutex> hold(process->state->lock);
-    *exitCode = process->state->exited ? process->state->exitCode : kStillActive;
+    *exitCode = completion->CodeNow();
     return TRUE;
 }
 
