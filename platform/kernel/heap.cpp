@@ -1,16 +1,22 @@
 // The local heap: zero-initialised blocks that remember their size, with a
-// failure switch for tests.
+// failure switch for tests. Any thread may allocate and free: the count of
+// live blocks is atomic, and the failure switch, once set, is worked under
+// a lock (unset, it costs one atomic read).
 #include "kernel/heap.h"
 
 #include <stdlib.h>
 #include <string.h>
 
+#include <atomic>
+#include <mutex>
+
 #include "device/kernel.h"
 
 namespace {
-long g_failAfter = -1;  // -1: never fail
+std::mutex g_switchLock;
+std::atomic<long> g_failAfter{-1};  // -1: never fail
 long g_failCount = 0;
-long g_live = 0;
+std::atomic<long> g_live{0};
 long g_failuresGiven = 0;
 
 struct BlockHeader {
@@ -20,6 +26,8 @@ struct BlockHeader {
 constexpr size_t kMagic = 0x4C4F43414C484541ull;  // "LOCALHEA"
 
 bool ShouldFail() {
+    if (g_failAfter.load(std::memory_order_relaxed) < 0) return false;
+    std::lock_guard<std::mutex> hold(g_switchLock);
     if (g_failAfter < 0) return false;
     if (g_failAfter > 0) {
         --g_failAfter;
@@ -36,12 +44,16 @@ bool ShouldFail() {
 }  // namespace
 
 void HeapFailAfter(long after, long count) {
-    g_failAfter = after;
+    std::lock_guard<std::mutex> hold(g_switchLock);
     g_failCount = count;
+    g_failAfter = after;
 }
 void HeapFailNever() { g_failAfter = -1; }
 long HeapLiveBlocks() { return g_live; }
-long HeapFailuresGiven() { return g_failuresGiven; }
+long HeapFailuresGiven() {
+    std::lock_guard<std::mutex> hold(g_switchLock);
+    return g_failuresGiven;
+}
 bool HeapAllocationFails() { return ShouldFail(); }
 
 extern "C" {
