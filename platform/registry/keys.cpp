@@ -5,9 +5,39 @@
 #include "registry/names.h"
 #include "registry/store.h"
 
+namespace {
+
+// Runs with the registry's lock held; runs itself again when the handle moved.
+LSTATUS EnumKey(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPWSTR keyClass, LPDWORD classSize,
+                FILETIME* lastWrite) {
+    if (!nameSize) return ERROR_INVALID_PARAMETER;
+    sqlite3_int64 id = 0;
+    LONG status = StartKeyCall(key, &id);
+    if (status != ERROR_SUCCESS) return status;
+    Statement nth(kNthSubkey);
+    nth.Bind(1, id);
+    nth.Bind(2, sqlite3_int64(index));
+    int rc = nth.Step();
+    if (rc == SQLITE_DONE) {
+        sqlite3_int64 before = id;
+        status = CheckHandleAlive(key, &id);
+        if (status != ERROR_SUCCESS) return status;
+        return id != before ? EnumKey(key, index, name, nameSize, keyClass, classSize, lastWrite)
+                            : ERROR_NO_MORE_ITEMS;
+    }
+    if (rc != SQLITE_ROW) return RegistryStatus(rc);
+    if (keyClass && classSize && *classSize) keyClass[0] = 0;
+    if (classSize) *classSize = 0;
+    if (lastWrite) *lastWrite = FILETIME{0, 0};
+    return CopyNameOut(sqlite3_column_text16(nth.get(), 0), sqlite3_column_bytes16(nth.get(), 0), name, nameSize);
+}
+
+}  // namespace
+
 extern "C" {
 
 LSTATUS RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM, PHKEY result) {
+    RegistryCall call;
     if (!result) return ERROR_INVALID_PARAMETER;
     *result = nullptr;
     sqlite3_int64 from = 0, id = 0;
@@ -32,6 +62,7 @@ LSTATUS RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM, PHKEY result) {
 
 LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES,
                         PHKEY result, LPDWORD disposition) {
+    RegistryCall call;
     if (!result) return ERROR_INVALID_PARAMETER;
     *result = nullptr;
     sqlite3_int64 current = 0;
@@ -71,12 +102,16 @@ LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, 
     return ERROR_SUCCESS;
 }
 
-LSTATUS RegCloseKey(HKEY key) { return CloseKeyHandle(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE; }
+LSTATUS RegCloseKey(HKEY key) {
+    RegistryCall call;
+    return CloseKeyHandle(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+}
 
 // Deletes the key and everything below it; an empty subKey deletes the key
 // the handle names, which then gives ERROR_KEY_DELETED. A root is never
 // deleted.
 LSTATUS RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
+    RegistryCall call;
     if (!subKey) return ERROR_INVALID_PARAMETER;
     sqlite3_int64 from = 0, id = 0;
     LONG status = StartKeyCall(key, &from);
@@ -98,26 +133,8 @@ LSTATUS RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
 
 LSTATUS RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD, LPWSTR keyClass,
                       LPDWORD classSize, FILETIME* lastWrite) {
-    if (!nameSize) return ERROR_INVALID_PARAMETER;
-    sqlite3_int64 id = 0;
-    LONG status = StartKeyCall(key, &id);
-    if (status != ERROR_SUCCESS) return status;
-    Statement nth(kNthSubkey);
-    nth.Bind(1, id);
-    nth.Bind(2, sqlite3_int64(index));
-    int rc = nth.Step();
-    if (rc == SQLITE_DONE) {
-        sqlite3_int64 before = id;
-        status = CheckHandleAlive(key, &id);
-        if (status != ERROR_SUCCESS) return status;
-        return id != before ? RegEnumKeyExW(key, index, name, nameSize, nullptr, keyClass, classSize, lastWrite)
-                            : ERROR_NO_MORE_ITEMS;
-    }
-    if (rc != SQLITE_ROW) return RegistryStatus(rc);
-    if (keyClass && classSize && *classSize) keyClass[0] = 0;
-    if (classSize) *classSize = 0;
-    if (lastWrite) *lastWrite = FILETIME{0, 0};
-    return CopyNameOut(sqlite3_column_text16(nth.get(), 0), sqlite3_column_bytes16(nth.get(), 0), name, nameSize);
+    RegistryCall call;
+    return EnumKey(key, index, name, nameSize, keyClass, classSize, lastWrite);
 }
 
 }  // extern "C"

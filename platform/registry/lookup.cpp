@@ -27,7 +27,12 @@ std::u16string CacheKey(sqlite3_int64 from, const WCHAR* path) {
 }
 
 struct CacheResetRegistration {
-    CacheResetRegistration() { RegisterDeviceResetHook(ForgetCachedKeys); }
+    CacheResetRegistration() {
+        RegisterDeviceResetHook([] {
+            std::lock_guard<std::mutex> hold(RegistryLock());
+            ForgetCachedKeys();
+        });
+    }
 } g_cacheReset;
 
 }  // namespace

@@ -67,7 +67,9 @@ struct Connection {
 };
 Connection g_connection;
 std::string g_failure;
+std::mutex g_callLock;  // constant-initialised: there before and after every other object
 
+// Called with the lock held.
 void Disconnect() {
     if (!g_connection.db) return;
     for (auto& stmt : g_connection.statements) {
@@ -183,6 +185,18 @@ int CheckDatabase(sqlite3* db, bool* damaged) {
     return rc;
 }
 
+void DisconnectNow() {
+    std::lock_guard<std::mutex> hold(RegistryLock());
+    Disconnect();
+}
+
+void LockAndDisconnect() {
+    RegistryLock().lock();
+    Disconnect();
+}
+
+void UnlockAfterFork() { RegistryLock().unlock(); }
+
 LONG Open() {
     static bool configured = false;
     if (!configured) {
@@ -194,15 +208,18 @@ LONG Open() {
         sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
         // An SQLite connection must not cross fork: SQLite's record of the
         // locks this process holds would be wrong in the child. The parent
-        // closes it and opens it again at its next call.
-        pthread_atfork(Disconnect, nullptr, nullptr);
+        // closes it and opens it again at its next call. The lock is held
+        // across the fork, so that the child never inherits it taken by a
+        // thread it does not have.
+        pthread_atfork(LockAndDisconnect, UnlockAfterFork, UnlockAfterFork);
     }
     std::string path = RegistryDatabasePath();
     // A new device is populated on the way to its path, and its population
     // writes the registry: that opened the connection already.
     if (g_connection.db) return ERROR_SUCCESS;
     sqlite3* db = nullptr;
-    // One thread per connection: no mutex needed.
+    // SQLite's own mutex is not needed: every use of the connection holds
+    // the registry's lock (RegistryCall).
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     if (rc != SQLITE_OK) {
@@ -244,15 +261,27 @@ LONG Open() {
 
 // Closed at exit, so the last process leaves no WAL file behind.
 struct ConnectionLifetime {
-    ConnectionLifetime() { RegisterDeviceResetHook(Disconnect); }
-    ~ConnectionLifetime() { Disconnect(); }
+    ConnectionLifetime() { RegisterDeviceResetHook(DisconnectNow); }
+    ~ConnectionLifetime() { DisconnectNow(); }
 } g_lifetime;
 
 }  // namespace
 
 std::string RegistryDatabasePath() { return DeviceRoot() + "/registry.db"; }
 
-std::string RegistryFailureText() { return g_failure; }
+std::string RegistryFailureText() {
+    std::lock_guard<std::mutex> hold(RegistryLock());
+    return g_failure;
+}
+
+std::mutex& RegistryLock() { return g_callLock; }
+
+RegistryCall::RegistryCall() {
+    DeviceRoot();
+    RegistryLock().lock();
+}
+
+RegistryCall::~RegistryCall() { RegistryLock().unlock(); }
 
 LONG RegistryConnect() {
     if (g_connection.broken) Disconnect();

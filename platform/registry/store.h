@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <mutex>
 #include <string>
 
 #include "device/types.h"
@@ -48,6 +49,23 @@ public:
 private:
     sqlite3_stmt* stmt_;
     int code_;
+};
+
+// Held by every registry call for its whole run: the process's one
+// connection (its prepared statements and open transaction), the table of
+// open keys and the cache of key ids are shared by all the program's
+// threads. A plain mutex, so that a forked child can let go of it (fork
+// holds it, see store.cpp); a call that runs itself again calls its inner
+// part. The device is made ready before the lock is taken: a new device
+// writes the registry while it is made, under the device's own lock, and
+// the two locks must always be taken in that order.
+std::mutex& RegistryLock();
+class RegistryCall {
+public:
+    RegistryCall();
+    ~RegistryCall();
+    RegistryCall(const RegistryCall&) = delete;
+    RegistryCall& operator=(const RegistryCall&) = delete;
 };
 
 // Opens the connection when needed; 0 or the status of the failure.

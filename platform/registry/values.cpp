@@ -50,11 +50,9 @@ bool RetryAfterMiss(HKEY key, sqlite3_int64 id, LONG* status) {
     return alive == ERROR_SUCCESS && now != id;
 }
 
-}  // namespace
-
-extern "C" {
-
-LSTATUS RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD dataSize) {
+// The calls' inner parts run with the registry's lock held and may run
+// themselves again.
+LSTATUS QueryValue(HKEY key, LPCWSTR valueName, LPDWORD type, LPBYTE data, LPDWORD dataSize) {
     if (data && !dataSize) return ERROR_INVALID_PARAMETER;
     sqlite3_int64 id = 0;
     LONG status = StartKeyCall(key, &id);
@@ -65,7 +63,7 @@ LSTATUS RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD, LPDWORD type, LPB
     int rc = find.Step();
     if (rc == SQLITE_DONE) {
         status = ERROR_FILE_NOT_FOUND;
-        if (RetryAfterMiss(key, id, &status)) return RegQueryValueExW(key, valueName, nullptr, type, data, dataSize);
+        if (RetryAfterMiss(key, id, &status)) return QueryValue(key, valueName, type, data, dataSize);
         if (dataSize) *dataSize = 0;
         return status;
     }
@@ -75,7 +73,70 @@ LSTATUS RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD, LPDWORD type, LPB
     return CopyData(find.get(), 1, data, room, dataSize);
 }
 
+LSTATUS DeleteValue(HKEY key, LPCWSTR valueName) {
+    sqlite3_int64 id = 0;
+    LONG status = StartKeyCall(key, &id);
+    if (status != ERROR_SUCCESS) return status;
+    Transaction write(true);
+    if (write.status() != ERROR_SUCCESS) return write.status();
+    Statement remove(kDeleteValue);
+    remove.Bind(1, id);
+    remove.BindFold(2, FoldName(valueName));
+    int rc = remove.Step();
+    if (rc != SQLITE_DONE) return RegistryStatus(rc);
+    if (sqlite3_changes(sqlite3_db_handle(remove.get())) == 0) {
+        status = ERROR_FILE_NOT_FOUND;
+        if (!RetryAfterMiss(key, id, &status)) return status;
+        write.Commit();
+        return DeleteValue(key, valueName);
+    }
+    return write.Commit();
+}
+
+LSTATUS EnumValue(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD type, LPBYTE data,
+                  LPDWORD dataSize) {
+    if (!nameSize || (data && !dataSize)) return ERROR_INVALID_PARAMETER;
+    sqlite3_int64 id = 0;
+    LONG status = StartKeyCall(key, &id);
+    if (status != ERROR_SUCCESS) return status;
+    Statement nth(kNthValue);
+    nth.Bind(1, id);
+    nth.Bind(2, sqlite3_int64(index));
+    int rc = nth.Step();
+    if (rc == SQLITE_DONE) {
+        status = ERROR_NO_MORE_ITEMS;
+        return RetryAfterMiss(key, id, &status)
+                   ? EnumValue(key, index, name, nameSize, type, data, dataSize)
+                   : status;
+    }
+    if (rc != SQLITE_ROW) return RegistryStatus(rc);
+    const void* nameText = sqlite3_column_text16(nth.get(), 0);
+    DWORD nameLength = DWORD(sqlite3_column_bytes16(nth.get(), 0) / 2);
+    DWORD nameRoom = *nameSize, dataRoom = dataSize ? *dataSize : 0;
+    DWORD size = DWORD(sqlite3_column_bytes(nth.get(), 2));
+    if (!name) return CopyNameOut(nameText, int(nameLength * 2), name, nameSize);
+    // A name or data that does not fit: nothing of the caller's changes but
+    // the size of the data needed.
+    if (nameRoom < nameLength + 1 || (data && dataRoom < size)) {
+        if (data && dataRoom < size) *dataSize = size;
+        return ERROR_MORE_DATA;
+    }
+    if (type) *type = DWORD(sqlite3_column_int64(nth.get(), 1));
+    CopyNameOut(nameText, int(nameLength * 2), name, nameSize);
+    return CopyData(nth.get(), 2, data, dataRoom, dataSize);
+}
+
+}  // namespace
+
+extern "C" {
+
+LSTATUS RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD dataSize) {
+    RegistryCall call;
+    return QueryValue(key, valueName, type, data, dataSize);
+}
+
 LSTATUS RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYTE* data, DWORD dataSize) {
+    RegistryCall call;
     if (!data && dataSize) return ERROR_INVALID_PARAMETER;
     sqlite3_int64 id = 0;
     LONG status = StartKeyCall(key, &id);
@@ -102,56 +163,14 @@ LSTATUS RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYT
 }
 
 LSTATUS RegDeleteValueW(HKEY key, LPCWSTR valueName) {
-    sqlite3_int64 id = 0;
-    LONG status = StartKeyCall(key, &id);
-    if (status != ERROR_SUCCESS) return status;
-    Transaction write(true);
-    if (write.status() != ERROR_SUCCESS) return write.status();
-    Statement remove(kDeleteValue);
-    remove.Bind(1, id);
-    remove.BindFold(2, FoldName(valueName));
-    int rc = remove.Step();
-    if (rc != SQLITE_DONE) return RegistryStatus(rc);
-    if (sqlite3_changes(sqlite3_db_handle(remove.get())) == 0) {
-        status = ERROR_FILE_NOT_FOUND;
-        if (!RetryAfterMiss(key, id, &status)) return status;
-        write.Commit();
-        return RegDeleteValueW(key, valueName);
-    }
-    return write.Commit();
+    RegistryCall call;
+    return DeleteValue(key, valueName);
 }
 
 LSTATUS RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD, LPDWORD type, LPBYTE data,
                       LPDWORD dataSize) {
-    if (!nameSize || (data && !dataSize)) return ERROR_INVALID_PARAMETER;
-    sqlite3_int64 id = 0;
-    LONG status = StartKeyCall(key, &id);
-    if (status != ERROR_SUCCESS) return status;
-    Statement nth(kNthValue);
-    nth.Bind(1, id);
-    nth.Bind(2, sqlite3_int64(index));
-    int rc = nth.Step();
-    if (rc == SQLITE_DONE) {
-        status = ERROR_NO_MORE_ITEMS;
-        return RetryAfterMiss(key, id, &status)
-                   ? RegEnumValueW(key, index, name, nameSize, nullptr, type, data, dataSize)
-                   : status;
-    }
-    if (rc != SQLITE_ROW) return RegistryStatus(rc);
-    const void* nameText = sqlite3_column_text16(nth.get(), 0);
-    DWORD nameLength = DWORD(sqlite3_column_bytes16(nth.get(), 0) / 2);
-    DWORD nameRoom = *nameSize, dataRoom = dataSize ? *dataSize : 0;
-    DWORD size = DWORD(sqlite3_column_bytes(nth.get(), 2));
-    if (!name) return CopyNameOut(nameText, int(nameLength * 2), name, nameSize);
-    // A name or data that does not fit: nothing of the caller's changes but
-    // the size of the data needed.
-    if (nameRoom < nameLength + 1 || (data && dataRoom < size)) {
-        if (data && dataRoom < size) *dataSize = size;
-        return ERROR_MORE_DATA;
-    }
-    if (type) *type = DWORD(sqlite3_column_int64(nth.get(), 1));
-    CopyNameOut(nameText, int(nameLength * 2), name, nameSize);
-    return CopyData(nth.get(), 2, data, dataRoom, dataSize);
+    RegistryCall call;
+    return EnumValue(key, index, name, nameSize, type, data, dataSize);
 }
 
 }  // extern "C"
