@@ -3,6 +3,7 @@
 // whole, so that no process ever sees a half-made device: one killed while
 // making it leaves only its scratch folder (removed by a later start), and
 // processes that start together each make one and the first rename wins.
+// Threads of one process that ask at once wait for the first to finish.
 #include "kernel/device_root.h"
 
 #include <dirent.h>
@@ -14,13 +15,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
+#include <mutex>
 #include <vector>
 
 namespace {
 
 std::string g_root;
-bool g_ready = false;
+std::atomic<bool> g_ready{false};
+// Held while the device is found or made. Making it writes files and the
+// registry, which ask for the device again: that thread is answered at once.
+std::recursive_mutex g_makeLock;
+bool g_making = false;
 std::vector<void (*)()>& ResetHooks() {
     static std::vector<void (*)()> hooks;
     return hooks;
@@ -93,17 +100,20 @@ bool MakeNewDevice(const std::string& fs) {
 }  // namespace
 
 const std::string& DeviceRoot() {
-    if (!g_ready) {
-        g_ready = true;
-        if (g_root.empty()) g_root = StripSlashes(DefaultRoot());
-        MakeFolders(g_root);
-        RemoveAbandonedScratch(g_root);
-        std::string fs = g_root + "/fs";
-        struct stat st;
-        // A mistyped folder would otherwise give a fresh device without a word.
-        if (stat(fs.c_str(), &st) != 0 && MakeNewDevice(fs) && !g_announcer.empty())
-            fprintf(stderr, "%s: created a new device in %s\n", g_announcer.c_str(), g_root.c_str());
-    }
+    if (g_ready.load(std::memory_order_acquire)) return g_root;
+    std::lock_guard<std::recursive_mutex> hold(g_makeLock);
+    if (g_ready.load(std::memory_order_relaxed) || g_making) return g_root;
+    g_making = true;
+    if (g_root.empty()) g_root = StripSlashes(DefaultRoot());
+    MakeFolders(g_root);
+    RemoveAbandonedScratch(g_root);
+    std::string fs = g_root + "/fs";
+    struct stat st;
+    // A mistyped folder would otherwise give a fresh device without a word.
+    if (stat(fs.c_str(), &st) != 0 && MakeNewDevice(fs) && !g_announcer.empty())
+        fprintf(stderr, "%s: created a new device in %s\n", g_announcer.c_str(), g_root.c_str());
+    g_making = false;
+    g_ready.store(true, std::memory_order_release);
     return g_root;
 }
 
@@ -113,6 +123,7 @@ void RegisterDeviceResetHook(void (*hook)()) { ResetHooks().push_back(hook); }
 
 void SwitchDevice(const std::string& folder) {
     for (auto hook : ResetHooks()) hook();
+    std::lock_guard<std::recursive_mutex> hold(g_makeLock);
     g_root = StripSlashes(folder);
     setenv("DEVICE_DIR", g_root.c_str(), 1);
     g_ready = false;
