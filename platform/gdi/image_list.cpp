@@ -12,6 +12,7 @@ ImageList* ListFromHandle(HIMAGELIST handle) { return GdiCast<ImageList>(handle,
 template <class Keep>
 int AddCut(ImageList* list, Bitmap* image, Keep keep) {
     if (!list || !image || image->width < list->cx || image->height < list->cy) return -1;
+    std::lock_guard<std::mutex> hold(list->lock);
     int first = int(list->images.size());
     Surface s = image->AsSurface();
     for (int left = 0; left + list->cx <= image->width; left += list->cx) {
@@ -52,7 +53,9 @@ extern "C" BOOL ImageList_Destroy(HIMAGELIST handle) {
 
 extern "C" int ImageList_GetImageCount(HIMAGELIST handle) {
     ImageList* list = ListFromHandle(handle);
-    return list ? int(list->images.size()) : 0;
+    if (!list) return 0;
+    std::lock_guard<std::mutex> hold(list->lock);
+    return int(list->images.size());
 }
 
 extern "C" BOOL ImageList_GetIconSize(HIMAGELIST handle, int* cx, int* cy) {
@@ -84,7 +87,9 @@ extern "C" int ImageList_AddMasked(HIMAGELIST handle, HBITMAP image, COLORREF ma
 extern "C" int ImageList_ReplaceIcon(HIMAGELIST handle, int index, HICON iconHandle) {
     ImageList* list = ListFromHandle(handle);
     Icon* icon = GdiCast<Icon>(iconHandle, GdiKind::Icon);
-    if (!list || !icon || index < -1 || index >= int(list->images.size())) return -1;
+    if (!list || !icon) return -1;
+    std::lock_guard<std::mutex> hold(list->lock);
+    if (index < -1 || index >= int(list->images.size())) return -1;
     std::vector<uint32_t> argb = icon->width == list->cx && icon->height == list->cy
                                      ? icon->argb
                                      : ScaleArgb(icon->argb.data(), icon->width, icon->height, list->cx, list->cy);
@@ -99,6 +104,7 @@ extern "C" int ImageList_ReplaceIcon(HIMAGELIST handle, int index, HICON iconHan
 extern "C" COLORREF ImageList_SetBkColor(HIMAGELIST handle, COLORREF color) {
     ImageList* list = ListFromHandle(handle);
     if (!list) return CLR_NONE;
+    std::lock_guard<std::mutex> hold(list->lock);
     COLORREF previous = list->bkColor;
     list->bkColor = color;
     return previous;
@@ -106,14 +112,18 @@ extern "C" COLORREF ImageList_SetBkColor(HIMAGELIST handle, COLORREF color) {
 
 extern "C" COLORREF ImageList_GetBkColor(HIMAGELIST handle) {
     ImageList* list = ListFromHandle(handle);
-    return list ? list->bkColor : CLR_NONE;
+    if (!list) return CLR_NONE;
+    std::lock_guard<std::mutex> hold(list->lock);
+    return list->bkColor;
 }
 
 extern "C" BOOL ImageList_DrawEx(HIMAGELIST handle, int index, HDC dcHandle, int x, int y, int, int,
                                  COLORREF background, COLORREF, UINT style) {
     ImageList* list = ListFromHandle(handle);
     DeviceContext* dc = DCFromHandle(dcHandle);
-    if (!list || !dc || index < 0 || index >= int(list->images.size())) return FALSE;
+    if (!list || !dc) return FALSE;
+    std::lock_guard<std::mutex> hold(list->lock);
+    if (index < 0 || index >= int(list->images.size())) return FALSE;
     const std::vector<uint32_t>& image = list->images[size_t(index)];
     if (background == CLR_DEFAULT) background = list->bkColor;
     if (!(style & ILD_TRANSPARENT) && background != CLR_NONE)

@@ -5,6 +5,7 @@
 
 #include <stdint.h>
 
+#include <mutex>
 #include <vector>
 
 #include "device/gdi.h"
@@ -65,6 +66,9 @@ struct ImageList : GdiObject {
     int cx = 0;
     int cy = 0;
     UINT flags = 0;
+    // Held while the images or the colour are read or changed: the shell's
+    // list grows from any thread that asks for an icon, while another draws.
+    std::mutex lock;
     COLORREF bkColor = CLR_INVALID;  // CLR_NONE
     std::vector<std::vector<uint32_t>> images;  // each cx * cy, 0xAARRGGBB
 };

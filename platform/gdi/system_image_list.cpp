@@ -41,6 +41,14 @@ ImageList* TheList() {
     return s.list;
 }
 
+// Adds an image and returns its index; others may be drawing from the list.
+int Append(std::vector<uint32_t> argb) {
+    ImageList* list = TheList();
+    std::lock_guard<std::mutex> hold(list->lock);
+    list->images.push_back(std::move(argb));
+    return int(list->images.size()) - 1;
+}
+
 // A plain grey-edged page with its top right corner cut off, for a host
 // without any generic theme icon.
 std::vector<uint32_t> DrawnGenericIcon() {
@@ -68,9 +76,7 @@ int LoadNamed(const std::string& name) {
     int width = 0, height = 0;
     if (!path.empty() && DecodePngFile(path, &argb, &width, &height)) {
         if (width != kIconSize || height != kIconSize) argb = ScaleArgb(argb.data(), width, height, kIconSize, kIconSize);
-        ImageList* list = TheList();
-        list->images.push_back(std::move(argb));
-        index = int(list->images.size()) - 1;
+        index = Append(std::move(argb));
     }
     s.indexOfName[name] = index;
     return index;
@@ -83,9 +89,7 @@ int GenericIndex() {
         s.generic = LoadNamed(name);
         if (s.generic >= 0) return s.generic;
     }
-    ImageList* list = TheList();
-    list->images.push_back(DrawnGenericIcon());
-    s.generic = int(list->images.size()) - 1;
+    s.generic = Append(DrawnGenericIcon());
     return s.generic;
 }
 }  // namespace
