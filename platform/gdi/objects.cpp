@@ -89,12 +89,19 @@ void DestroyGdiObject(GdiObject* object) {
 }
 
 void RetainSelected(GdiObject* object) {
-    if (object) ++object->selectCount;
+    if (!object || object->stock) return;
+    std::lock_guard<std::mutex> hold(LiveLock());
+    ++object->selectCount;
 }
 
 void ReleaseSelected(GdiObject* object) {
-    if (!object) return;
-    if (--object->selectCount == 0 && object->deletePending) DestroyGdiObject(object);
+    if (!object || object->stock) return;
+    {
+        std::lock_guard<std::mutex> hold(LiveLock());
+        if (--object->selectCount != 0 || !object->deletePending) return;
+        Live().erase(object);
+    }
+    delete object;
 }
 
 bool IsSysColorBrushValue(const void* handle) {
@@ -148,11 +155,15 @@ extern "C" BOOL DeleteObject(HGDIOBJ handle) {
         return FALSE;
     }
     if (object->stock) return TRUE;
-    if (object->selectCount > 0) {
-        object->deletePending = true;
-        return TRUE;
+    {
+        std::lock_guard<std::mutex> hold(LiveLock());
+        if (object->selectCount > 0) {
+            object->deletePending = true;
+            return TRUE;
+        }
+        Live().erase(object);
     }
-    DestroyGdiObject(object);
+    delete object;
     return TRUE;
 }
 

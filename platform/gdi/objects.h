@@ -5,6 +5,7 @@
 
 #include <stdint.h>
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -18,7 +19,10 @@ struct GdiObject {
     virtual ~GdiObject() = default;
     GdiKind kind;
     bool stock = false;          // never deleted
-    int selectCount = 0;         // device contexts that hold it selected
+    // Device contexts that hold it selected (stock objects are not counted:
+    // every thread's new contexts select them). Changed under the lock of
+    // the live objects, so that a deletion and the last deselection agree.
+    std::atomic<int> selectCount{0};
     bool deletePending = false;  // DeleteObject came while it was selected
 };
 
