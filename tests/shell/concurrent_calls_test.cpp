@@ -7,10 +7,13 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 #include "device.h"
 #include "device_fixture.h"
+#include "message_queue.h"
+#include "xvfb.h"
 #include "gdi/fonts.h"
 #include "gdi/system_image_list.h"
 #include "kernel/device_root.h"
@@ -293,7 +296,9 @@ protected:
     // Runs the walkers beside the registry traffic and the drawing; each
     // walker's answers are checked against `expected`, or against its own
     // first walk when null.
-    void RunTogether(const std::string* expected, Walker (&walkers)[kWalkers], HANDLE extra = nullptr) {
+    // `meanwhile` runs on this thread again and again until the walkers end.
+    void RunTogether(const std::string* expected, Walker (&walkers)[kWalkers], HANDLE extra = nullptr,
+                     const std::function<void()>& meanwhile = nullptr) {
         RegistryTraffic traffic;
         Drawing drawing;
         drawing.stop = &traffic.stop;
@@ -312,6 +317,7 @@ protected:
             ASSERT_NE(threads[i], nullptr);
         }
         for (HANDLE thread : threads) {
+            while (meanwhile && WaitForSingleObject(thread, 0) == (DWORD)WAIT_TIMEOUT) meanwhile();
             EXPECT_EQ(WaitForSingleObject(thread, INFINITE), (DWORD)WAIT_OBJECT_0);
             CloseHandle(thread);
         }
@@ -367,6 +373,66 @@ TEST_F(ConcurrentCalls, ThreadsThatStartColdAgree) {
         EXPECT_EQ(walker.mismatches, 0);
         EXPECT_EQ(walker.first, alone);
     }
+}
+
+// A program's start on the main thread: its window class and window, found
+// by class as another process would, painted, its strings loaded and its
+// settings read and written, again and again while the threads scan.
+constexpr WCHAR kStartClass[] = u"ScanBesideStart";
+
+LRESULT CALLBACK PaintingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_PAINT) return DefWindowProcW(hwnd, message, wParam, lParam);
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(hwnd, &paint);
+    RECT all{0, 0, 120, 40};
+    FillRect(dc, &all, GetSysColorBrush(COLOR_MENU));
+    DrawTextW(dc, u"Programs", -1, &all, DT_SINGLELINE | DT_VCENTER);
+    ImageList_Draw(SystemImageList(), 0, dc, 2, 2, ILD_TRANSPARENT);
+    EndPaint(hwnd, &paint);
+    return 0;
+}
+
+class ScanBesideStart : public ConcurrentCalls {
+protected:
+    void SetUp() override {
+        ConcurrentCalls::SetUp();
+        ASSERT_TRUE(xvfb_.Start());
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = PaintingProc;
+        wc.lpszClassName = kStartClass;
+        ASSERT_NE(RegisterClassW(&wc), 0);
+    }
+    PrivateXvfb xvfb_;
+};
+
+TEST_F(ScanBesideStart, TheScanGetsItsAnswersWhileTheProgramStarts) {
+    const std::string alone = WalkMenu();
+    SwitchDevice(DeviceDir());
+    int windows = 0, faults = 0;
+    auto startOnce = [&] {
+        HWND window = CreateWindowExW(0, kStartClass, u"Start", WS_POPUP | WS_VISIBLE, 0, 0, 120, 40, nullptr,
+                                      nullptr, nullptr, nullptr);
+        if (!window || FindWindowW(kStartClass, nullptr) != window) ++faults;
+        WCHAR text[64];
+        LoadStringW(GetModuleHandleW(nullptr), 1, text, 64);
+        if (!WriteAndReadBack(HKEY_CURRENT_USER, u"Software\\Orbilo Test\\Start", DWORD(windows))) ++faults;
+        UpdateWindow(window);
+        DispatchQueued();
+        HDC dc = GetDC(window);
+        RECT corner{0, 0, 8, 8};
+        FillRect(dc, &corner, GetSysColorBrush(COLOR_HIGHLIGHT));
+        ReleaseDC(window, dc);
+        DestroyWindow(window);
+        DispatchQueued();
+        ++windows;
+    };
+    HANDLE startUp = CreateThread(nullptr, 0, PrepareLikeStartUp, nullptr, 0, nullptr);
+    ASSERT_NE(startUp, nullptr);
+    Walker walkers[kWalkers];
+    RunTogether(&alone, walkers, startUp, startOnce);
+    EXPECT_GT(windows, 0);
+    EXPECT_EQ(faults, 0);
+    for (const Walker& walker : walkers) EXPECT_EQ(walker.mismatches, 0);
 }
 
 }  // namespace
