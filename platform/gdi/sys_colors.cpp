@@ -41,14 +41,21 @@ extern "C" DWORD GetSysColor(int index) {
 }
 
 extern "C" HBRUSH GetSysColorBrush(int index) {
-    static Brush* brushes[COLOR_STATICTEXT + 1] = {};
+    // All made at the first call, once, whichever thread comes first.
+    struct Brushes {
+        Brush* of[COLOR_STATICTEXT + 1];
+    };
+    static const Brushes brushes = [] {
+        Brushes made{};
+        for (int i = 0; i <= COLOR_STATICTEXT; ++i) {
+            auto* b = new Brush;
+            b->color = kSysColors[i];
+            b->stock = true;
+            RegisterGdiObject(b);
+            made.of[i] = b;
+        }
+        return made;
+    }();
     if (index < 0 || index > COLOR_STATICTEXT) return nullptr;
-    if (!brushes[index]) {
-        auto* b = new Brush;
-        b->color = kSysColors[index];
-        b->stock = true;
-        RegisterGdiObject(b);
-        brushes[index] = b;
-    }
-    return reinterpret_cast<HBRUSH>(brushes[index]);
+    return reinterpret_cast<HBRUSH>(brushes.of[index]);
 }
