@@ -28,6 +28,8 @@ std::atomic<bool> g_ready{false};
 // registry, which ask for the device again: that thread is answered at once.
 std::recursive_mutex g_makeLock;
 bool g_making = false;
+// Modules register their hooks when first used, from whichever thread.
+std::mutex g_hooksLock;
 std::vector<void (*)()>& ResetHooks() {
     static std::vector<void (*)()> hooks;
     return hooks;
@@ -119,10 +121,18 @@ const std::string& DeviceRoot() {
 
 std::string DeviceFsRoot() { return DeviceRoot() + "/" + g_fsName; }
 
-void RegisterDeviceResetHook(void (*hook)()) { ResetHooks().push_back(hook); }
+void RegisterDeviceResetHook(void (*hook)()) {
+    std::lock_guard<std::mutex> hold(g_hooksLock);
+    ResetHooks().push_back(hook);
+}
 
 void SwitchDevice(const std::string& folder) {
-    for (auto hook : ResetHooks()) hook();
+    std::vector<void (*)()> hooks;
+    {
+        std::lock_guard<std::mutex> hold(g_hooksLock);
+        hooks = ResetHooks();
+    }
+    for (auto hook : hooks) hook();  // outside the lock: a hook takes its module's own
     std::lock_guard<std::recursive_mutex> hold(g_makeLock);
     g_root = StripSlashes(folder);
     setenv("DEVICE_DIR", g_root.c_str(), 1);
