@@ -224,8 +224,20 @@ int RootIcon() {
     return info.iIcon;
 }
 
+int IconOf(const char16_t* path) {
+    SHFILEINFO info{};
+    info.iIcon = -1;
+    SHGetFileInfo(path, 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+    return info.iIcon;
+}
+
+// The first drawing is the one every later drawing must equal; it is made
+// on this thread too, so that nothing is loaded before the threads start.
 DWORD RunDrawing(LPVOID parameter) {
     auto* drawing = static_cast<Drawing*>(parameter);
+    drawing->icon = IconOf(u"\\Docs\\plan.abc");
+    drawing->pixels = DrawOnce(drawing->icon);
+    drawing->rootIcon = RootIcon();
     while (!*drawing->stop || drawing->rounds < 5) {
         if (DrawOnce(drawing->icon) != drawing->pixels || RootIcon() != drawing->rootIcon) ++drawing->changes;
         ++drawing->rounds;
@@ -302,9 +314,6 @@ protected:
         RegistryTraffic traffic;
         Drawing drawing;
         drawing.stop = &traffic.stop;
-        drawing.icon = IconOf(u"\\Docs\\plan.abc");
-        drawing.pixels = DrawOnce(drawing.icon);
-        drawing.rootIcon = RootIcon();
         HANDLE registry = CreateThread(nullptr, 0, RunRegistryTraffic, &traffic, 0, nullptr);
         HANDLE drawer = CreateThread(nullptr, 0, RunDrawing, &drawing, 0, nullptr);
         ASSERT_NE(registry, nullptr);
@@ -335,13 +344,6 @@ protected:
         EXPECT_EQ(drawing.changes, 0) << "a drawing came out otherwise beside the scan";
         EXPECT_NE(drawing.pixels, "no drawing");
         EXPECT_GE(drawing.rootIcon, 0);
-    }
-
-    int IconOf(const char16_t* path) {
-        SHFILEINFO info{};
-        info.iIcon = -1;
-        SHGetFileInfo(path, 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
-        return info.iIcon;
     }
 };
 
