@@ -94,50 +94,75 @@ MenuListing* NewEmptyListing() {
     return (MenuListing*)LocalAlloc(LPTR, MenuListingSize(0, 0));
 }
 
-// What one scan pass carries from folder to folder.
-struct ScanPass {
-    ScanBudget left;
-    ScanTargets targets;
-};
+// Takes one folder from the pass's budget; FALSE when it is spent (the
+// folder is then shown empty). With a shared budget, spending it only marks
+// the pass: its result is thrown away and the scan made again on one thread.
+BOOL TakeFolder(ScanPass& pass) {
+    if (SharedScanBudget* shared = pass.shared) {
+        if (InterlockedExchangeAdd(&shared->spent, 0) || InterlockedDecrement(&shared->folders) <= 0) {
+            InterlockedExchangeAdd(&shared->spent, 1);
+            return FALSE;
+        }
+        return TRUE;
+    }
+    if (pass.left.entries == 0 || pass.left.folders == 0) return FALSE;
+    --pass.left.folders;
+    return TRUE;
+}
+
+void TakeEntries(ScanPass& pass, DWORD count) {
+    if (SharedScanBudget* shared = pass.shared) {
+        if (InterlockedExchangeAdd(&shared->entries, -LONG(count)) - LONG(count) <= 0)
+            InterlockedExchangeAdd(&shared->spent, 1);
+        return;
+    }
+    pass.left.entries -= count < pass.left.entries ? count : pass.left.entries;
+}
 
 MenuListing* ScanFolder(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL followShortcuts,
                         const ScanChain* up, ScanPass& pass) {
-    ScanBudget& left = pass.left;
     ScanChain chain = {path, up, up ? up->depth + 1 : 0};
-    if (chain.depth > kMaxScanDepth || left.entries == 0 || left.folders == 0) return NewEmptyListing();
-    --left.folders;
-
-    FolderMeasure room = MeasureMenuFolder(path);
-    left.entries -= room.count < left.entries ? room.count : left.entries;
-    MenuListing* listing = (MenuListing*)LocalAlloc(LPTR, MenuListingSize(room.count, room.poolChars));
+    MenuListing* listing = ScanOneFolder(path, counter, parent, followShortcuts, &chain, pass);
     if (!listing) return nullptr;
-    DWORD count = FillMenuListing(listing, room, path, counter, parent, followShortcuts, &chain, &pass.targets);
-
-    qsort(listing->entries, count, sizeof(MenuEntry), CompareMenuEntries);
-
-    WCHAR entryPath[MAX_PATH];
-    WCHAR target[MAX_PATH];
-    for (DWORD i = 0; i < count; ++i) {
+    for (DWORD i = 0; i < listing->count; ++i) {
         MenuEntry* entry = &listing->entries[i];
-        if (!(entry->flags & MEF_FOLDER)) continue;
-        JoinPath(entryPath, path, entry->fileName);  // it fitted when the entry was filled
-        LPCWSTR childPath = entryPath;
-        BOOL childFollows = TRUE;
-        if (followShortcuts && ReadShortcutTarget(entryPath, target, MAX_PATH)) {
-            childPath = target;
-            childFollows = FALSE;
-        }
-        // The shortcut may have been changed since it was read for its entry.
-        if (childPath == target && IsOnChain(target, &chain)) {
-            entry->children = NewEmptyListing();
-        } else {
-            entry->children = ScanFolder(childPath, counter, entry, childFollows, &chain, pass);
-        }
+        if (entry->flags & MEF_FOLDER) ScanSubfolder(entry, path, counter, followShortcuts, &chain, pass);
     }
     return listing;
 }
 
 }  // namespace
+
+MenuListing* ScanOneFolder(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL followShortcuts,
+                           const ScanChain* chain, ScanPass& pass) {
+    if (chain->depth > kMaxScanDepth || !TakeFolder(pass)) return NewEmptyListing();
+    FolderMeasure room = MeasureMenuFolder(path);
+    TakeEntries(pass, room.count);
+    MenuListing* listing = (MenuListing*)LocalAlloc(LPTR, MenuListingSize(room.count, room.poolChars));
+    if (!listing) return nullptr;
+    DWORD count = FillMenuListing(listing, room, path, counter, parent, followShortcuts, chain, &pass.targets);
+    qsort(listing->entries, count, sizeof(MenuEntry), CompareMenuEntries);
+    return listing;
+}
+
+void ScanSubfolder(MenuEntry* entry, LPCWSTR path, DWORD& counter, BOOL followShortcuts, const ScanChain* chain,
+                   ScanPass& pass) {
+    WCHAR entryPath[MAX_PATH];
+    WCHAR target[MAX_PATH];
+    JoinPath(entryPath, path, entry->fileName);  // it fitted when the entry was filled
+    LPCWSTR childPath = entryPath;
+    BOOL childFollows = TRUE;
+    if (followShortcuts && ReadShortcutTarget(entryPath, target, MAX_PATH)) {
+        childPath = target;
+        childFollows = FALSE;
+    }
+    // The shortcut may have been changed since it was read for its entry.
+    if (childPath == target && IsOnChain(target, chain)) {
+        entry->children = NewEmptyListing();
+    } else {
+        entry->children = ScanFolder(childPath, counter, entry, childFollows, chain, pass);
+    }
+}
 
 // The display name (and with SHGFI_SYSICONINDEX the icon) of an entry. A
 // file the shell cannot describe keeps its own name and gets the generic
@@ -224,11 +249,18 @@ size_t MenuListingSize(DWORD count, size_t poolChars) {
 
 MenuListing* ScanMenuFolderWithin(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL followShortcuts,
                                   ScanBudget budget) {
+    path = path ? path : u"";
+    MenuListing* listing = nullptr;
+    if (ScanWithWorkers(path, counter, parent, followShortcuts, budget, &listing)) return listing;
+    return ScanOnOneThread(path, counter, parent, followShortcuts, budget);
+}
+
+MenuListing* ScanOnOneThread(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL followShortcuts,
+                             ScanBudget budget) {
     // Every scan learns its targets afresh; the record lives as long as the scan.
-    static_assert(sizeof(ScanPass) < 20000, "the pass record lives on the stack");
     ScanPass pass = {};
     pass.left = budget;
-    return ScanFolder(path ? path : u"", counter, parent, followShortcuts, nullptr, pass);
+    return ScanFolder(path, counter, parent, followShortcuts, nullptr, pass);
 }
 
 MenuListing* ScanMenuFolder(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL followShortcuts) {

@@ -3,9 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
+
 #include "allocation_failures.h"
 #include "menu_fixture.h"
 #include "menuscan.h"
+#include "processors.h"
 
 namespace {
 
@@ -216,7 +219,9 @@ void Outline(const MenuListing* listing, const std::string& path, const std::str
 
 // Each allocation of the scan fails in turn: the root's gives no tree and
 // uses no identifier; any other leaves exactly that folder without its
-// listing and the rest of the tree whole. Nothing leaks either way.
+// listing and the rest of the tree whole. Nothing leaks either way. On one
+// processor the blocks are made depth-first; with the subfolders shared out
+// to threads, in no set order.
 TEST_F(MenuTest, EachFailedAllocationLeavesOnlyItsFolderWithoutListingAndNoLeak) {
     WriteHostFile("menu/a", "a");
     WriteHostFile("menu/sub/b", "b");
@@ -233,28 +238,46 @@ TEST_F(MenuTest, EachFailedAllocationLeavesOnlyItsFolderWithoutListingAndNoLeak)
     Outline(whole, "", "", &wholeLines, &folders);
     ASSERT_EQ(folders.size(), 7u) << "the fixture is not the tree it means to be";
 
-    long before = LiveAllocations();
-    size_t run = 0;
-    long runs = FailEachAllocationInTurn([&] {
-        DWORD ids = IDM_FIRSTITEM;
-        MenuListing* scanned = ScanMenuFolder(u"\\menu", ids, nullptr, TRUE);
-        bool failed = AnAllocationFailed();
-        if (failed && run == 0) {
-            EXPECT_EQ(scanned, nullptr);
-            EXPECT_EQ(ids, DWORD(IDM_FIRSTITEM));
-        } else if (scanned && (!failed || run < folders.size())) {
-            std::vector<std::string> lines, expected;
-            Outline(scanned, "", "", &lines);
-            Outline(whole, "", failed ? folders[run] : "", &expected);
-            EXPECT_EQ(lines, expected);
-        } else {
-            ADD_FAILURE() << "no tree, or a failure past the last folder";
+    for (bool oneProcessor : {true, false}) {
+        std::unique_ptr<OneProcessor> pinned(oneProcessor ? new OneProcessor : nullptr);
+        long before = LiveAllocations();
+        size_t run = 0;
+        std::vector<std::string> cuts;
+        long runs = FailEachAllocationInTurn([&] {
+            DWORD ids = IDM_FIRSTITEM;
+            MenuListing* scanned = ScanMenuFolder(u"\\menu", ids, nullptr, TRUE);
+            bool failed = AnAllocationFailed();
+            std::vector<std::string> lines;
+            if (scanned) Outline(scanned, "", "", &lines);
+            if (failed && run == 0) {
+                EXPECT_EQ(scanned, nullptr);
+                EXPECT_EQ(ids, DWORD(IDM_FIRSTITEM));
+            } else if (scanned && !failed) {
+                EXPECT_EQ(lines, wholeLines);
+            } else if (scanned && run < folders.size()) {
+                // Exactly one folder is without its listing.
+                size_t found = cuts.size();
+                for (size_t f = 1; f < folders.size(); ++f) {
+                    std::vector<std::string> expected;
+                    Outline(whole, "", folders[f], &expected);
+                    if (lines == expected) cuts.push_back(folders[f]);
+                }
+                ASSERT_EQ(cuts.size(), found + 1) << "run " << run;
+                if (oneProcessor) {
+                    EXPECT_EQ(cuts.back(), folders[run]);
+                }
+            } else {
+                ADD_FAILURE() << "no tree, or a failure past the last folder";
+            }
+            FreeMenuListing(scanned);
+            EXPECT_EQ(LiveAllocations(), before);
+            ++run;
+        });
+        EXPECT_EQ(runs, long(folders.size()) + 1) << "one block per folder, then a whole scan";
+        if (oneProcessor) {
+            EXPECT_EQ(cuts, std::vector<std::string>(folders.begin() + 1, folders.end()));
         }
-        FreeMenuListing(scanned);
-        EXPECT_EQ(LiveAllocations(), before);
-        ++run;
-    });
-    EXPECT_EQ(runs, long(folders.size()) + 1);  // one block per folder, then a whole scan
+    }
     FreeMenuListing(nullptr);
 }
 
