@@ -4,6 +4,7 @@
 // allocates nothing once the table has been filled.
 #include "files/status_cache.h"
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -30,9 +31,19 @@ struct Slot {
     bool valid;  // and its status may be used; a dropped entry keeps the slot so searches go on past it
 };
 
-std::mutex g_lock;
-std::vector<Slot> g_slots;
-size_t g_taken = 0;
+// Each thread keeps the statuses of its own listings: a scan asks about an
+// entry on the thread that listed it, and the threads then never wait for
+// one another. A change this process makes drops the entries it touches on
+// its own thread and every table of the other threads (they see the count
+// of changes move and start afresh).
+struct Table {
+    std::vector<Slot> slots;
+    size_t taken = 0;
+    uint64_t changes = 0;  // g_changes when the table was last in step with it
+};
+
+std::atomic<uint64_t> g_changes{0};
+thread_local Table t_table;
 
 int64_t NowNs() {
     timespec now;
@@ -42,60 +53,89 @@ int64_t NowNs() {
 
 size_t HashOf(const std::string& relative) { return std::hash<std::string>()(relative); }
 
+void StartAfresh(Table& table) {
+    for (Slot& slot : table.slots) slot.taken = slot.valid = false;
+    table.taken = 0;
+}
+
+// The calling thread's table, emptied when another thread changed something
+// since it was last used.
+Table& OwnTable() {
+    Table& table = t_table;
+    uint64_t changes = g_changes.load();
+    if (table.changes != changes) {
+        StartAfresh(table);
+        table.changes = changes;
+    }
+    return table;
+}
+
+// Tells the other threads' tables that `own` has taken in a change.
+void Publish(Table& own) {
+    uint64_t seen = own.changes;
+    if (g_changes.compare_exchange_strong(seen, seen + 1)) {
+        own.changes = seen + 1;
+        return;
+    }
+    // Another change came between: this table cannot tell which entries it
+    // touched, so it starts afresh too.
+    StartAfresh(own);
+    own.changes = g_changes.fetch_add(1) + 1;
+}
+
 // The slot that holds `relative`, or null.
-Slot* Find(const std::string& relative, size_t hash) {
-    if (g_slots.empty()) return nullptr;
+Slot* Find(Table& table, const std::string& relative, size_t hash) {
+    if (table.slots.empty()) return nullptr;
     for (size_t i = hash & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
-        Slot& slot = g_slots[i];
+        Slot& slot = table.slots[i];
         if (!slot.taken) return nullptr;
         if (slot.hash == hash && slot.relative == relative) return &slot;
     }
 }
 
-void StartAfresh() {
-    for (Slot& slot : g_slots) slot.taken = slot.valid = false;
-    g_taken = 0;
-}
-
-void Drop(const std::string& relative) {
-    if (Slot* slot = Find(relative, HashOf(relative))) slot->valid = false;
+void Drop(Table& table, const std::string& relative) {
+    if (Slot* slot = Find(table, relative, HashOf(relative))) slot->valid = false;
 }
 
 void ForgetAll() {
-    std::lock_guard<std::mutex> hold(g_lock);
-    StartAfresh();
+    Table& own = OwnTable();
+    StartAfresh(own);
+    Publish(own);
 }
 
 bool ReleaseAll() {
-    std::lock_guard<std::mutex> hold(g_lock);
-    if (g_slots.empty()) return false;
-    std::vector<Slot>().swap(g_slots);
-    g_taken = 0;
+    Table& own = t_table;
+    if (own.slots.empty()) return false;
+    std::vector<Slot>().swap(own.slots);
+    own.taken = 0;
     return true;
+}
+
+void HookOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        RegisterDeviceResetHook(ForgetAll);
+        RegisterIdleRelease(ReleaseAll);
+    });
 }
 
 }  // namespace
 
 void RememberStatus(const std::string& relative, const RecentStatus& recent) {
-    std::lock_guard<std::mutex> hold(g_lock);
-    static bool hooked = false;
-    if (!hooked) {
-        hooked = true;
-        RegisterDeviceResetHook(ForgetAll);
-        RegisterIdleRelease(ReleaseAll);
-    }
-    if (g_slots.empty()) g_slots.resize(kSlots);
+    HookOnce();
+    Table& table = OwnTable();
+    if (table.slots.empty()) table.slots.resize(kSlots);
     size_t hash = HashOf(relative);
-    Slot* slot = Find(relative, hash);
+    Slot* slot = Find(table, relative, hash);
     if (!slot) {
-        if (g_taken >= kMostTaken) StartAfresh();
+        if (table.taken >= kMostTaken) StartAfresh(table);
         size_t i = hash & (kSlots - 1);
-        while (g_slots[i].taken) i = (i + 1) & (kSlots - 1);
-        slot = &g_slots[i];
+        while (table.slots[i].taken) i = (i + 1) & (kSlots - 1);
+        slot = &table.slots[i];
         slot->taken = true;
         slot->hash = hash;
         slot->relative.assign(relative);
-        ++g_taken;
+        ++table.taken;
     }
     slot->recent = recent;
     slot->readAt = NowNs();
@@ -103,8 +143,8 @@ void RememberStatus(const std::string& relative, const RecentStatus& recent) {
 }
 
 bool FindRecentStatus(const std::string& relative, RecentStatus* recent) {
-    std::lock_guard<std::mutex> hold(g_lock);
-    Slot* slot = Find(relative, HashOf(relative));
+    Table& table = OwnTable();
+    Slot* slot = Find(table, relative, HashOf(relative));
     if (!slot || !slot->valid) return false;
     if (NowNs() - slot->readAt > kTrustNs) {
         slot->valid = false;
@@ -115,16 +155,19 @@ bool FindRecentStatus(const std::string& relative, RecentStatus* recent) {
 }
 
 void ForgetStatus(const std::string& relative) {
-    std::lock_guard<std::mutex> hold(g_lock);
-    Drop(relative);
-    Drop(ParentOf(relative));
+    Table& own = OwnTable();
+    Drop(own, relative);
+    Drop(own, ParentOf(relative));
+    Publish(own);
 }
 
 void ForgetStatusTree(const std::string& relative) {
-    ForgetStatus(relative);
-    std::lock_guard<std::mutex> hold(g_lock);
+    Table& own = OwnTable();
+    Drop(own, relative);
+    Drop(own, ParentOf(relative));
     std::string below = relative + "/";
-    for (Slot& slot : g_slots) {
+    for (Slot& slot : own.slots) {
         if (slot.taken && slot.relative.compare(0, below.size(), below) == 0) slot.valid = false;
     }
+    Publish(own);
 }

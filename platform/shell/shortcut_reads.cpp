@@ -1,6 +1,7 @@
 // The shell's reads of shortcut files and the short memory of their texts.
 #include "shell/shortcut_reads.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "device/kernel.h"
@@ -22,14 +23,29 @@ struct ReadText {
     DWORD readAt;  // GetTickCount
 };
 
-std::mutex g_lock;
-ReadText g_reads[kKeptReads];
-size_t g_nextRead = 0;
+// Each thread keeps its own latest reads: the question follows the read on
+// the same thread, and threads that scan at once never wait for one
+// another. A device reset empties them all (each sees the count move).
+struct ReadRing {
+    ReadText reads[kKeptReads];
+    size_t next = 0;
+    unsigned resets = 0;
+};
 
-void ForgetTexts() {
-    std::lock_guard<std::mutex> hold(g_lock);
-    for (ReadText& read : g_reads) read.path.clear();
+std::atomic<unsigned> g_resets{0};
+thread_local ReadRing t_ring;
+
+ReadRing& OwnRing() {
+    ReadRing& ring = t_ring;
+    unsigned resets = g_resets.load();
+    if (ring.resets != resets) {
+        for (ReadText& read : ring.reads) read.path.clear();
+        ring.resets = resets;
+    }
+    return ring;
 }
+
+void ForgetTexts() { ++g_resets; }
 
 bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
@@ -39,13 +55,10 @@ bool SameVersion(const struct stat& a, const struct stat& b) {
 }
 
 void Remember(const WCHAR* path, const struct stat& status, const std::u16string& text) {
-    std::lock_guard<std::mutex> hold(g_lock);
-    static bool hooked = false;
-    if (!hooked) {
-        hooked = true;
-        RegisterDeviceResetHook(ForgetTexts);
-    }
-    ReadText& read = g_reads[g_nextRead++ % kKeptReads];
+    static std::once_flag hooked;
+    std::call_once(hooked, [] { RegisterDeviceResetHook(ForgetTexts); });
+    ReadRing& ring = OwnRing();
+    ReadText& read = ring.reads[ring.next++ % kKeptReads];
     read.path.assign(path);
     read.text.assign(text);
     read.status = status;
@@ -68,10 +81,10 @@ bool ReadShortcutText(const WCHAR* path, std::u16string* text) {
 }
 
 bool FindRecentShortcutText(const std::u16string& path, const struct stat& status, std::u16string* text) {
-    std::lock_guard<std::mutex> hold(g_lock);
+    ReadRing& ring = OwnRing();
     // The latest read first: an older one of the same path is an older version.
     for (size_t i = 1; i <= kKeptReads; ++i) {
-        const ReadText& read = g_reads[(g_nextRead - i) % kKeptReads];
+        const ReadText& read = ring.reads[(ring.next - i) % kKeptReads];
         if (read.path != path) continue;
         if (GetTickCount() - read.readAt >= kKeepMs || !SameVersion(read.status, status)) return false;
         *text = read.text;
