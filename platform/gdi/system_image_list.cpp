@@ -66,30 +66,44 @@ std::vector<uint32_t> DrawnGenericIcon() {
 }
 
 // Loads one theme icon into the list; -1 when the theme has no usable file.
+// The file is found and decoded outside the lock, so threads that scan at
+// once load their icons side by side; when two load one name, the first to
+// finish gives its index to both.
 int LoadNamed(const std::string& name) {
     SystemList& s = State();
-    auto found = s.indexOfName.find(name);
-    if (found != s.indexOfName.end()) return found->second;
-    int index = -1;
+    {
+        std::lock_guard<std::mutex> hold(Lock());
+        auto found = s.indexOfName.find(name);
+        if (found != s.indexOfName.end()) return found->second;
+    }
     std::string path = FindThemeIcon(name, kIconSize);
     std::vector<uint32_t> argb;
     int width = 0, height = 0;
-    if (!path.empty() && DecodePngFile(path, &argb, &width, &height)) {
-        if (width != kIconSize || height != kIconSize) argb = ScaleArgb(argb.data(), width, height, kIconSize, kIconSize);
-        index = Append(std::move(argb));
-    }
+    bool decoded = !path.empty() && DecodePngFile(path, &argb, &width, &height);
+    if (decoded && (width != kIconSize || height != kIconSize))
+        argb = ScaleArgb(argb.data(), width, height, kIconSize, kIconSize);
+    std::lock_guard<std::mutex> hold(Lock());
+    auto found = s.indexOfName.find(name);
+    if (found != s.indexOfName.end()) return found->second;
+    int index = decoded ? Append(std::move(argb)) : -1;
     s.indexOfName[name] = index;
     return index;
 }
 
 int GenericIndex() {
     SystemList& s = State();
-    if (s.generic >= 0) return s.generic;
-    for (const char* name : {"application-x-generic", "text-x-generic", "unknown"}) {
-        s.generic = LoadNamed(name);
+    {
+        std::lock_guard<std::mutex> hold(Lock());
         if (s.generic >= 0) return s.generic;
     }
-    s.generic = Append(DrawnGenericIcon());
+    int index = -1;
+    for (const char* name : {"application-x-generic", "text-x-generic", "unknown"}) {
+        index = LoadNamed(name);
+        if (index >= 0) break;
+    }
+    std::lock_guard<std::mutex> hold(Lock());
+    if (s.generic >= 0) return s.generic;
+    s.generic = index >= 0 ? index : Append(DrawnGenericIcon());
     return s.generic;
 }
 }  // namespace
@@ -102,8 +116,7 @@ HIMAGELIST SystemImageList() {
 }
 
 int SystemImageListIndex(const char* const* themeNames, int count) {
-    std::lock_guard<std::mutex> hold(Lock());
-    TheList();
+    SystemImageList();  // the list exists before its first icon
     for (int i = 0; themeNames && i < count; ++i) {
         if (!themeNames[i]) continue;
         int index = LoadNamed(themeNames[i]);

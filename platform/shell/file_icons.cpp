@@ -74,8 +74,14 @@ IconType TypeOfShortcutTarget(const std::u16string& target) {
 }
 
 std::mutex g_lock;
-std::map<std::string, int>& Cache() {
-    static std::map<std::string, int> cache;
+// A type's icon is loaded once, on the thread that first asks; others that
+// ask for it meanwhile wait for that one type only, not for every lookup.
+struct TypeIcon {
+    std::once_flag loaded;
+    int index = -1;
+};
+std::map<std::string, TypeIcon>& Cache() {
+    static std::map<std::string, TypeIcon> cache;
     return cache;
 }
 // A target's type costs several looks at the disk, and a menu holds many
@@ -104,20 +110,21 @@ bool ReleaseTargets() {
 
 // The image list index of a type's icon, loaded the first time.
 int IndexOfType(const IconType& type) {
-    std::lock_guard<std::mutex> hold(g_lock);
+    std::unique_lock<std::mutex> hold(g_lock);
     static bool hooked = false;
     if (!hooked) {
         hooked = true;
         RegisterDeviceResetHook(ForgetIcons);
         RegisterIdleRelease(ReleaseTargets);
     }
-    auto it = Cache().find(type.key);
-    if (it != Cache().end()) return it->second;
-    std::vector<const char*> names;
-    for (auto& name : type.names) names.push_back(name.c_str());
-    int index = SystemImageListIndex(names.data(), int(names.size()));
-    Cache().emplace(type.key, index);
-    return index;
+    TypeIcon& icon = Cache()[type.key];  // a map's entries stay where they are
+    hold.unlock();
+    std::call_once(icon.loaded, [&] {
+        std::vector<const char*> names;
+        for (auto& name : type.names) names.push_back(name.c_str());
+        icon.index = SystemImageListIndex(names.data(), int(names.size()));
+    });
+    return icon.index;
 }
 
 int IndexOfTargetKept(const std::u16string& target) {

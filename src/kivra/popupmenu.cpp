@@ -6,6 +6,7 @@
 #include "appstate.h"
 #include "kivra_res.h"
 #include "menutree.h"
+#include "start_scan.h"
 
 namespace {
 
@@ -32,9 +33,23 @@ void AppendFixedCommands(HMENU menu) {
 
 }  // namespace
 
-HMENU BuildMenu() {
+MenuListing* ScanMenu() {
+    if (g_app.startScan) {
+        MenuListing* tree = FinishStartScan(g_app.startScan);
+        g_app.startScan = nullptr;
+        return tree;
+    }
     DWORD counter = IDM_FIRSTITEM;
-    if (!g_app.menuTree) g_app.menuTree = ScanMenuFolder(g_app.menuFolder, counter, nullptr, TRUE);
+    return ScanMenuFolder(g_app.menuFolder, counter, nullptr, TRUE);
+}
+
+void DropStartScan() {
+    FreeMenuListing(FinishStartScan(g_app.startScan));
+    g_app.startScan = nullptr;
+}
+
+HMENU BuildMenu() {
+    if (!g_app.menuTree) g_app.menuTree = ScanMenu();
     return BuildMenuFromTree();
 }
 
@@ -87,4 +102,6 @@ void FreeMenu() {
     g_app.hMenu = nullptr;
     FreeMenuListing(g_app.menuTree);
     g_app.menuTree = nullptr;
+    // A tree the start-up's scan is still making would be of the old folder.
+    DropStartScan();
 }

@@ -5,10 +5,11 @@
 #include "kivra_res.h"
 #include "launcher.h"
 #include "launcher_ids.h"
-#include "menutree.h"
+#include "popupmenu.h"
 #include "satellite.h"
 #include "settings.h"
 #include "shellhelpers.h"
+#include "start_scan.h"
 #include "startbutton.h"
 
 const WCHAR StartButtonClass[] = u"Orbilo Start Button";
@@ -29,15 +30,21 @@ int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine, int 
     (void)hPrevInstance;
     (void)nCmdShow;
     BOOL silent = IsSilentStart(lpCmdLine);
-    if (!InitInstance(hInstance, silent)) return 0;
+    // The menu folder is scanned while the windows are made.
+    ReadStartSettings();
+    g_app.startScan = BeginStartScan(g_app.menuFolder);
+    if (!InitInstance(hInstance, silent)) {
+        DropStartScan();
+        return 0;
+    }
     if (!CreateMainWindow(hInstance)) {
         ReportError(IDS_INITFAILED, __FILE__, __LINE__);
+        DropStartScan();
         return 0;
     }
     RegisterAppKey(g_app.hwndMain);
     if (silent) {
-        DWORD counter = IDM_FIRSTITEM;
-        g_app.menuTree = ScanMenuFolder(g_app.menuFolder, counter, nullptr, TRUE);
+        g_app.menuTree = ScanMenu();
     } else {
         PostMessageW(g_app.hwndMain, WMU_SHOWMENU, 0, 0);
     }
@@ -102,7 +109,7 @@ ATOM RegisterWindowClass(HINSTANCE hInstance, WNDPROC windowProc, LPCWSTR classN
     return RegisterClassW(&wc);
 }
 
-BOOL CreateMainWindow(HINSTANCE hInstance) {
+void ReadStartSettings() {
     WCHAR folder[MAX_PATH];
     if (GetSpecialFolderPath(nullptr, CSIDL_PROGRAMS, folder)) {
         g_app.defaultMenuFolder = DuplicateStringOr(folder, EmptyString);
@@ -111,7 +118,9 @@ BOOL CreateMainWindow(HINSTANCE hInstance) {
     }
     ReadSettings();
     if (!g_app.menuFolder) g_app.menuFolder = EmptyString;
+}
 
+BOOL CreateMainWindow(HINSTANCE hInstance) {
     g_app.hwndMain = CreateWindowExW(WS_EX_NOANIMATION, g_app.title, g_app.title, 0, CW_USEDEFAULT, CW_USEDEFAULT,
                                      CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, hInstance, nullptr);
     if (!g_app.hwndMain) {
