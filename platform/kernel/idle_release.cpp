@@ -5,6 +5,7 @@
 
 #include <malloc.h>
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -31,7 +32,10 @@ void ReleaseIdleMemory() {
         std::lock_guard<std::mutex> hold(g_lock);
         hooks = Hooks();
     }
-    bool released = false;
+    // The start-up's threads have ended by the first sleep; what they freed
+    // (their short memories, their share of the heap) goes back then too.
+    static std::atomic<bool> slept{false};
+    bool released = !slept.exchange(true);
     for (auto hook : hooks) released |= hook();
     // The freed entries lie between live blocks of the heap: only a trim
     // hands their pages back.

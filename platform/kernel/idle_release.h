@@ -7,5 +7,6 @@
 // let anything go.
 void RegisterIdleRelease(bool (*release)());
 // Runs the hooks; memory they freed goes back to the system. The first call
-// also lets go of the library pages that the start-up alone needed.
+// also lets go of the library pages that the start-up alone needed, and of
+// what the start-up freed.
 void ReleaseIdleMemory();

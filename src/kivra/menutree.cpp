@@ -267,6 +267,10 @@ MenuListing* ScanMenuFolder(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOO
     return ScanMenuFolderWithin(path, counter, parent, followShortcuts, kScanBudget);
 }
 
+MenuListing* ScanMenuFolderOnOneThread(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL followShortcuts) {
+    return ScanOnOneThread(path ? path : u"", counter, parent, followShortcuts, kScanBudget);
+}
+
 int CompareMenuEntries(const void* a, const void* b) {
     const MenuEntry* left = (const MenuEntry*)a;
     const MenuEntry* right = (const MenuEntry*)b;

@@ -5,6 +5,7 @@
 #include "kivra_res.h"
 #include "launcher.h"
 #include "launcher_ids.h"
+#include "menutree.h"
 #include "popupmenu.h"
 #include "satellite.h"
 #include "settings.h"
@@ -30,9 +31,11 @@ int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine, int 
     (void)hPrevInstance;
     (void)nCmdShow;
     BOOL silent = IsSilentStart(lpCmdLine);
-    // The menu folder is scanned while the windows are made.
     ReadStartSettings();
-    g_app.startScan = BeginStartScan(g_app.menuFolder);
+    // A start that shows the menu scans the folder while the windows are
+    // made. A silent start has nobody waiting: it scans on this thread
+    // alone, so that a resident launcher keeps nothing of other threads.
+    if (!silent) g_app.startScan = BeginStartScan(g_app.menuFolder);
     if (!InitInstance(hInstance, silent)) {
         DropStartScan();
         return 0;
@@ -44,7 +47,8 @@ int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine, int 
     }
     RegisterAppKey(g_app.hwndMain);
     if (silent) {
-        g_app.menuTree = ScanMenu();
+        DWORD counter = IDM_FIRSTITEM;
+        g_app.menuTree = ScanMenuFolderOnOneThread(g_app.menuFolder, counter, nullptr, TRUE);
     } else {
         PostMessageW(g_app.hwndMain, WMU_SHOWMENU, 0, 0);
     }
