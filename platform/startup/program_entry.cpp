@@ -78,16 +78,21 @@ int main(int argc, char** argv) {
     // that happens beside the program's start (registry, window system), in
     // the order the program needs them, and a comparison, icon or font that
     // comes sooner waits for it. Each is made once, under its own lock, and
-    // only read afterwards, so the thread may still be running when the
+    // only read afterwards, so the threads may still be running when the
     // program ends.
     // Opening the collators and reading fontconfig's files run much of ICU's
     // and fontconfig's code once: those pages go as soon as each is done
     // (comparisons and font matches fetch back what they use), so that they
     // never add to what the rest of the start-up keeps.
+    // Fontconfig's configuration takes longest and the first paint of text
+    // waits for it, so it has a thread of its own beside the collators and
+    // the icon themes, which a menu scan wants first.
     std::thread([] {
         PrepareWordSort();
         ReleaseLibraryPages("libicu");
         PrepareSystemImageList();
+    }).detach();
+    std::thread([] {
         PrepareFonts();
         ReleaseLibraryPages("libfontconfig");
         ReleaseLibraryPages("libexpat");
