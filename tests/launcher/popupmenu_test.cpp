@@ -5,11 +5,13 @@
 
 #include <string>
 
+#include "allocation_failures.h"
 #include "kivra_res.h"
 #include "launcher_fixture.h"
 #include "launcher_ids.h"
 #include "menutree.h"
 #include "popupmenu.h"
+#include "start_scan.h"
 
 namespace {
 
@@ -158,4 +160,33 @@ TEST_F(LauncherTest, RebuildingFromTheSameTreeKeepsTheIdentifiersAndDoesNotResca
     EXPECT_EQ(GetMenuItemID(first, 0) + GetMenuItemID(first, 1), 2u * IDM_FIRSTITEM + 1);
     DestroyMenu(first);
     DestroyMenu(second);
+}
+
+// The scan begun at start-up gives the first menu the tree a scan made then
+// would give; a menu freed before any was built (a reload that came first)
+// waits for that scan and frees its tree, and the next menu scans anew.
+TEST_F(LauncherTest, TheStartScanGivesTheFirstMenuItsTreeAndAReloadDropsIt) {
+    WriteHostFile("Menu/a.txt", "a");
+    WriteHostFile("Menu/s/one.txt", "1");
+    WriteHostFile("Menu/t/two.txt", "2");
+    g_app.menuFolder = DuplicateString(u"\\Menu");
+    g_app.startScan = BeginStartScan(g_app.menuFolder);
+    ASSERT_NE(g_app.startScan, nullptr);
+    HMENU menu = BuildMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(g_app.startScan, nullptr);
+    ASSERT_NE(g_app.menuTree, nullptr);
+    EXPECT_EQ(GetMenuItemCount(menu), 5);  // s, t, a, separator, Orbilo
+    g_app.hMenu = menu;
+    FreeMenu();
+
+    long before = LiveAllocations();
+    g_app.startScan = BeginStartScan(g_app.menuFolder);
+    WriteHostFile("Menu/b.txt", "b");  // the folder changed: the next menu sees it
+    FreeMenu();
+    EXPECT_EQ(g_app.startScan, nullptr);
+    EXPECT_EQ(LiveAllocations(), before) << "the start scan's tree and record are freed";
+    g_app.hMenu = BuildMenu();
+    EXPECT_EQ(GetMenuItemCount(g_app.hMenu), 6);
+    FreeMenu();
 }
