@@ -46,15 +46,7 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, DWORD, LPTHREAD_START_ROUTINE start, 
     });
 }
 
-BOOL GetExitCodeThread(HANDLE handle, LPDWORD exitCode) {
-    std::shared_ptr<Completion> completion = CompletionOf(handle, kKindThread);
-    if (!completion || !exitCode) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    *exitCode = completion->CodeNow();
-    return TRUE;
-}
+BOOL GetExitCodeThread(HANDLE handle, LPDWORD exitCode) { return ExitCodeOf(handle, kKindThread, exitCode); }
 
 LONG InterlockedIncrement(LONG volatile* value) { return __atomic_add_fetch(value, 1, __ATOMIC_SEQ_CST); }
 LONG InterlockedDecrement(LONG volatile* value) { return __atomic_sub_fetch(value, 1, __ATOMIC_SEQ_CST); }

@@ -36,6 +36,16 @@ std::shared_ptr<Completion> CompletionOf(HANDLE handle, uint32_t kind) {
     return static_cast<WaitableObject*>(object)->completion;
 }
 
+BOOL ExitCodeOf(HANDLE handle, uint32_t kind, LPDWORD exitCode) {
+    std::shared_ptr<Completion> completion = CompletionOf(handle, kind);
+    if (!completion || !exitCode) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    *exitCode = completion->CodeNow();
+    return TRUE;
+}
+
 extern "C" DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
     std::shared_ptr<Completion> completion = CompletionOf(handle, 0);
     if (!completion) {

@@ -31,3 +31,5 @@ struct WaitableObject : KernelObject {
 
 // The completion of a process or thread handle, else null.
 std::shared_ptr<Completion> CompletionOf(HANDLE handle, uint32_t kind);
+// GetExitCodeProcess and GetExitCodeThread: the code of a handle of `kind`.
+BOOL ExitCodeOf(HANDLE handle, uint32_t kind, LPDWORD exitCode);

@@ -179,14 +179,6 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTR
     return StartProgram(hostPath, devicePath, HostArguments(args), line, currentDirectory, info);
 }
 
-BOOL GetExitCodeProcess(HANDLE handle, LPDWORD exitCode) {
-    std::shared_ptr<Completion> completion = CompletionOf(handle, kKindProcess);
-    if (!completion || !exitCode) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    *exitCode = completion->CodeNow();
-    return TRUE;
-}
+BOOL GetExitCodeProcess(HANDLE handle, LPDWORD exitCode) { return ExitCodeOf(handle, kKindProcess, exitCode); }
 
 }  // extern "C"
