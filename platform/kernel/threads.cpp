@@ -1,6 +1,8 @@
 // CreateThread and the calls a program's threads share their work with:
 // the interlocked counters and the number of processors to spread it over.
+#include <pthread.h>
 #include <sched.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <system_error>
@@ -16,6 +18,25 @@ struct ThreadObject : WaitableObject {
     explicit ThreadObject(std::shared_ptr<Completion> completion)
         : WaitableObject(kKindThread, std::move(completion)) {}
 };
+
+// Called as the thread's work ends: the stack below this frame is never
+// used again, and the host keeps an ended thread's stack for the next
+// thread with its pages in place. They go now, so that a resident program
+// keeps no pages of threads it made once.
+void ReleaseUnusedStack() {
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0) return;
+    void* low = nullptr;
+    size_t size = 0;
+    int got = pthread_attr_getstack(&attributes, &low, &size);
+    pthread_attr_destroy(&attributes);
+    if (got != 0) return;
+    char here;
+    uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    // A page below this frame stays for what runs on the way out.
+    uintptr_t end = (uintptr_t(&here) & ~(page - 1)) - page;
+    if (end > uintptr_t(low)) madvise(low, end - uintptr_t(low), MADV_DONTNEED);
+}
 
 DWORD ThreadIdOf(const std::thread& thread) {
     return DWORD(std::hash<std::thread::id>()(thread.get_id()));
@@ -35,7 +56,11 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, DWORD, LPTHREAD_START_ROUTINE start, 
         auto completion = std::make_shared<Completion>();
         std::thread thread;
         try {
-            thread = std::thread([completion, start, parameter] { completion->Finish(start(parameter)); });
+            thread = std::thread([completion, start, parameter] {
+                DWORD code = start(parameter);
+                ReleaseUnusedStack();
+                completion->Finish(code);
+            });
         } catch (const std::system_error&) {  // no thread could be made
             SetLastError(ERROR_NOT_ENOUGH_MEMORY);
             return nullptr;
