@@ -33,20 +33,25 @@ void AppendFixedCommands(HMENU menu) {
 
 }  // namespace
 
+namespace {
+
+// The tree of the scan begun at start-up (null when none was begun), which
+// no longer belongs to the record.
+MenuListing* TakeStartScan() {
+    MenuListing* tree = FinishStartScan(g_app.startScan);
+    g_app.startScan = nullptr;
+    return tree;
+}
+
+}  // namespace
+
 MenuListing* ScanMenu() {
-    if (g_app.startScan) {
-        MenuListing* tree = FinishStartScan(g_app.startScan);
-        g_app.startScan = nullptr;
-        return tree;
-    }
+    if (g_app.startScan) return TakeStartScan();
     DWORD counter = IDM_FIRSTITEM;
     return ScanMenuFolder(g_app.menuFolder, counter, nullptr, TRUE);
 }
 
-void DropStartScan() {
-    FreeMenuListing(FinishStartScan(g_app.startScan));
-    g_app.startScan = nullptr;
-}
+void DropStartScan() { FreeMenuListing(TakeStartScan()); }
 
 HMENU BuildMenu() {
     if (!g_app.menuTree) g_app.menuTree = ScanMenu();
