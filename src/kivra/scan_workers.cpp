@@ -42,12 +42,11 @@ DWORD CountFolders(const MenuListing* listing) {
     return folders;
 }
 
-DWORD ThreadsFor(DWORD folders) {
+// The threads a scan may use: one per processor, up to the most worth it.
+DWORD ScanThreads() {
     SYSTEM_INFO system;
     GetSystemInfo(&system);
-    DWORD threads = system.dwNumberOfProcessors;
-    if (threads > kMostScanThreads) threads = kMostScanThreads;
-    return threads < folders ? threads : folders;
+    return system.dwNumberOfProcessors < kMostScanThreads ? system.dwNumberOfProcessors : kMostScanThreads;
 }
 
 // Moves the identifiers below `listing`, counted by a worker from
@@ -79,7 +78,8 @@ DWORD CounterAfter(DWORD counter, DWORD given) {
 
 BOOL ScanWithWorkers(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL followShortcuts, ScanBudget budget,
                      MenuListing** tree) {
-    if (ThreadsFor(2) < 2) return FALSE;
+    DWORD most = ScanThreads();
+    if (most < 2) return FALSE;
     ScanChain chain = {path, nullptr, 0};
     SharedScan scan = {path, followShortcuts, &chain, nullptr, 0, {LONG(budget.folders), LONG(budget.entries), 0}};
     ScanPass pass = {};
@@ -90,7 +90,8 @@ BOOL ScanWithWorkers(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL follo
         *tree = nullptr;
         return TRUE;
     }
-    DWORD threads = ThreadsFor(CountFolders(scan.listing));
+    DWORD folders = CountFolders(scan.listing);
+    DWORD threads = folders < most ? folders : most;
     HANDLE workers[kMostScanThreads];
     DWORD started = 0;
     for (DWORD i = 1; i < threads; ++i) {
