@@ -16,7 +16,6 @@ namespace {
 constexpr int kIconSize = 16;
 
 struct SystemList {
-    ImageList* list = nullptr;
     std::map<std::string, int> indexOfName;  // -1: not in the theme
     int generic = -1;
 };
@@ -31,14 +30,16 @@ std::mutex& Lock() {
     return lock;
 }
 
+// Made once, by whichever thread asks first, and kept for the whole
+// process: every SHGetFileInfo asks for it, without a lock.
 ImageList* TheList() {
-    SystemList& s = State();
-    if (!s.list) {
-        s.list = GdiCast<ImageList>(ImageList_Create(kIconSize, kIconSize, ILC_COLOR32 | ILC_MASK, 64, 16),
-                                    GdiKind::ImageList);
-        s.list->stock = true;  // ImageList_Destroy leaves the shell's list alone
-    }
-    return s.list;
+    static ImageList* const list = [] {
+        auto* made = GdiCast<ImageList>(ImageList_Create(kIconSize, kIconSize, ILC_COLOR32 | ILC_MASK, 64, 16),
+                                        GdiKind::ImageList);
+        made->stock = true;  // ImageList_Destroy leaves the shell's list alone
+        return made;
+    }();
+    return list;
 }
 
 // Adds an image and returns its index; others may be drawing from the list.
@@ -110,13 +111,9 @@ int GenericIndex() {
 
 void PrepareSystemImageList() { ReadIconThemes(kIconSize); }
 
-HIMAGELIST SystemImageList() {
-    std::lock_guard<std::mutex> hold(Lock());
-    return reinterpret_cast<HIMAGELIST>(TheList());
-}
+HIMAGELIST SystemImageList() { return reinterpret_cast<HIMAGELIST>(TheList()); }
 
 int SystemImageListIndex(const char* const* themeNames, int count) {
-    SystemImageList();  // the list exists before its first icon
     for (int i = 0; themeNames && i < count; ++i) {
         if (!themeNames[i]) continue;
         int index = LoadNamed(themeNames[i]);
