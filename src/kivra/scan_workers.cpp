@@ -9,8 +9,11 @@
 
 namespace {
 
-// More threads than this gain little: the files answer no faster.
-const DWORD kMostScanThreads = 4;
+// Most of a scan's time is the processor's (system calls, names, icons), so
+// it shares out well. Each further thread gains less (the kernel's file
+// table and path lookups are shared) and leaves its stack and heap
+// fragments with a launcher that stays resident.
+const DWORD kMostScanThreads = 8;
 
 struct SharedScan {
     LPCWSTR path;
