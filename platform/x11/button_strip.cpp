@@ -3,6 +3,7 @@
 #include "x11/button_strip.h"
 
 #include "x11/state.h"
+#include "x11/x_libraries.h"
 
 namespace {
 
@@ -24,18 +25,18 @@ void DrawButtonStrip() {
     if (!g_drv.strip) return;
     Display* dpy = g_drv.dpy;
     const int w = StripWidth(), h = StripHeight(), s = g_drv.scale;
-    XSetForeground(dpy, g_drv.gc, 0x303030);
-    XFillRectangle(dpy, g_drv.strip, g_drv.gc, 0, 0, w, h);
+    XLib().XSetForeground(dpy, g_drv.gc, 0x303030);
+    XLib().XFillRectangle(dpy, g_drv.strip, g_drv.gc, 0, 0, w, h);
     for (int i = 0; i < kStripButtons; ++i) {
         const int left = i * w / kStripButtons, right = (i + 1) * w / kStripButtons;
         const int cx = (left + right) / 2, cy = h / 2, r = h / 2 - 6 * s;
-        XSetForeground(dpy, g_drv.gc, g_drv.buttonDown == i + 1 ? 0x9090A0 : 0x606070);
-        XFillArc(dpy, g_drv.strip, g_drv.gc, cx - r, cy - r, 2 * r, 2 * r, 0, 360 * 64);
+        XLib().XSetForeground(dpy, g_drv.gc, g_drv.buttonDown == i + 1 ? 0x9090A0 : 0x606070);
+        XLib().XFillArc(dpy, g_drv.strip, g_drv.gc, cx - r, cy - r, 2 * r, 2 * r, 0, 360 * 64);
         char label[2] = {char('1' + i), 0};
-        XSetForeground(dpy, g_drv.gc, 0xFFFFFF);
-        XDrawString(dpy, g_drv.strip, g_drv.gc, cx - 3, cy + 4, label, 1);
+        XLib().XSetForeground(dpy, g_drv.gc, 0xFFFFFF);
+        XLib().XDrawString(dpy, g_drv.strip, g_drv.gc, cx - 3, cy + 4, label, 1);
     }
-    XFlush(dpy);
+    XLib().XFlush(dpy);
 }
 
 bool IsButtonStrip(Window window) { return g_drv.strip && window == g_drv.strip; }

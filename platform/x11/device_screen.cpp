@@ -9,6 +9,7 @@
 
 #include "x11/driver.h"
 #include "x11/state.h"
+#include "x11/x_libraries.h"
 
 namespace {
 
@@ -31,48 +32,49 @@ XId DrvOpenDeviceScreen(bool useRoot, int width, int height, int scale, bool wit
     if (useRoot) {
         Publish(g_drv.root, scale, DisplayWidth(g_drv.dpy, DefaultScreen(g_drv.dpy)),
                 DisplayHeight(g_drv.dpy, DefaultScreen(g_drv.dpy)));
-        XSync(g_drv.dpy, False);
+        XLib().XSync(g_drv.dpy, False);
         return XId(g_drv.root);
     }
     const int s = scale;
     g_drv.stripHeight = withButtons ? kStripHeight : 0;
     Display* dpy = g_drv.dpy;
     const unsigned long black = BlackPixel(dpy, DefaultScreen(dpy));
-    g_drv.frame = XCreateSimpleWindow(dpy, g_drv.root, 0, 0, width * s, (height + g_drv.stripHeight) * s, 0, black,
-                                      black);
-    XStoreName(dpy, g_drv.frame, "Orbilo device");
-    XSizeHints* hints = XAllocSizeHints();
+    g_drv.frame =
+        XLib().XCreateSimpleWindow(dpy, g_drv.root, 0, 0, width * s, (height + g_drv.stripHeight) * s, 0, black, black);
+    XLib().XStoreName(dpy, g_drv.frame, "Orbilo device");
+    XSizeHints* hints = XLib().XAllocSizeHints();
     hints->flags = PMinSize | PMaxSize;
     hints->min_width = hints->max_width = width * s;
     hints->min_height = hints->max_height = (height + g_drv.stripHeight) * s;
-    XSetWMNormalHints(dpy, g_drv.frame, hints);
-    XFree(hints);
+    XLib().XSetWMNormalHints(dpy, g_drv.frame, hints);
+    XLib().XFree(hints);
     Atom deleteWindow = DrvAtom("WM_DELETE_WINDOW");
-    XSetWMProtocols(dpy, g_drv.frame, &deleteWindow, 1);
+    XLib().XSetWMProtocols(dpy, g_drv.frame, &deleteWindow, 1);
 
     XSetWindowAttributes attrs = {};
     attrs.background_pixel = black;
     attrs.event_mask = StructureNotifyMask;
-    Window screen = XCreateWindow(dpy, g_drv.frame, 0, 0, width * s, height * s, 0, CopyFromParent, InputOutput,
-                                  CopyFromParent, CWBackPixel | CWEventMask, &attrs);
+    Window screen = XLib().XCreateWindow(dpy, g_drv.frame, 0, 0, width * s, height * s, 0, CopyFromParent, InputOutput,
+                                         CopyFromParent, CWBackPixel | CWEventMask, &attrs);
     if (withButtons) {
         attrs.background_pixel = 0x303030;
         attrs.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask;
-        g_drv.strip = XCreateWindow(dpy, g_drv.frame, 0, height * s, width * s, g_drv.stripHeight * s, 0,
-                                    CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attrs);
+        g_drv.strip =
+            XLib().XCreateWindow(dpy, g_drv.frame, 0, height * s, width * s, g_drv.stripHeight * s, 0, CopyFromParent,
+                                 InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attrs);
     }
     Publish(screen, scale, width * s, height * s);
-    XMapSubwindows(dpy, g_drv.frame);
-    XMapWindow(dpy, g_drv.frame);
-    XSync(dpy, False);
+    XLib().XMapSubwindows(dpy, g_drv.frame);
+    XLib().XMapWindow(dpy, g_drv.frame);
+    XLib().XSync(dpy, False);
     return XId(screen);
 }
 
 void DrvSetScreenBackground(uint32_t rgb) {
     if (!DrvOpen()) return;
-    XSetWindowBackground(g_drv.dpy, g_drv.screen, rgb);
-    XClearWindow(g_drv.dpy, g_drv.screen);  // only where no window lies
-    XFlush(g_drv.dpy);
+    XLib().XSetWindowBackground(g_drv.dpy, g_drv.screen, rgb);
+    XLib().XClearWindow(g_drv.dpy, g_drv.screen);  // only where no window lies
+    XLib().XFlush(g_drv.dpy);
 }
 
 void DrvGrabButtonKeys() {
@@ -81,9 +83,9 @@ void DrvGrabButtonKeys() {
     // has the keyboard; the desktop's other programs keep their F1..F4.
     const Window grabWindow = g_drv.frame ? g_drv.frame : g_drv.root;
     for (KeySym symbol = XK_F1; symbol <= XK_F4; ++symbol) {
-        KeyCode code = XKeysymToKeycode(g_drv.dpy, symbol);
-        if (code) XGrabKey(g_drv.dpy, code, AnyModifier, grabWindow, True, GrabModeAsync, GrabModeAsync);
+        KeyCode code = XLib().XKeysymToKeycode(g_drv.dpy, symbol);
+        if (code) XLib().XGrabKey(g_drv.dpy, code, AnyModifier, grabWindow, True, GrabModeAsync, GrabModeAsync);
     }
     g_drv.keysGrabbed = true;
-    XFlush(g_drv.dpy);
+    XLib().XFlush(g_drv.dpy);
 }

@@ -15,6 +15,7 @@
 
 #include "x11/keys.h"
 #include "x11/state.h"
+#include "x11/x_libraries.h"
 
 DriverState g_drv;
 
@@ -45,7 +46,7 @@ void ReadScreenSize() {
     Window root;
     int x, y;
     unsigned w = 0, h = 0, border, depth;
-    XGetGeometry(g_drv.dpy, g_drv.screen, &root, &x, &y, &w, &h, &border, &depth);
+    XLib().XGetGeometry(g_drv.dpy, g_drv.screen, &root, &x, &y, &w, &h, &border, &depth);
     g_drv.screenWidth = int(w);
     g_drv.screenHeight = int(h);
 }
@@ -71,7 +72,7 @@ Atom DrvAtom(const char* name) {
     static std::map<std::string, Atom> cache;
     auto it = cache.find(name);
     if (it != cache.end()) return it->second;
-    Atom atom = XInternAtom(g_drv.dpy, name, False);
+    Atom atom = XLib().XInternAtom(g_drv.dpy, name, False);
     cache[name] = atom;
     return atom;
 }
@@ -79,9 +80,16 @@ Atom DrvAtom(const char* name) {
 bool DrvOpen() {
     if (g_drv.dpy) return true;
     if (g_drv.failed) return false;
-    XSetIOErrorHandler(OnIoError);
-    XSetErrorHandler(OnError);
-    g_drv.dpy = XOpenDisplay(nullptr);
+    if (!OpenXLibraries()) {
+        g_drv.failed = true;
+        fprintf(stderr,
+                "%s: cannot load the X libraries (libX11, libX11-xcb, libxcb); the device screen is not available\n",
+                program_invocation_short_name);
+        return false;
+    }
+    XLib().XSetIOErrorHandler(OnIoError);
+    XLib().XSetErrorHandler(OnError);
+    g_drv.dpy = XLib().XOpenDisplay(nullptr);
     if (!g_drv.dpy) {
         g_drv.failed = true;
         const char* name = getenv("DISPLAY");
@@ -90,7 +98,7 @@ bool DrvOpen() {
         return false;
     }
     g_drv.root = DefaultRootWindow(g_drv.dpy);
-    g_drv.gc = XCreateGC(g_drv.dpy, g_drv.root, 0, nullptr);
+    g_drv.gc = XLib().XCreateGC(g_drv.dpy, g_drv.root, 0, nullptr);
     Visual* visual = DefaultVisual(g_drv.dpy, DefaultScreen(g_drv.dpy));
     if (DefaultDepth(g_drv.dpy, DefaultScreen(g_drv.dpy)) < 24 || visual->red_mask != 0xFF0000)
         fprintf(stderr, "%s: the X screen is not 24-bit true colour; colours will be wrong\n",
@@ -129,37 +137,37 @@ XId DrvCreateWindow(XId parent, int x, int y, int width, int height) {
     attrs.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
                        KeyReleaseMask | StructureNotifyMask;
     ++g_drv.stackingChanges;
-    Window w = XCreateWindow(g_drv.dpy, parent, x * s, y * s, std::max(1, width * s), std::max(1, height * s), 0,
-                             CopyFromParent, InputOutput, CopyFromParent,
-                             CWBackPixmap | CWOverrideRedirect | CWEventMask, &attrs);
+    Window w = XLib().XCreateWindow(g_drv.dpy, parent, x * s, y * s, std::max(1, width * s), std::max(1, height * s), 0,
+                                    CopyFromParent, InputOutput, CopyFromParent,
+                                    CWBackPixmap | CWOverrideRedirect | CWEventMask, &attrs);
     return XId(w);
 }
 
 void DrvDestroyWindow(XId window) {
     ++g_drv.stackingChanges;
-    XDestroyWindow(g_drv.dpy, window);
+    XLib().XDestroyWindow(g_drv.dpy, window);
 }
 
 void DrvMoveResize(XId window, int x, int y, int width, int height) {
     const int s = g_drv.scale;
-    XMoveResizeWindow(g_drv.dpy, window, x * s, y * s, std::max(1, width * s), std::max(1, height * s));
+    XLib().XMoveResizeWindow(g_drv.dpy, window, x * s, y * s, std::max(1, width * s), std::max(1, height * s));
 }
 
 void DrvShow(XId window, bool show) {
     if (show)
-        XMapWindow(g_drv.dpy, window);
+        XLib().XMapWindow(g_drv.dpy, window);
     else
-        XUnmapWindow(g_drv.dpy, window);
+        XLib().XUnmapWindow(g_drv.dpy, window);
 }
 
 void DrvRaise(XId window) {
     ++g_drv.stackingChanges;
-    XRaiseWindow(g_drv.dpy, window);
+    XLib().XRaiseWindow(g_drv.dpy, window);
 }
 
 void DrvLower(XId window) {
     ++g_drv.stackingChanges;
-    XLowerWindow(g_drv.dpy, window);
+    XLib().XLowerWindow(g_drv.dpy, window);
 }
 
 void DrvPlaceBelow(XId window, XId sibling) {
@@ -167,19 +175,19 @@ void DrvPlaceBelow(XId window, XId sibling) {
     changes.sibling = sibling;
     changes.stack_mode = Below;
     ++g_drv.stackingChanges;
-    XConfigureWindow(g_drv.dpy, window, CWSibling | CWStackMode, &changes);
+    XLib().XConfigureWindow(g_drv.dpy, window, CWSibling | CWStackMode, &changes);
 }
 
 uint64_t DrvStackingChanges() { return g_drv.stackingChanges; }
 
 // A window that is not viewable cannot take the focus: the server refuses
 // the request with an error that the error handler lets pass.
-void DrvSetInputFocus(XId window) { XSetInputFocus(g_drv.dpy, window, RevertToPointerRoot, CurrentTime); }
+void DrvSetInputFocus(XId window) { XLib().XSetInputFocus(g_drv.dpy, window, RevertToPointerRoot, CurrentTime); }
 
 bool DrvWindowExists(XId window) {
     if (!window) return false;
     XWindowAttributes attrs;
-    return XGetWindowAttributes(g_drv.dpy, window, &attrs) != 0;
+    return XLib().XGetWindowAttributes(g_drv.dpy, window, &attrs) != 0;
 }
 
 std::vector<XId> DrvChildren(XId window) {
@@ -191,15 +199,15 @@ std::vector<XId> DrvChildren(XId window) {
 XId DrvParent(XId window) {
     Window root, parent = 0, *children = nullptr;
     unsigned count = 0;
-    if (!XQueryTree(g_drv.dpy, window, &root, &parent, &children, &count)) return 0;
-    if (children) XFree(children);
+    if (!XLib().XQueryTree(g_drv.dpy, window, &root, &parent, &children, &count)) return 0;
+    if (children) XLib().XFree(children);
     return parent;
 }
 
 bool DrvScreenOrigin(XId window, int* x, int* y) {
     Window child;
     int sx = 0, sy = 0;
-    if (!XTranslateCoordinates(g_drv.dpy, window, g_drv.screen, 0, 0, &sx, &sy, &child)) return false;
+    if (!XLib().XTranslateCoordinates(g_drv.dpy, window, g_drv.screen, 0, 0, &sx, &sy, &child)) return false;
     *x = sx / g_drv.scale;
     *y = sy / g_drv.scale;
     return true;
@@ -209,14 +217,14 @@ XId DrvWindowAt(int x, int y) {
     const int s = g_drv.scale;
     Window current = g_drv.screen, child = 0;
     int cx, cy;
-    while (XTranslateCoordinates(g_drv.dpy, g_drv.screen, current, x * s, y * s, &cx, &cy, &child) && child)
+    while (XLib().XTranslateCoordinates(g_drv.dpy, g_drv.screen, current, x * s, y * s, &cx, &cy, &child) && child)
         current = child;
     return current;
 }
 
 void DrvSetText(XId window, const char* name, const std::string& value) {
-    XChangeProperty(g_drv.dpy, window, DrvAtom(name), DrvAtom("UTF8_STRING"), 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(value.data()), int(value.size()));
+    XLib().XChangeProperty(g_drv.dpy, window, DrvAtom(name), DrvAtom("UTF8_STRING"), 8, PropModeReplace,
+                           reinterpret_cast<const unsigned char*>(value.data()), int(value.size()));
 }
 
 bool DrvGetText(XId window, const char* name, std::string* value) {
@@ -224,35 +232,35 @@ bool DrvGetText(XId window, const char* name, std::string* value) {
     int format;
     unsigned long count, after;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(g_drv.dpy, window, DrvAtom(name), 0, 65536, False, AnyPropertyType, &type, &format,
-                           &count, &after, &data) != Success ||
+    if (XLib().XGetWindowProperty(g_drv.dpy, window, DrvAtom(name), 0, 65536, False, AnyPropertyType, &type, &format,
+                                  &count, &after, &data) != Success ||
         type == None) {
-        if (data) XFree(data);
+        if (data) XLib().XFree(data);
         return false;
     }
     value->assign(reinterpret_cast<char*>(data), format == 8 ? count : 0);
-    XFree(data);
+    XLib().XFree(data);
     return true;
 }
 
 void DrvSetNumbers(XId window, const char* name, const std::vector<uint32_t>& values) {
     // Xlib takes 32-bit property items as longs.
     std::vector<long> items(values.begin(), values.end());
-    XChangeProperty(g_drv.dpy, window, DrvAtom(name), XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(items.data()), int(items.size()));
+    XLib().XChangeProperty(g_drv.dpy, window, DrvAtom(name), XA_CARDINAL, 32, PropModeReplace,
+                           reinterpret_cast<const unsigned char*>(items.data()), int(items.size()));
 }
 
 bool DrvGetNumbers(XId window, const char* name, std::vector<uint32_t>* values) {
     return DrvTakeNumbers(DrvAskNumbers(window, name), values);
 }
 
-void DrvDeleteProperty(XId window, const char* name) { XDeleteProperty(g_drv.dpy, window, DrvAtom(name)); }
+void DrvDeleteProperty(XId window, const char* name) { XLib().XDeleteProperty(g_drv.dpy, window, DrvAtom(name)); }
 
-void DrvGrabServer() { XGrabServer(g_drv.dpy); }
+void DrvGrabServer() { XLib().XGrabServer(g_drv.dpy); }
 
 void DrvUngrabServer() {
-    XUngrabServer(g_drv.dpy);
-    XFlush(g_drv.dpy);
+    XLib().XUngrabServer(g_drv.dpy);
+    XLib().XFlush(g_drv.dpy);
 }
 
 unsigned long DrvPutPixels(XId window, const uint32_t* pixels, int stride, int left, int top, int right,
@@ -278,10 +286,10 @@ unsigned long DrvPutPixels(XId window, const uint32_t* pixels, int stride, int l
         data = reinterpret_cast<char*>(scaled.data());
         bytesPerLine = width * 4;
     }
-    XImage* image = XCreateImage(g_drv.dpy, visual, depth, ZPixmap, 0, data, width, height, 32, bytesPerLine);
+    XImage* image = XLib().XCreateImage(g_drv.dpy, visual, depth, ZPixmap, 0, data, width, height, 32, bytesPerLine);
     if (!image) return 0;
     const unsigned long request = NextRequest(g_drv.dpy);
-    XPutImage(g_drv.dpy, window, g_drv.gc, image, 0, 0, left * s, top * s, width, height);
+    XLib().XPutImage(g_drv.dpy, window, g_drv.gc, image, 0, 0, left * s, top * s, width, height);
     image->data = nullptr;  // the pixels belong to the surface
     XDestroyImage(image);
     return request;
@@ -291,8 +299,8 @@ bool DrvGrabScreen(std::vector<uint32_t>* pixels, int* width, int* height) {
     const int s = g_drv.scale;
     int w, h;
     ScreenSize(&w, &h);
-    XSync(g_drv.dpy, False);
-    XImage* image = XGetImage(g_drv.dpy, g_drv.screen, 0, 0, w * s, h * s, AllPlanes, ZPixmap);
+    XLib().XSync(g_drv.dpy, False);
+    XImage* image = XLib().XGetImage(g_drv.dpy, g_drv.screen, 0, 0, w * s, h * s, AllPlanes, ZPixmap);
     if (!image) return false;
     pixels->resize(size_t(w) * h);
     for (int y = 0; y < h; ++y)
@@ -313,8 +321,8 @@ void DrvSendMessage(XId window, uint32_t message, uint32_t wParam, uint32_t lPar
     event.xclient.data.l[1] = long(wParam);
     event.xclient.data.l[2] = long(lParam);
     // An empty event mask sends the event to the client that created the window.
-    XSendEvent(g_drv.dpy, window, False, NoEventMask, &event);
-    XFlush(g_drv.dpy);
+    XLib().XSendEvent(g_drv.dpy, window, False, NoEventMask, &event);
+    XLib().XFlush(g_drv.dpy);
 }
 
 namespace {
@@ -339,7 +347,7 @@ const XTest& LoadXTest() {
                 dlsym(library, "XTestFakeButtonEvent"));
         }
         int opcode, event, error;
-        if (!XQueryExtension(g_drv.dpy, "XTEST", &opcode, &event, &error)) xtest = XTest();
+        if (!XLib().XQueryExtension(g_drv.dpy, "XTEST", &opcode, &event, &error)) xtest = XTest();
     }
     return xtest;
 }
@@ -350,17 +358,17 @@ bool DrvSendTap(int x, int y, bool press) {
     const int s = g_drv.scale;
     int rx = 0, ry = 0;
     Window child;
-    XTranslateCoordinates(g_drv.dpy, g_drv.screen, g_drv.root, x * s, y * s, &rx, &ry, &child);
+    XLib().XTranslateCoordinates(g_drv.dpy, g_drv.screen, g_drv.root, x * s, y * s, &rx, &ry, &child);
     const XTest& xtest = LoadXTest();
     if (xtest.motion && xtest.button) {
         xtest.motion(g_drv.dpy, DefaultScreen(g_drv.dpy), rx, ry, CurrentTime);
         xtest.button(g_drv.dpy, Button1, press ? True : False, CurrentTime);
-        XSync(g_drv.dpy, False);
+        XLib().XSync(g_drv.dpy, False);
         return true;
     }
     Window target = DrvWindowAt(x, y);
     int wx = 0, wy = 0;
-    XTranslateCoordinates(g_drv.dpy, g_drv.screen, target, x * s, y * s, &wx, &wy, &child);
+    XLib().XTranslateCoordinates(g_drv.dpy, g_drv.screen, target, x * s, y * s, &wx, &wy, &child);
     XEvent event = {};
     event.xbutton.type = press ? ButtonPress : ButtonRelease;
     event.xbutton.window = target;
@@ -373,17 +381,17 @@ bool DrvSendTap(int x, int y, bool press) {
     event.xbutton.state = press ? 0 : Button1Mask;
     event.xbutton.same_screen = True;
     event.xbutton.time = CurrentTime;
-    XSendEvent(g_drv.dpy, target, True, press ? ButtonPressMask : ButtonReleaseMask, &event);
-    XSync(g_drv.dpy, False);
+    XLib().XSendEvent(g_drv.dpy, target, True, press ? ButtonPressMask : ButtonReleaseMask, &event);
+    XLib().XSync(g_drv.dpy, False);
     return true;
 }
 
 void DrvGrabPointer(XId window) {
-    XGrabPointer(g_drv.dpy, window, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
-                 GrabModeAsync, None, None, CurrentTime);
+    XLib().XGrabPointer(g_drv.dpy, window, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                        GrabModeAsync, None, None, CurrentTime);
 }
 
-void DrvUngrabPointer() { XUngrabPointer(g_drv.dpy, CurrentTime); }
+void DrvUngrabPointer() { XLib().XUngrabPointer(g_drv.dpy, CurrentTime); }
 
 void DrvFlush() {
     if (!g_drv.dpy) return;
@@ -391,7 +399,7 @@ void DrvFlush() {
         g_drv.flushHeld = true;
         return;
     }
-    XFlush(g_drv.dpy);
+    XLib().XFlush(g_drv.dpy);
 }
 
 void DrvHoldFlushes() { ++g_drv.flushHolds; }
@@ -403,5 +411,5 @@ void DrvReleaseFlushes() {
 }
 
 void DrvSync() {
-    if (g_drv.dpy) XSync(g_drv.dpy, False);
+    if (g_drv.dpy) XLib().XSync(g_drv.dpy, False);
 }

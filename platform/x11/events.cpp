@@ -12,6 +12,7 @@
 #include "x11/keys.h"
 #include "x11/selection.h"
 #include "x11/state.h"
+#include "x11/x_libraries.h"
 
 namespace {
 
@@ -43,8 +44,8 @@ void WatchScreenChain(ScreenOrigin& o) {
     Window w = g_drv.screen;
     while (w && w != g_drv.root) {
         XWindowAttributes attrs;
-        if (!XGetWindowAttributes(g_drv.dpy, w, &attrs)) break;
-        XSelectInput(g_drv.dpy, w, attrs.your_event_mask | StructureNotifyMask);
+        if (!XLib().XGetWindowAttributes(g_drv.dpy, w, &attrs)) break;
+        XLib().XSelectInput(g_drv.dpy, w, attrs.your_event_mask | StructureNotifyMask);
         o.chain.push_back(w);
         w = DrvParent(XId(w));
     }
@@ -65,7 +66,7 @@ void ScreenOriginOnRoot(int* x, int* y) {
     if (!o.watched) WatchScreenChain(o);  // before the question, so no later move is missed
     if (!o.known) {
         Window child;
-        o.known = XTranslateCoordinates(g_drv.dpy, g_drv.screen, g_drv.root, 0, 0, &o.x, &o.y, &child);
+        o.known = XLib().XTranslateCoordinates(g_drv.dpy, g_drv.screen, g_drv.root, 0, 0, &o.x, &o.y, &child);
     }
     *x = o.x;
     *y = o.y;
@@ -126,7 +127,7 @@ bool OnButton(XEvent& e, DrvEvent* out) {
 
 bool OnMotion(XEvent& e, DrvEvent* out) {
     // Only the latest position of a run of motion counts.
-    while (XCheckTypedWindowEvent(g_drv.dpy, e.xmotion.window, MotionNotify, &e)) {
+    while (XLib().XCheckTypedWindowEvent(g_drv.dpy, e.xmotion.window, MotionNotify, &e)) {
     }
     XButtonEvent b = {};
     b.window = e.xmotion.window;
@@ -145,7 +146,7 @@ bool OnMotion(XEvent& e, DrvEvent* out) {
 bool OnKey(XEvent& e, DrvEvent* out) {
     char text[8] = {};
     KeySym symbol = 0;
-    int length = XLookupString(&e.xkey, text, sizeof text, &symbol, nullptr);
+    int length = XLib().XLookupString(&e.xkey, text, sizeof text, &symbol, nullptr);
     if (g_drv.keysGrabbed && HardwareButtonOfKey(symbol)) {
         if (e.type != KeyPress) return false;
         out->kind = kDrvHardwareButton;
@@ -241,12 +242,12 @@ bool Convert(XEvent& e, DrvEvent* out) {
 
 bool DrvNextEvent(DrvEvent* event) {
     if (!g_drv.dpy) return false;
-    while (XPending(g_drv.dpy)) {
+    while (XLib().XPending(g_drv.dpy)) {
         XEvent e;
-        XNextEvent(g_drv.dpy, &e);
+        XLib().XNextEvent(g_drv.dpy, &e);
         if (Convert(e, event)) return true;
     }
     return false;
 }
 
-bool DrvEventsQueued() { return g_drv.dpy && XEventsQueued(g_drv.dpy, QueuedAlready) > 0; }
+bool DrvEventsQueued() { return g_drv.dpy && XLib().XEventsQueued(g_drv.dpy, QueuedAlready) > 0; }

@@ -1,4 +1,5 @@
-# The display driver asks several questions of the server at once through
-# the connection's own protocol library under Xlib.
-pkg_check_modules(X11XCB REQUIRED IMPORTED_TARGET x11-xcb xcb)
-target_link_libraries(device PRIVATE PkgConfig::X11XCB)
+# The display driver opens Xlib and the protocol library under it when it
+# first connects (x11/x_libraries.h): only their headers are used at build
+# time.
+pkg_check_modules(X11LIBS REQUIRED x11 x11-xcb xcb)
+target_include_directories(device SYSTEM PRIVATE ${X11LIBS_INCLUDE_DIRS})

@@ -11,15 +11,16 @@
 
 #include "x11/driver.h"
 #include "x11/state.h"
+#include "x11/x_libraries.h"
 
 namespace {
 
-xcb_connection_t* Connection() { return XGetXCBConnection(g_drv.dpy); }
+xcb_connection_t* Connection() { return XLib().XGetXCBConnection(g_drv.dpy); }
 
 // Events that came in while an answer was awaited wait in the protocol
 // library's queue, where neither poll() nor Xlib's count of queued events
 // sees them: Xlib takes them over now.
-void HandOverEvents() { XEventsQueued(g_drv.dpy, QueuedAfterReading); }
+void HandOverEvents() { XLib().XEventsQueued(g_drv.dpy, QueuedAfterReading); }
 
 // An answer is freed also when copying it runs out of memory.
 template <typename T>
@@ -38,32 +39,33 @@ Answer<Reply> Take(Reply* (*reply)(xcb_connection_t*, Cookie, xcb_generic_error_
 
 }  // namespace
 
-DrvQuestion DrvAskChildren(XId window) { return DrvQuestion{xcb_query_tree(Connection(), window).sequence}; }
+DrvQuestion DrvAskChildren(XId window) { return DrvQuestion{XLib().xcb_query_tree(Connection(), window).sequence}; }
 
 DrvQuestion DrvAskNumbers(XId window, const char* name) {
     const xcb_atom_t atom = xcb_atom_t(DrvAtom(name));
     // As much as any property of the device holds, of any type.
-    return DrvQuestion{xcb_get_property(Connection(), 0, window, atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 65536).sequence};
+    return DrvQuestion{
+        XLib().xcb_get_property(Connection(), 0, window, atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 65536).sequence};
 }
 
 bool DrvTakeChildren(DrvQuestion question, std::vector<XId>* children) {
     children->clear();
-    Answer<xcb_query_tree_reply_t> reply = Take(xcb_query_tree_reply, question);
+    Answer<xcb_query_tree_reply_t> reply = Take(XLib().xcb_query_tree_reply, question);
     if (!reply) return false;
-    const xcb_window_t* list = xcb_query_tree_children(reply.get());
-    children->assign(list, list + xcb_query_tree_children_length(reply.get()));
+    const xcb_window_t* list = XLib().xcb_query_tree_children(reply.get());
+    children->assign(list, list + XLib().xcb_query_tree_children_length(reply.get()));
     return true;
 }
 
 bool DrvTakeNumbers(DrvQuestion question, std::vector<uint32_t>* values) {
     values->clear();
-    Answer<xcb_get_property_reply_t> reply = Take(xcb_get_property_reply, question);
+    Answer<xcb_get_property_reply_t> reply = Take(XLib().xcb_get_property_reply, question);
     if (!reply || reply->type == XCB_NONE || reply->format != 32) return false;
-    const uint32_t* items = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    const uint32_t* items = static_cast<const uint32_t*>(XLib().xcb_get_property_value(reply.get()));
     values->assign(items, items + reply->value_len);
     return true;
 }
 
-void DrvDropAnswer(DrvQuestion question) { xcb_discard_reply(Connection(), question.sequence); }
+void DrvDropAnswer(DrvQuestion question) { XLib().xcb_discard_reply(Connection(), question.sequence); }
 
-void DrvSendQuestions() { xcb_flush(Connection()); }
+void DrvSendQuestions() { XLib().xcb_flush(Connection()); }

@@ -13,6 +13,7 @@
 
 #include "x11/driver.h"
 #include "x11/state.h"
+#include "x11/x_libraries.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ Window ClipboardWindow() {
     Clipboard& b = Board();
     if (!b.window && DrvOpen()) {
         ++g_drv.stackingChanges;  // a sibling of the windows on a root screen
-        b.window = XCreateWindow(g_drv.dpy, g_drv.root, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent,
-                                 0, nullptr);
+        b.window = XLib().XCreateWindow(g_drv.dpy, g_drv.root, -10, -10, 1, 1, 0, CopyFromParent, InputOnly,
+                                        CopyFromParent, 0, nullptr);
     }
     return b.window;
 }
@@ -53,7 +54,7 @@ void Disown(Clipboard& b) {
 
 bool StillOwned() {
     Clipboard& b = Board();
-    if (b.owned && XGetSelectionOwner(g_drv.dpy, ClipboardAtom()) != b.window) Disown(b);
+    if (b.owned && XLib().XGetSelectionOwner(g_drv.dpy, ClipboardAtom()) != b.window) Disown(b);
     return b.owned;
 }
 
@@ -69,12 +70,12 @@ uint64_t NowMs() {
 bool Fetch(Atom target, Atom* type, std::string* data) {
     Window window = ClipboardWindow();
     Atom property = DrvAtom("_DEVICE_CLIPBOARD");
-    XDeleteProperty(g_drv.dpy, window, property);
-    XConvertSelection(g_drv.dpy, ClipboardAtom(), target, property, window, CurrentTime);
-    XFlush(g_drv.dpy);
+    XLib().XDeleteProperty(g_drv.dpy, window, property);
+    XLib().XConvertSelection(g_drv.dpy, ClipboardAtom(), target, property, window, CurrentTime);
+    XLib().XFlush(g_drv.dpy);
     XEvent event;
     const uint64_t deadline = NowMs() + kFetchTimeoutMs;
-    while (!XCheckTypedWindowEvent(g_drv.dpy, window, SelectionNotify, &event)) {
+    while (!XLib().XCheckTypedWindowEvent(g_drv.dpy, window, SelectionNotify, &event)) {
         const uint64_t now = NowMs();
         if (now >= deadline) return false;
         pollfd fd = {ConnectionNumber(g_drv.dpy), POLLIN, 0};
@@ -84,12 +85,12 @@ bool Fetch(Atom target, Atom* type, std::string* data) {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* bytes = nullptr;
-    if (XGetWindowProperty(g_drv.dpy, window, property, 0, long(kMaxClipboardBytes / 4), True, AnyPropertyType, type,
-                           &format, &count, &after, &bytes) != Success)
+    if (XLib().XGetWindowProperty(g_drv.dpy, window, property, 0, long(kMaxClipboardBytes / 4), True, AnyPropertyType,
+                                  type, &format, &count, &after, &bytes) != Success)
         return false;
     bool fits = bytes && format == 8 && after == 0 && *type != DrvAtom("INCR");
     if (fits) data->assign(reinterpret_cast<const char*>(bytes), count);
-    if (bytes) XFree(bytes);
+    if (bytes) XLib().XFree(bytes);
     return fits;
 }
 
@@ -115,8 +116,8 @@ void DrvOwnClipboard(const std::string* utf8) {
     Clipboard& b = Board();
     b.hasText = utf8 && utf8->size() <= kMaxClipboardBytes;
     b.text = b.hasText ? *utf8 : std::string();
-    XSetSelectionOwner(g_drv.dpy, ClipboardAtom(), window, CurrentTime);
-    b.owned = XGetSelectionOwner(g_drv.dpy, ClipboardAtom()) == window;
+    XLib().XSetSelectionOwner(g_drv.dpy, ClipboardAtom(), window, CurrentTime);
+    b.owned = XLib().XGetSelectionOwner(g_drv.dpy, ClipboardAtom()) == window;
 }
 
 bool DrvClipboardIsOurs() { return DrvOpen() && Board().window && StillOwned(); }
@@ -127,7 +128,7 @@ bool DrvReadClipboard(std::string* utf8) {
         *utf8 = Board().text;
         return Board().hasText;
     }
-    if (XGetSelectionOwner(g_drv.dpy, ClipboardAtom()) == None) return false;
+    if (XLib().XGetSelectionOwner(g_drv.dpy, ClipboardAtom()) == None) return false;
     Atom type = None;
     std::string data;
     if (Fetch(DrvAtom("UTF8_STRING"), &type, &data)) {
@@ -159,24 +160,26 @@ void AnswerSelectionRequest(const XSelectionRequestEvent& request) {
     // Old clients name no property: the target's name is the one to use.
     Atom property = request.property != None ? request.property : request.target;
     const Atom utf8 = DrvAtom("UTF8_STRING");
-    const long room = (XExtendedMaxRequestSize(g_drv.dpy) ? XExtendedMaxRequestSize(g_drv.dpy)
-                                                           : XMaxRequestSize(g_drv.dpy)) * 4 - 64;
+    const long room = (XLib().XExtendedMaxRequestSize(g_drv.dpy) ? XLib().XExtendedMaxRequestSize(g_drv.dpy)
+                                                                 : XLib().XMaxRequestSize(g_drv.dpy)) *
+                          4 -
+                      64;
     if (request.owner == b.window && request.selection == ClipboardAtom() && b.owned) {
         if (request.target == DrvAtom("TARGETS")) {
             Atom targets[] = {DrvAtom("TARGETS"), utf8};
-            XChangeProperty(g_drv.dpy, request.requestor, property, XA_ATOM, 32, PropModeReplace,
-                            reinterpret_cast<unsigned char*>(targets), b.hasText ? 2 : 1);
+            XLib().XChangeProperty(g_drv.dpy, request.requestor, property, XA_ATOM, 32, PropModeReplace,
+                                   reinterpret_cast<unsigned char*>(targets), b.hasText ? 2 : 1);
             reply.property = property;
         } else if (request.target == utf8 && b.hasText && long(b.text.size()) <= room) {
-            XChangeProperty(g_drv.dpy, request.requestor, property, utf8, 8, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(b.text.data()), int(b.text.size()));
+            XLib().XChangeProperty(g_drv.dpy, request.requestor, property, utf8, 8, PropModeReplace,
+                                   reinterpret_cast<const unsigned char*>(b.text.data()), int(b.text.size()));
             reply.property = property;
         }
     }
     XEvent event;
     event.xselection = reply;
-    XSendEvent(g_drv.dpy, request.requestor, False, NoEventMask, &event);
-    XFlush(g_drv.dpy);
+    XLib().XSendEvent(g_drv.dpy, request.requestor, False, NoEventMask, &event);
+    XLib().XFlush(g_drv.dpy);
 }
 
 void NoteSelectionClear(const XSelectionClearEvent& clear) {
