@@ -1,11 +1,12 @@
 // Freedesktop icon theme lookup (see icon_theme.h).
 #include "gdi/icon_theme.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -29,6 +30,29 @@ bool IsFile(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The whole file, read plainly: the first use of a file stream costs a
+// program more than reading the largest theme's index.
+bool ReadWholeFile(const std::string& path, std::string* text) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    text->clear();
+    if (ok) text->resize(size_t(st.st_size) + 1);
+    size_t done = 0;
+    while (ok) {  // to the end, should the file have grown
+        if (done == text->size()) text->resize(text->size() * 2);
+        ssize_t n = read(fd, text->data() + done, text->size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n >= 0;
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    close(fd);
+    text->resize(ok ? done : 0);
+    return ok;
+}
+
 std::vector<std::string> IconBases() {
     std::vector<std::string> bases;
     for (const std::string& dir : HostSearchList("XDG_DATA_DIRS", "/usr/local/share:/usr/share"))
@@ -40,9 +64,8 @@ std::vector<std::string> IconBases() {
 // Folders of one theme that hold PNGs of fixed sizes: the wanted size
 // first, then larger sizes ascending. Scalable (SVG) folders are skipped.
 void ReadTheme(const std::string& base, const std::string& name, int wanted, std::vector<ThemeDir>* out) {
-    std::ifstream in(base + "/" + name + "/index.theme", std::ios::binary);
-    if (!in) return;
-    std::string index((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string index;
+    if (!ReadWholeFile(base + "/" + name + "/index.theme", &index)) return;
     for (ThemeFolder& folder : ThemeIndexFolders(index, wanted))
         out->push_back(ThemeDir{base + "/" + name + "/" + folder.name, folder.size});
 }

@@ -2,7 +2,7 @@
 // lines, keeping per section only the three keys a lookup needs.
 #include "gdi/theme_index.h"
 
-#include <stdlib.h>
+#include <limits.h>
 
 #include <algorithm>
 #include <unordered_map>
@@ -16,7 +16,17 @@ std::string_view Trim(std::string_view s) {
     return s.substr(a, b - a + 1);
 }
 
-int Number(std::string_view text) { return atoi(std::string(text).c_str()); }
+// The number at the start of the text, as atoi reads it (an optional sign,
+// then digits), without making a string of it; very long numbers saturate.
+int Number(std::string_view text) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = std::min(value * 10 + (text[i] - '0'), 1L << 31);
+    return int(std::clamp(negative ? -value : value, long(INT_MIN), long(INT_MAX)));
+}
 
 // What a folder's section says; a key given twice counts as last given.
 struct FolderKeys {
@@ -30,6 +40,7 @@ struct FolderKeys {
 std::vector<ThemeFolder> ThemeIndexFolders(std::string_view index, int wanted) {
     std::unordered_map<std::string_view, FolderKeys> sections;  // those with at least one key
     std::string_view directories, section;
+    FolderKeys* current = nullptr;  // the section's keys, once it has one
     while (!index.empty()) {
         size_t end = index.find('\n');
         std::string_view line = Trim(index.substr(0, end));
@@ -37,12 +48,14 @@ std::vector<ThemeFolder> ThemeIndexFolders(std::string_view index, int wanted) {
         if (line.empty() || line[0] == '#') continue;
         if (line.front() == '[' && line.back() == ']') {
             section = line.substr(1, line.size() - 2);
+            current = nullptr;
             continue;
         }
         size_t eq = line.find('=');
         if (eq == std::string_view::npos) continue;
         std::string_view key = Trim(line.substr(0, eq)), value = Trim(line.substr(eq + 1));
-        FolderKeys& keys = sections[section];
+        if (!current) current = &sections[section];  // stays put: the map's elements do not move
+        FolderKeys& keys = *current;
         if (section == "Icon Theme" && key == "Directories") directories = value;
         if (key == "Size") keys.size = Number(value);
         else if (key == "Scale") keys.scale = Number(value);

@@ -42,6 +42,12 @@ TEST(ThemeIndex, ListsFixedFoldersOfTheWantedSizeAndLargerSmallestFirst) {
         {"the last folder list counts; lines without '=' are passed over",
          "[Icon Theme]\nDirectories=a\nnonsense line\nDirectories=b\n[a]\nSize=16\n[b]\nSize=16",
          "b:16 "},
+        {"a section given twice is one section: its later keys still count",
+         "[Icon Theme]\nDirectories=a,b\n[a]\nSize=16\n[b]\nSize=32\n[a]\nType=Scalable\n", "b:32 "},
+        {"numbers are read as far as they go: a sign, trailing text, one too large for any size",
+         "[Icon Theme]\nDirectories=p,t,h,n\n[p]\nSize=+16\n[t]\nSize=24px\n[h]\nSize=99999999999999999999\n"
+         "[n]\nSize=-16\n",
+         "p:16 t:24 h:2147483647 "},
         {"nothing listed", "[a]\nSize=16\n", ""},
         {"empty text", "", ""},
     };
