@@ -43,8 +43,10 @@ protected:
     static void OpenSettings(BackgroundProgram* program, HWND* sheet, std::vector<std::string> argv = {}) {
         argv.insert(argv.begin(), KIVSET_PROGRAM);
         ASSERT_TRUE(program->Start(argv));
-        ASSERT_TRUE(WaitForSheets(u"Orbilo settings", 1));
-        CountSheets(u"Orbilo settings", sheet);
+        // The handle comes from the walk that found the one sheet: a later walk
+        // can miss it while the program is still stacking its windows.
+        *sheet = nullptr;
+        ASSERT_TRUE(WaitFor(10000, [&] { return CountSheets(u"Orbilo settings", sheet) == 1; }));
     }
     void InstallSampleLibrary() {
         std::ifstream in(SAMPLE_LIBRARY, std::ios::binary);
