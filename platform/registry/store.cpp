@@ -11,6 +11,7 @@
 #include <pthread.h>
 
 #include "kernel/device_root.h"
+#include "kernel/idle_release.h"
 #include "registry/registry_health.h"
 
 namespace {
@@ -261,7 +262,10 @@ LONG Open() {
 
 // Closed at exit, so the last process leaves no WAL file behind.
 struct ConnectionLifetime {
-    ConnectionLifetime() { RegisterDeviceResetHook(DisconnectNow); }
+    ConnectionLifetime() {
+        RegisterDeviceResetHook(DisconnectNow);
+        RegisterIdleRelease(ReleaseRegistryPageCache);
+    }
     ~ConnectionLifetime() { DisconnectNow(); }
 } g_lifetime;
 
@@ -291,6 +295,22 @@ LONG RegistryConnect() {
     }
     g_failure.clear();
     return Open();
+}
+
+// A resident program reads the registry seldom, and the file's pages stay
+// in the host's cache for the next read.
+bool ReleaseRegistryPageCache() {
+    std::lock_guard<std::mutex> hold(RegistryLock());
+    if (!g_connection.db) return false;
+    auto cached = [] {
+        int used = 0, most = 0;
+        int got = sqlite3_db_status(g_connection.db, SQLITE_DBSTATUS_CACHE_USED, &used, &most, 0);
+        return got == SQLITE_OK ? used : 0;
+    };
+    int before = cached();
+    if (before == 0) return false;
+    sqlite3_db_release_memory(g_connection.db);
+    return cached() < before;
 }
 
 // Damage seen in the middle of a session: the connection is dropped at the

@@ -70,6 +70,9 @@ public:
 
 // Opens the connection when needed; 0 or the status of the failure.
 LONG RegistryConnect();
+// Frees the pages the connection has cached (run before the program
+// sleeps); true when that gave any memory back.
+bool ReleaseRegistryPageCache();
 // The status code for a result of Step (0 for SQLITE_ROW and SQLITE_DONE).
 LONG RegistryStatus(int sqliteCode);
 

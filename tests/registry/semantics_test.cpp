@@ -6,6 +6,7 @@
 
 #include "device_fixture.h"
 #include "kernel/device_root.h"
+#include "registry/store.h"
 #include "registry_values.h"
 
 using Registry = DeviceTest;
@@ -210,4 +211,21 @@ TEST_F(Registry, LivesInOneSqliteFileOfTheDeviceAndSurvivesReopening) {
     SwitchDevice(DeviceDir() + "-other");
     EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Kept", 0, 0, &key), ERROR_FILE_NOT_FOUND);
     SwitchDevice(DeviceDir());
+}
+
+// What the connection cached goes before the program sleeps; the next read
+// fetches it again from the file and answers the same.
+TEST_F(Registry, CachedPagesGoWhenAskedAndTheNextReadAnswersTheSame) {
+    HKEY key = CreateKey(HKEY_CURRENT_USER, u"Software\\Ostravin\\Orbilo");
+    ASSERT_EQ(SetBytes(key, u"Menu Folder", REG_SZ, StringBytes(u"\\Temp")), ERROR_SUCCESS);
+    DWORD type = 0;
+    Bytes data;
+    ASSERT_EQ(GetBytes(key, u"Menu Folder", &type, &data), ERROR_SUCCESS);
+    EXPECT_TRUE(ReleaseRegistryPageCache());
+    EXPECT_FALSE(ReleaseRegistryPageCache()) << "nothing was read since";
+    data.clear();
+    EXPECT_EQ(GetBytes(key, u"Menu Folder", &type, &data), ERROR_SUCCESS);
+    EXPECT_EQ(data, StringBytes(u"\\Temp"));
+    EXPECT_TRUE(ReleaseRegistryPageCache());
+    RegCloseKey(key);
 }
