@@ -2,6 +2,7 @@
 #include "kernel/idle_release.h"
 
 #include "kernel/library_pages.h"
+#include "kernel/stack_pages.h"
 
 #include <malloc.h>
 
@@ -36,6 +37,9 @@ void ReleaseIdleMemory() {
     // (their short memories, their share of the heap) goes back then too.
     static std::atomic<bool> slept{false};
     bool released = !slept.exchange(true);
+    // The start-up's deepest calls (the scan, the first paint) ran on this
+    // stack; a resident program need not keep what they touched.
+    if (released) ReleaseStackBelowCaller();
     for (auto hook : hooks) released |= hook();
     // The freed entries lie between live blocks of the heap: only a trim
     // hands their pages back.

@@ -2,7 +2,6 @@
 // the interlocked counters and the number of processors to spread it over.
 #include <pthread.h>
 #include <sched.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <system_error>
@@ -10,6 +9,7 @@
 
 #include "device/kernel.h"
 #include "kernel/entry_guard.h"
+#include "kernel/stack_pages.h"
 #include "kernel/waitable.h"
 
 namespace {
@@ -18,26 +18,6 @@ struct ThreadObject : WaitableObject {
     explicit ThreadObject(std::shared_ptr<Completion> completion)
         : WaitableObject(kKindThread, std::move(completion)) {}
 };
-
-// Called as the thread's work ends: the stack below this frame is never
-// used again. The host keeps an ended thread's stack for the next thread
-// and gives back all but its last pages; those go now too (about 16 kB a
-// thread, measured), so that a resident program keeps no pages of threads
-// it made once.
-void ReleaseUnusedStack() {
-    pthread_attr_t attributes;
-    if (pthread_getattr_np(pthread_self(), &attributes) != 0) return;
-    void* low = nullptr;
-    size_t size = 0;
-    int got = pthread_attr_getstack(&attributes, &low, &size);
-    pthread_attr_destroy(&attributes);
-    if (got != 0) return;
-    char here;
-    uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-    // A page below this frame stays for what runs on the way out.
-    uintptr_t end = (uintptr_t(&here) & ~(page - 1)) - page;
-    if (end > uintptr_t(low)) madvise(low, end - uintptr_t(low), MADV_DONTNEED);
-}
 
 DWORD ThreadIdOf(const std::thread& thread) {
     return DWORD(std::hash<std::thread::id>()(thread.get_id()));
@@ -59,7 +39,11 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, DWORD, LPTHREAD_START_ROUTINE start, 
         try {
             thread = std::thread([completion, start, parameter] {
                 DWORD code = start(parameter);
-                ReleaseUnusedStack();
+                // The host keeps an ended thread's stack for the next thread and
+                // gives back all but its last pages; those go too (about 16 kB a
+                // thread, measured), so that a resident program keeps no pages of
+                // threads it made once.
+                ReleaseStackBelowCaller();
                 completion->Finish(code);
             });
         } catch (const std::system_error&) {  // no thread could be made
