@@ -11,8 +11,10 @@
 #include <map>
 #include <string>
 
+#include "device/kernel.h"
 #include "gdi/font_libraries.h"
 #include "gdi/objects.h"
+#include "kernel/idle_release.h"
 #include "kernel/text.h"
 
 // gcc says so with __SANITIZE_ADDRESS__, clang with __has_feature.
@@ -34,21 +36,45 @@ constexpr const char* kDefaultFamily = "DejaVu Sans";
 // with a FreeType face in it exists only then.
 const FontLibraries& Lib() { return *FontLibs(); }
 
-// fontconfig loses a block while it parses its configuration, once per
-// process; the leak checker of sanitized builds is told to look away (on the
-// calling thread, which may be the one PrepareFonts runs on).
+// fontconfig's configuration: read when a font is first matched, and let go
+// of at a sleep of the message loop once no match has needed it for a while
+// (it holds about 200 kB of a resident program's heap); a match after that
+// reads it again. Every call into fontconfig holds this lock, so that the
+// configuration never goes while one runs.
+std::mutex& FontconfigLock() {
+    static std::mutex lock;
+    return lock;
+}
+bool g_fontconfigLoaded = false;  // under FontconfigLock
+DWORD g_fontconfigUsedAt = 0;     // GetTickCount of the last match
+
+bool ReleaseIdleFontconfig() { return ReleaseFontconfig(kFontconfigIdleMs); }
+
+// With FontconfigLock held: the configuration loaded, for one more match.
+// fontconfig loses a block while it parses its configuration; the leak
+// checker of sanitized builds is told to look away (on the calling thread,
+// which may be the one PrepareFonts runs on).
+bool LoadFontconfig() {
+    g_fontconfigUsedAt = GetTickCount();
+    if (g_fontconfigLoaded) return true;
+    if (!FontLibs()) return false;
+#if defined(ORBILO_LEAK_CHECKER)
+    __lsan_disable();
+#endif
+    // Without a configuration file fontconfig still matches what it has.
+    Lib().FcInit();
+#if defined(ORBILO_LEAK_CHECKER)
+    __lsan_enable();
+#endif
+    g_fontconfigLoaded = true;
+    static std::once_flag hooked;
+    std::call_once(hooked, [] { RegisterIdleRelease(ReleaseIdleFontconfig); });
+    return true;
+}
+
 void InitFontconfig() {
-    static bool done = [] {
-#if defined(ORBILO_LEAK_CHECKER)
-        __lsan_disable();
-#endif
-        if (FontLibs()) Lib().FcInit();
-#if defined(ORBILO_LEAK_CHECKER)
-        __lsan_enable();
-#endif
-        return true;
-    }();
-    (void)done;
+    std::lock_guard<std::mutex> hold(FontconfigLock());
+    LoadFontconfig();
 }
 
 std::mutex& CacheLock() {
@@ -92,7 +118,8 @@ struct Match {
 };
 
 bool MatchFamily(const std::string& family, int weight, bool italic, Match* out) {
-    if (!FontLibs()) return false;
+    std::lock_guard<std::mutex> fontconfig(FontconfigLock());
+    if (!LoadFontconfig()) return false;
     FcPattern* pattern = Lib().FcPatternCreate();
     Lib().FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     Lib().FcPatternAddInteger(pattern, FC_WEIGHT, Lib().FcWeightFromOpenType(weight));
@@ -181,9 +208,10 @@ FontFace* CreateFace(const Match& match, const LOGFONTW& lf, int weight, bool it
     return f;
 }
 
-// A face of another font that has the character, at the same size, for
-// names in scripts the chosen face does not cover; null when none has it.
-FT_Face FallbackFace(FontFace* f, uint32_t codePoint) {
+// The fallback's file for a character; false when no font has it.
+bool MatchCharacter(uint32_t codePoint, std::string* path, int* index) {
+    std::lock_guard<std::mutex> fontconfig(FontconfigLock());
+    if (!LoadFontconfig()) return false;
     FcPattern* pattern = Lib().FcPatternCreate();
     FcCharSet* chars = Lib().FcCharSetCreate();
     Lib().FcCharSetAddChar(chars, codePoint);
@@ -195,18 +223,24 @@ FT_Face FallbackFace(FontFace* f, uint32_t codePoint) {
     FcResult result;
     FcPattern* match = Lib().FcFontMatch(nullptr, pattern, &result);
     Lib().FcPatternDestroy(pattern);
-    if (!match) return nullptr;
+    if (!match) return false;
     FcChar8* file = nullptr;
     FcCharSet* has = nullptr;
-    int index = 0;
-    std::string path;
     if (Lib().FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
         Lib().FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch && Lib().FcCharSetHasChar(has, codePoint)) {
-        path = reinterpret_cast<const char*>(file);
-        Lib().FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        *path = reinterpret_cast<const char*>(file);
+        Lib().FcPatternGetInteger(match, FC_INDEX, 0, index);
     }
     Lib().FcPatternDestroy(match);
-    if (path.empty()) return nullptr;
+    return !path->empty();
+}
+
+// A face of another font that has the character, at the same size, for
+// names in scripts the chosen face does not cover; null when none has it.
+FT_Face FallbackFace(FontFace* f, uint32_t codePoint) {
+    std::string path;
+    int index = 0;
+    if (!MatchCharacter(codePoint, &path, &index)) return nullptr;
     std::string key = path + "#" + std::to_string(index);
     auto it = f->fallbacks.find(key);
     if (it != f->fallbacks.end()) return static_cast<FT_Face>(it->second);
@@ -321,6 +355,14 @@ void ReleaseFontFace(FontFace* f) {
         cache.faces.erase(oldest->cacheKey);
         DestroyFace(oldest);
     }
+}
+
+bool ReleaseFontconfig(DWORD idleMs) {
+    std::unique_lock<std::mutex> hold(FontconfigLock(), std::try_to_lock);
+    if (!hold.owns_lock() || !g_fontconfigLoaded || GetTickCount() - g_fontconfigUsedAt < idleMs) return false;
+    Lib().FcFini();
+    g_fontconfigLoaded = false;
+    return true;
 }
 
 size_t CachedFontFaces() {

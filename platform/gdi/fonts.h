@@ -70,6 +70,11 @@ void PrepareFonts();
 void ReleaseFontFace(FontFace* face);
 // Faces in the cache, held or idle (for tests).
 size_t CachedFontFaces();
+// Lets go of fontconfig's configuration when no match has needed it for
+// idleMs (the message loop's sleeps ask with kFontconfigIdleMs); the next
+// match reads it again. True when it went. Faces and their glyphs stay.
+constexpr DWORD kFontconfigIdleMs = 2000;
+bool ReleaseFontconfig(DWORD idleMs);
 // The glyph of a code point, rendered on first use. The reference holds until
 // the next call for the same face (glyphs past the first 128 characters are
 // kept up to a budget, then dropped together).

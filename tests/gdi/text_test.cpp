@@ -87,6 +87,27 @@ TEST(Fonts, FontsMadeWhileFontconfigIsPreparedMatchTheSame) {
     DeleteObject(menu);
 }
 
+// fontconfig's configuration goes at a sleep once no match has needed it
+// for a while; faces made before keep drawing, and a font made afterwards
+// reads the configuration again and matches as before.
+TEST(Fonts, FontconfigGoesWhenIdleAndTheNextMatchReadsItAgain) {
+    HFONT before = MakeFont(-12, FW_NORMAL, u"DejaVu Sans Mono");
+    ASSERT_EQ(FamilyOf(before), "DejaVu Sans Mono");
+    EXPECT_FALSE(ReleaseFontconfig(kFontconfigIdleMs)) << "a match just needed it";
+    EXPECT_TRUE(ReleaseFontconfig(0));
+    EXPECT_FALSE(ReleaseFontconfig(0)) << "already gone";
+
+    EXPECT_EQ(FamilyOf(before), "DejaVu Sans Mono");
+    HFONT after = MakeFont(-17, FW_BOLD, u"DejaVu Sans Mono");
+    HFONT missing = MakeFont(-17, FW_NORMAL, u"Tahoma Pocket Nonexistent");
+    EXPECT_EQ(FamilyOf(after), "DejaVu Sans Mono");
+    EXPECT_EQ(FamilyOf(missing), "DejaVu Sans");
+    EXPECT_TRUE(ReleaseFontconfig(0));
+    DeleteObject(before);
+    DeleteObject(after);
+    DeleteObject(missing);
+}
+
 TEST(Fonts, HeightsFollowLogFont) {
     Canvas canvas(10, 10);
     struct Case {
