@@ -69,10 +69,12 @@ int main(int argc, char** argv) {
     // Loading the libraries read their symbol and relocation tables.
     ReleaseLibraryPages();
     KeepStandardStreamsValid();
-    // One heap for every thread: a second thread would otherwise get an arena
-    // of its own, whose pages stay with a resident program long after the
-    // thread's short work is done.
-    mallopt(M_ARENA_MAX, 1);
+    // Two heaps: the main thread's, and one that every other thread shares.
+    // With one, the start-up threads (fontconfig above all) wait for the main
+    // thread and the menu scan at nearly every allocation, and the first
+    // paint waits for them; with one per thread, each arena's pages would
+    // stay with a resident program long after its thread's short work.
+    mallopt(M_ARENA_MAX, 2);
     // The word sort's collators, the icon themes' indexes, fontconfig's
     // configuration and the system font's face take milliseconds to load:
     // that happens beside the program's start (registry, window system), in
