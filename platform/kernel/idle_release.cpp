@@ -13,8 +13,10 @@
 namespace {
 
 std::mutex g_lock;
+// Never destroyed: a start-up thread may still register its hook while the
+// program exits.
 std::vector<bool (*)()>& Hooks() {
-    static std::vector<bool (*)()> hooks;
+    static auto& hooks = *new std::vector<bool (*)()>;
     return hooks;
 }
 
