@@ -75,11 +75,6 @@ int main(int argc, char** argv) {
     // paint waits for them; with one per thread, each arena's pages would
     // stay with a resident program long after its thread's short work.
     mallopt(M_ARENA_MAX, 2);
-    // Blocks of 128 kB and more (a popup's surface) are mapped for themselves
-    // and unmapped when freed. Left to itself the heap would raise that limit
-    // after the first such free and keep each later surface's pages, freed,
-    // in the heap of a resident program.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     // The word sort's collators, the icon themes' indexes, fontconfig's
     // configuration and the system font's face take milliseconds to load:
     // that happens beside the program's start (registry, window system), in
