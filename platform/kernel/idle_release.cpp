@@ -38,12 +38,14 @@ void ReleaseIdleMemory() {
     // The start-up's threads have ended by the first sleep; what they freed
     // (their short memories, their share of the heap) goes back then too.
     static std::atomic<bool> slept{false};
-    bool released = !slept.exchange(true);
-    // The start-up's deepest calls (the scan, the first paint) ran on this
-    // stack; a resident program need not keep what they touched.
-    if (released) ReleaseStackBelowCaller();
+    const bool first = !slept.exchange(true);
+    bool released = first;
     for (auto hook : hooks) released |= hook();
     // The freed entries lie between live blocks of the heap: only a trim
     // hands their pages back.
     if (released) malloc_trim(0);
+    // The start-up's deepest calls (the scan, the first paint) ran on this
+    // stack, and the hooks and the trim just now: a resident program need
+    // not keep what they touched.
+    if (first) ReleaseStackBelowCaller();
 }
