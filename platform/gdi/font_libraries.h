@@ -11,10 +11,10 @@
 #include FT_TRUETYPE_TABLES_H
 
 // Every function of the two libraries that the fonts use.
-#define ORBILO_FONTCONFIG_FUNCTIONS(X)                                                                         \
-    X(FcInit) X(FcFini) X(FcPatternCreate) X(FcPatternDestroy) X(FcPatternAddString) X(FcPatternAddInteger)              \
-    X(FcPatternAddBool) X(FcPatternAddCharSet) X(FcPatternGetString) X(FcPatternGetInteger)                    \
-    X(FcPatternGetCharSet) X(FcConfigSubstitute) X(FcDefaultSubstitute) X(FcFontMatch) X(FcWeightFromOpenType) \
+#define ORBILO_FONTCONFIG_FUNCTIONS(X)                                                                          \
+    X(FcInit) X(FcFini) X(FcPatternCreate) X(FcPatternDestroy) X(FcPatternAddString) X(FcPatternAddInteger)     \
+    X(FcPatternAddBool) X(FcPatternAddCharSet) X(FcPatternGetString) X(FcPatternGetInteger)                     \
+    X(FcPatternGetCharSet) X(FcConfigSubstitute) X(FcDefaultSubstitute) X(FcFontMatch) X(FcWeightFromOpenType)  \
     X(FcCharSetCreate) X(FcCharSetDestroy) X(FcCharSetAddChar) X(FcCharSetHasChar)
 #define ORBILO_FREETYPE_FUNCTIONS(X)                                                                         \
     X(FT_Init_FreeType) X(FT_New_Face) X(FT_Done_Face) X(FT_Set_Pixel_Sizes) X(FT_Get_Sfnt_Table)              \

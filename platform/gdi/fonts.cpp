@@ -308,7 +308,6 @@ FontFace* HoldFaceFor(const LOGFONTW& lf) {
                       (italic ? "i" : "r");
     auto it = faces.find(key);
     if (it != faces.end()) return Hold(it->second);
-    InitFontconfig();
     Match match = MatchFont(family, weight, italic);
     FontFace* face = CreateFace(match, lf, weight, italic);
     if (!face && family != kDefaultFamily) {
