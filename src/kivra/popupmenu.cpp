@@ -31,10 +31,6 @@ void AppendFixedCommands(HMENU menu) {
     AppendFixedCommand(menu, IDS_EXIT, u"Exit", IDM_EXIT);
 }
 
-}  // namespace
-
-namespace {
-
 // The tree of the scan begun at start-up (null when none was begun), which
 // no longer belongs to the record.
 MenuListing* TakeStartScan() {
