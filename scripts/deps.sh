@@ -3,7 +3,7 @@
 # it prints the one command to run and stops.
 ORBILO_PACKAGES=(
   cmake g++ make pkg-config
-  libsqlite3-dev libicu-dev libfontconfig-dev libfreetype-dev libx11-dev libx11-xcb-dev libpng-dev libstb-dev
+  libsqlite3-dev libicu-dev libfontconfig-dev libfreetype-dev libx11-dev libx11-xcb-dev libxext-dev libpng-dev libstb-dev
   googletest libgtest-dev libbenchmark-dev
   llvm binutils-mingw-w64-x86-64 clang libclang-rt-dev
   xvfb xdotool xclip x11-utils adwaita-icon-theme fonts-dejavu-core imagemagick

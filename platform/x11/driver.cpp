@@ -14,6 +14,7 @@
 #include <map>
 
 #include "x11/keys.h"
+#include "x11/shared_puts.h"
 #include "x11/state.h"
 #include "x11/x_libraries.h"
 
@@ -31,6 +32,7 @@ int OnIoError(Display*) {
 // error is not a fault of this process.
 int OnError(Display*, XErrorEvent* error) {
     g_drv.lastError = error->error_code;
+    g_drv.lastErrorRequest = error->request_code;
     return 0;
 }
 
@@ -268,9 +270,23 @@ unsigned long DrvPutPixels(XId window, const uint32_t* pixels, int stride, int l
     if (right <= left || bottom <= top) return 0;
     const int s = g_drv.scale;
     const int width = (right - left) * s, height = (bottom - top) * s;
-    Visual* visual = DefaultVisual(g_drv.dpy, DefaultScreen(g_drv.dpy));
-    const int depth = DefaultDepth(g_drv.dpy, DefaultScreen(g_drv.dpy));
     const char* rowBase = reinterpret_cast<const char*>(pixels) + size_t(top) * stride + size_t(left) * 4;
+    // The rows as the server takes them: each device pixel s times across and down.
+    auto writeRows = [&](uint32_t* out) {
+        for (int y = 0; y < height; ++y) {
+            const uint32_t* src = reinterpret_cast<const uint32_t*>(rowBase + size_t(y / s) * stride);
+            uint32_t* row = out + size_t(y) * width;
+            if (s == 1) {
+                std::copy_n(src, width, row);
+            } else {
+                for (int x = 0; x < width; ++x) row[x] = src[x / s];
+            }
+        }
+    };
+    if (char* room = SharedPutRoom(size_t(width) * height * 4)) {
+        writeRows(reinterpret_cast<uint32_t*>(room));
+        return PutShared(window, left * s, top * s, width, height);
+    }
     std::vector<uint32_t> scaled;
     char* data;
     int bytesPerLine;
@@ -279,13 +295,12 @@ unsigned long DrvPutPixels(XId window, const uint32_t* pixels, int stride, int l
         bytesPerLine = stride;
     } else {
         scaled.resize(size_t(width) * height);
-        for (int y = 0; y < height; ++y) {
-            const uint32_t* src = reinterpret_cast<const uint32_t*>(rowBase + size_t(y / s) * stride);
-            for (int x = 0; x < width; ++x) scaled[size_t(y) * width + x] = src[x / s];
-        }
+        writeRows(scaled.data());
         data = reinterpret_cast<char*>(scaled.data());
         bytesPerLine = width * 4;
     }
+    Visual* visual = DefaultVisual(g_drv.dpy, DefaultScreen(g_drv.dpy));
+    const int depth = DefaultDepth(g_drv.dpy, DefaultScreen(g_drv.dpy));
     XImage* image = XLib().XCreateImage(g_drv.dpy, visual, depth, ZPixmap, 0, data, width, height, 32, bytesPerLine);
     if (!image) return 0;
     const unsigned long request = NextRequest(g_drv.dpy);

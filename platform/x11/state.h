@@ -15,6 +15,7 @@ struct DriverState {
     int screenHeight = 0;
     GC gc = nullptr;
     int lastError = 0;
+    int lastErrorRequest = 0;  // the major opcode of the request the last error was for
     uint64_t stackingChanges = 0;
     int flushHolds = 0;
     bool flushHeld = false;

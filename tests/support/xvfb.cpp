@@ -37,7 +37,7 @@ void EndWithParent(pid_t parent) {
 
 }  // namespace
 
-bool PrivateXvfb::Start(int width, int height) {
+bool PrivateXvfb::Start(int width, int height, const std::vector<std::string>& options) {
     int fds[2];
     if (pipe(fds) != 0) return false;
     const pid_t parent = getpid();
@@ -49,8 +49,11 @@ bool PrivateXvfb::Start(int width, int height) {
         dup2(devnull, 2);
         std::string fd = std::to_string(fds[1]);
         std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-               "-noreset", static_cast<char*>(nullptr));
+        std::vector<const char*> args = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                                         "-nolisten", "tcp", "-noreset"};
+        for (const std::string& option : options) args.push_back(option.c_str());
+        args.push_back(nullptr);
+        execvp("Xvfb", const_cast<char* const*>(args.data()));
         _exit(127);
     }
     close(fds[1]);

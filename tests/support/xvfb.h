@@ -10,8 +10,9 @@
 
 class PrivateXvfb {
 public:
-    // Starts the server with a 24-bit screen of the given size and sets DISPLAY.
-    bool Start(int width = 240, int height = 320);
+    // Starts the server with a 24-bit screen of the given size and sets
+    // DISPLAY; `options` go to the server as they are.
+    bool Start(int width = 240, int height = 320, const std::vector<std::string>& options = {});
     ~PrivateXvfb();
     // Ends the server now (a lost connection for every client).
     void Stop();
