@@ -6,7 +6,6 @@
 #include <new>
 
 #include "device.h"
-#include "gdi/pixels.h"
 #include "gwe/activation.h"
 #include "gwe/request_batch.h"
 #include "gwe/window.h"
@@ -43,8 +42,7 @@ void FitSurface(WindowRecord* w) {
     const int width = std::max(0, int(w->rect.right - w->rect.left));
     const int height = std::max(0, int(w->rect.bottom - w->rect.top));
     if (width == w->surfaceWidth && height == w->surfaceHeight) return;
-    std::vector<uint32_t> pixels(size_t(width) * height);
-    FillPixels(pixels.data(), pixels.size(), 0xFFFFFF);
+    std::vector<uint32_t> pixels(size_t(width) * height, 0xFFFFFF);
     for (int y = 0; y < std::min(height, w->surfaceHeight); ++y)
         std::copy_n(w->pixels.begin() + size_t(y) * w->surfaceWidth, std::min(width, w->surfaceWidth),
                     pixels.begin() + size_t(y) * width);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 
 #include "x11/keys.h"
 #include "x11/shared_puts.h"
@@ -71,11 +72,12 @@ void FindScreen() {
 }  // namespace
 
 Atom DrvAtom(const char* name) {
-    static std::map<std::string, Atom> cache;
-    auto it = cache.find(name);
+    // Looked up by the name as given, without making a string of it.
+    static std::map<std::string, Atom, std::less<>> cache;
+    auto it = cache.find(std::string_view(name));
     if (it != cache.end()) return it->second;
     Atom atom = XLib().XInternAtom(g_drv.dpy, name, False);
-    cache[name] = atom;
+    cache.emplace(name, atom);
     return atom;
 }
 
