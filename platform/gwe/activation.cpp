@@ -66,13 +66,16 @@ HWND ForegroundFrom(DrvQuestion question) {
 }
 
 // A tap mostly brings a window to the front. What that needs of the server
-// (the foreground and a look at the stacking of the screen) is asked as the
-// tap comes in, and its answers come back while the program handles it:
-// they are the server's as of the tap's handling. Only the first
-// SetForegroundWindow after the tap uses them, before this process waits for
-// events again, and only if it has restacked no window since.
+// (the foreground and a look at the stacking of the screen) is asked before
+// the process sleeps, and again as a tap comes in if anything it depends on
+// has changed since (this process restacked a window, or the screen told of
+// a change: see DrvWatchScreen). The answers are the server's as of the
+// tap, as the screen's changes before the tap are told before the tap is.
+// Only the first SetForegroundWindow after the tap uses them, before this
+// process waits for events again, and only if they still hold then.
 struct AskedOnTap {
     uint64_t stackingChanges = 0;
+    uint64_t screenChanges = 0;
     std::optional<DrvQuestion> foreground;
     StackingQuestion stacking;
     ~AskedOnTap() {
@@ -80,7 +83,26 @@ struct AskedOnTap {
     }
 };
 
+bool StillHolds(const AskedOnTap& asked) {
+    return asked.stackingChanges == DrvStackingChanges() && asked.screenChanges == DrvScreenChanges();
+}
+
+std::unique_ptr<AskedOnTap> AskNow() {
+    auto asked = std::make_unique<AskedOnTap>();
+    asked->stackingChanges = DrvStackingChanges();
+    asked->screenChanges = DrvScreenChanges();
+    AskStacking(DrvScreenWindow(), &asked->stacking);
+    asked->foreground = DrvAskNumbers(DrvScreenWindow(), kForeground);
+    DrvSendQuestions();
+    return asked;
+}
+
 std::unique_ptr<AskedOnTap>& OnTap() {
+    static std::unique_ptr<AskedOnTap> asked;
+    return asked;
+}
+
+std::unique_ptr<AskedOnTap>& WhileIdle() {
     static std::unique_ptr<AskedOnTap> asked;
     return asked;
 }
@@ -88,7 +110,7 @@ std::unique_ptr<AskedOnTap>& OnTap() {
 // The answers asked on the tap if they still hold, else null.
 std::unique_ptr<AskedOnTap> TakeAskedOnTap() {
     std::unique_ptr<AskedOnTap> asked = std::move(OnTap());
-    if (asked && asked->stackingChanges != DrvStackingChanges()) asked.reset();
+    if (asked && !StillHolds(*asked)) asked.reset();
     return asked;
 }
 
@@ -134,12 +156,18 @@ void ForgetSavedFocus(HWND hwnd) { SavedFocus().erase(hwnd); }
 
 void AskAheadOnTap() {
     if (!GweReady()) return;
-    auto asked = std::make_unique<AskedOnTap>();
-    asked->stackingChanges = DrvStackingChanges();
-    AskStacking(DrvScreenWindow(), &asked->stacking);
-    asked->foreground = DrvAskNumbers(DrvScreenWindow(), kForeground);
-    DrvSendQuestions();
-    OnTap() = std::move(asked);
+    std::unique_ptr<AskedOnTap>& idle = WhileIdle();
+    OnTap() = idle && StillHolds(*idle) ? std::move(idle) : AskNow();
+    idle.reset();
+}
+
+void AskAheadWhileIdle() {
+    if (!GweReady()) return;
+    std::unique_ptr<AskedOnTap>& idle = WhileIdle();
+    if (idle && StillHolds(*idle)) return;
+    idle.reset();
+    DrvWatchScreen();
+    idle = AskNow();
 }
 
 void DropAskedOnTap() { OnTap().reset(); }

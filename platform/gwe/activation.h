@@ -25,3 +25,6 @@ void AskAheadOnTap();
 // The process waits for events again: what was asked on the tap is of no
 // more use.
 void DropAskedOnTap();
+// The process is about to sleep: what a tap would ask is asked now, unless
+// the answers asked before still hold.
+void AskAheadWhileIdle();

@@ -97,7 +97,9 @@ void AskStacking(XId parent, StackingQuestion* asked) {
     const size_t kMost = 8;  // a few windows of the top, not a whole crowded screen's
     for (XId id : LastLookedAt()) {
         if (asked->infos.size() == kMost) break;
-        if (!LocalWindow(ToHwnd(id))) asked->infos.emplace_back(id, AskWindowInfo(id));
+        if (LocalWindow(ToHwnd(id))) continue;
+        DrvWatchProperties(id);  // a change of its style after the answer is told
+        asked->infos.emplace_back(id, AskWindowInfo(id));
     }
 }
 

@@ -95,6 +95,8 @@ void Wait() {
     DrvFlush();
     // Looking for paint may have asked the server and read events with the answer.
     if (DrvEventsQueued()) return;
+    AskAheadWhileIdle();
+    if (DrvEventsQueued()) return;
     ReleaseIdleMemory();
     pollfd fd = {DrvConnectionFd(), POLLIN, 0};
     poll(&fd, fd.fd >= 0 ? 1 : 0, WaitTimeout());

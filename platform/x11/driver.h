@@ -60,6 +60,16 @@ void DrvDropAnswer(DrvQuestion question);
 // Sends the questions asked so far without waiting for their answers.
 void DrvSendQuestions();
 
+// Changes that other processes make to the screen are told to this one from
+// the first call on: windows coming, going, moving and restacking on it, and
+// its properties (the foreground among them). With the properties of each
+// window passed to DrvWatchProperties, they are counted by
+// DrvScreenChanges: an answer asked before the count last grew may be out
+// of date. The first call waits for the server once.
+void DrvWatchScreen();
+void DrvWatchProperties(XId window);
+uint64_t DrvScreenChanges();
+
 // Properties of device windows: text (UTF-8) and lists of 32-bit numbers.
 void DrvSetText(XId window, const char* name, const std::string& value);
 bool DrvGetText(XId window, const char* name, std::string* value);

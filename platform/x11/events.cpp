@@ -5,6 +5,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "x11/button_strip.h"
@@ -231,8 +232,30 @@ struct HandlerTable {
     }
 };
 
+// Whether the event tells of a property changed where this process watches
+// (see DrvWatchScreen), or of windows made, ended, shown, hidden, moved or
+// restacked on the screen. Those of this process's own windows that it
+// hears of through the windows themselves do not count.
+bool IsScreenChange(const XEvent& e) {
+    switch (e.type) {
+    case PropertyNotify:
+        return true;
+    case CreateNotify:
+    case DestroyNotify:
+    case MapNotify:
+    case UnmapNotify:
+    case ConfigureNotify:
+    case ReparentNotify:
+    case GravityNotify:
+    case CirculateNotify:
+        return e.xany.window == g_drv.screen;
+    }
+    return false;
+}
+
 bool Convert(XEvent& e, DrvEvent* out) {
     static const HandlerTable handlers;
+    if (IsScreenChange(e)) ++g_drv.screenChanges;
     *out = DrvEvent();
     EventHandler handler = e.type >= 0 && e.type < LASTEvent ? handlers.of[e.type] : nullptr;
     return handler && handler(e, out);
@@ -249,5 +272,23 @@ bool DrvNextEvent(DrvEvent* event) {
     }
     return false;
 }
+
+void DrvWatchScreen() {
+    if (!g_drv.dpy || g_drv.screenWatched) return;
+    g_drv.screenWatched = true;
+    XWindowAttributes attrs;
+    if (!XLib().XGetWindowAttributes(g_drv.dpy, g_drv.screen, &attrs)) return;
+    XLib().XSelectInput(g_drv.dpy, g_drv.screen, attrs.your_event_mask | SubstructureNotifyMask | PropertyChangeMask);
+}
+
+// Only other processes' windows come here: this process selects nothing
+// else on them.
+void DrvWatchProperties(XId window) {
+    static std::unordered_set<XId> watched;
+    if (!g_drv.dpy || !watched.insert(window).second) return;
+    XLib().XSelectInput(g_drv.dpy, window, PropertyChangeMask);
+}
+
+uint64_t DrvScreenChanges() { return g_drv.screenChanges; }
 
 bool DrvEventsQueued() { return g_drv.dpy && XLib().XEventsQueued(g_drv.dpy, QueuedAlready) > 0; }

@@ -17,6 +17,8 @@ struct DriverState {
     int lastError = 0;
     int lastErrorRequest = 0;  // the major opcode of the request the last error was for
     uint64_t stackingChanges = 0;
+    uint64_t screenChanges = 0;  // structure and property events seen (see DrvWatchScreen)
+    bool screenWatched = false;
     int flushHolds = 0;
     bool flushHeld = false;
     // The device shell's frame on the desktop and its button strip.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "gwe/screen_tools.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -89,4 +90,39 @@ TEST_F(ScreenTest, TheForegroundGoesUnderTheTopmostWindowsAsTheyAreNow) {
     ASSERT_TRUE(WaitForReport(WM_USER + 52));
     ASSERT_TRUE(SetForegroundWindow(mine));
     EXPECT_LT(StackIndex(mine), StackIndex(top));
+}
+
+// What a tap needs to know of the screen is asked before this process
+// sleeps; a topmost window that another process puts up meanwhile must
+// still be over the window the tap brings to the front.
+TEST_F(ScreenTest, ATapAfterAnotherProcessChangedTheScreenMeanwhileSeesItAsItIsNow) {
+    static bool tapped;
+    tapped = false;
+    HWND mine = MakeWindow(
+        u"TappedMine",
+        [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            if (message != WM_LBUTTONDOWN) return DefWindowProcW(hwnd, message, wParam, lParam);
+            SetForegroundWindow(hwnd);
+            tapped = true;
+            return 0;
+        },
+        0, 0, 40, 100, 100);
+    ASSERT_NE(mine, nullptr);
+    ASSERT_TRUE(SetForegroundWindow(mine));
+    // A sleep, with nothing on the screen above this process's windows.
+    UINT_PTR timer = SetTimer(nullptr, 0, 30, nullptr);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) && msg.message != WM_TIMER) DispatchMessageW(&msg);
+    KillTimer(nullptr, timer);
+
+    BackgroundProgram peer;
+    HWND top = nullptr;
+    ASSERT_TRUE(peer.Start({Bin("screen_peer"), "topmost", "PeerTop"}));
+    ASSERT_TRUE(WaitFor(5000, [&] { return (top = FindWindowW(u"PeerTop", nullptr)) != nullptr; }));
+    ASSERT_TRUE(PumpUntil([&] { return StackIndex(top) == 0 && IsWindowVisible(top); }));
+    ASSERT_TRUE(TapScreen(10, 60, true));
+    ASSERT_TRUE(TapScreen(10, 60, false));
+    ASSERT_TRUE(PumpUntil([] { return tapped; }));
+    EXPECT_EQ(StackIndex(top), 0);
+    EXPECT_EQ(StackIndex(mine), 1);
 }
