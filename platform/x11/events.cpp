@@ -232,6 +232,13 @@ struct HandlerTable {
     }
 };
 
+// Other processes' windows whose properties this process watches; a window
+// leaves when the screen tells of its end.
+std::unordered_set<XId>& PropertiesWatched() {
+    static std::unordered_set<XId> watched;
+    return watched;
+}
+
 // Whether the event tells of a property changed where this process watches
 // (see DrvWatchScreen), or of windows made, ended, shown, hidden, moved or
 // restacked on the screen. Those of this process's own windows that it
@@ -256,6 +263,8 @@ bool IsScreenChange(const XEvent& e) {
 bool Convert(XEvent& e, DrvEvent* out) {
     static const HandlerTable handlers;
     if (IsScreenChange(e)) ++g_drv.screenChanges;
+    if (e.type == DestroyNotify && e.xdestroywindow.event == g_drv.screen)
+        PropertiesWatched().erase(XId(e.xdestroywindow.window));
     *out = DrvEvent();
     EventHandler handler = e.type >= 0 && e.type < LASTEvent ? handlers.of[e.type] : nullptr;
     return handler && handler(e, out);
@@ -284,8 +293,7 @@ void DrvWatchScreen() {
 // Only other processes' windows come here: this process selects nothing
 // else on them.
 void DrvWatchProperties(XId window) {
-    static std::unordered_set<XId> watched;
-    if (!g_drv.dpy || !watched.insert(window).second) return;
+    if (!g_drv.dpy || !PropertiesWatched().insert(window).second) return;
     XLib().XSelectInput(g_drv.dpy, window, PropertyChangeMask);
 }
 
