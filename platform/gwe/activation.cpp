@@ -168,6 +168,9 @@ void AskAheadWhileIdle() {
     idle.reset();
     DrvWatchScreen();
     idle = AskNow();
+    // The answers are taken in before the sleep: coming in during it, they
+    // would wake the process for nothing.
+    DrvSync();
 }
 
 void DropAskedOnTap() { OnTap().reset(); }
