@@ -87,13 +87,13 @@ bool StillHolds(const AskedOnTap& asked) {
     return asked.stackingChanges == DrvStackingChanges() && asked.screenChanges == DrvScreenChanges();
 }
 
+// The questions, not yet sent.
 std::unique_ptr<AskedOnTap> AskNow() {
     auto asked = std::make_unique<AskedOnTap>();
     asked->stackingChanges = DrvStackingChanges();
     asked->screenChanges = DrvScreenChanges();
     AskStacking(DrvScreenWindow(), &asked->stacking);
     asked->foreground = DrvAskNumbers(DrvScreenWindow(), kForeground);
-    DrvSendQuestions();
     return asked;
 }
 
@@ -157,8 +157,13 @@ void ForgetSavedFocus(HWND hwnd) { SavedFocus().erase(hwnd); }
 void AskAheadOnTap() {
     if (!GweReady()) return;
     std::unique_ptr<AskedOnTap>& idle = WhileIdle();
-    OnTap() = idle && StillHolds(*idle) ? std::move(idle) : AskNow();
+    if (idle && StillHolds(*idle)) {
+        OnTap() = std::move(idle);
+        return;
+    }
     idle.reset();
+    OnTap() = AskNow();
+    DrvSendQuestions();
 }
 
 void AskAheadWhileIdle() {
@@ -168,8 +173,8 @@ void AskAheadWhileIdle() {
     idle.reset();
     DrvWatchScreen();
     idle = AskNow();
-    // The answers are taken in before the sleep: coming in during it, they
-    // would wake the process for nothing.
+    // Sent, and the answers taken in before the sleep: coming in during it,
+    // they would wake the process for nothing.
     DrvSync();
 }
 

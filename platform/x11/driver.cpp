@@ -267,6 +267,18 @@ void DrvUngrabServer() {
     XLib().XFlush(g_drv.dpy);
 }
 
+XImage* WrapPixels(char* data, int width, int height, int bytesPerLine) {
+    Visual* visual = DefaultVisual(g_drv.dpy, DefaultScreen(g_drv.dpy));
+    const int depth = DefaultDepth(g_drv.dpy, DefaultScreen(g_drv.dpy));
+    return XLib().XCreateImage(g_drv.dpy, visual, depth, ZPixmap, 0, data, width, height, 32, bytesPerLine);
+}
+
+void DropWrapper(XImage* image) {
+    image->data = nullptr;
+    image->obdata = nullptr;
+    XDestroyImage(image);
+}
+
 unsigned long DrvPutPixels(XId window, const uint32_t* pixels, int stride, int left, int top, int right,
                            int bottom) {
     if (right <= left || bottom <= top) return 0;
@@ -301,14 +313,11 @@ unsigned long DrvPutPixels(XId window, const uint32_t* pixels, int stride, int l
         data = reinterpret_cast<char*>(scaled.data());
         bytesPerLine = width * 4;
     }
-    Visual* visual = DefaultVisual(g_drv.dpy, DefaultScreen(g_drv.dpy));
-    const int depth = DefaultDepth(g_drv.dpy, DefaultScreen(g_drv.dpy));
-    XImage* image = XLib().XCreateImage(g_drv.dpy, visual, depth, ZPixmap, 0, data, width, height, 32, bytesPerLine);
+    XImage* image = WrapPixels(data, width, height, bytesPerLine);
     if (!image) return 0;
     const unsigned long request = NextRequest(g_drv.dpy);
     XLib().XPutImage(g_drv.dpy, window, g_drv.gc, image, 0, 0, left * s, top * s, width, height);
-    image->data = nullptr;  // the pixels belong to the surface
-    XDestroyImage(image);
+    DropWrapper(image);
     return request;
 }
 

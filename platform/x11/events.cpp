@@ -38,15 +38,22 @@ ScreenOrigin& Origin() {
     return origin;
 }
 
+// Adds events to what this process already takes from a window (which may
+// be its own); false when the window is gone.
+bool TakeMoreEvents(Window w, long mask) {
+    XWindowAttributes attrs;
+    if (!XLib().XGetWindowAttributes(g_drv.dpy, w, &attrs)) return false;
+    XLib().XSelectInput(g_drv.dpy, w, attrs.your_event_mask | mask);
+    return true;
+}
+
 // Adds structure events to what this process already takes from each window
-// between the screen and the root (some of them may be its own).
+// between the screen and the root.
 void WatchScreenChain(ScreenOrigin& o) {
     o.chain.clear();
     Window w = g_drv.screen;
     while (w && w != g_drv.root) {
-        XWindowAttributes attrs;
-        if (!XLib().XGetWindowAttributes(g_drv.dpy, w, &attrs)) break;
-        XLib().XSelectInput(g_drv.dpy, w, attrs.your_event_mask | StructureNotifyMask);
+        if (!TakeMoreEvents(w, StructureNotifyMask)) break;
         o.chain.push_back(w);
         w = DrvParent(XId(w));
     }
@@ -285,9 +292,7 @@ bool DrvNextEvent(DrvEvent* event) {
 void DrvWatchScreen() {
     if (!g_drv.dpy || g_drv.screenWatched) return;
     g_drv.screenWatched = true;
-    XWindowAttributes attrs;
-    if (!XLib().XGetWindowAttributes(g_drv.dpy, g_drv.screen, &attrs)) return;
-    XLib().XSelectInput(g_drv.dpy, g_drv.screen, attrs.your_event_mask | SubstructureNotifyMask | PropertyChangeMask);
+    TakeMoreEvents(g_drv.screen, SubstructureNotifyMask | PropertyChangeMask);
 }
 
 // Only other processes' windows come here: this process selects nothing

@@ -4,26 +4,15 @@
 // server is known to have done that put.
 #include "x11/shared_puts.h"
 
-#include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
 #include <vector>
 
-#include "kernel/host_functions.h"
 #include "x11/state.h"
 #include "x11/x_libraries.h"
 
 namespace {
-
-#define ORBILO_XEXT_FUNCTIONS(X) X(XShmAttach) X(XShmDetach) X(XShmPutImage)
-
-struct ExtensionFunctions {
-#define ORBILO_XEXT_POINTER(name) decltype(&::name) name = nullptr;
-    ORBILO_XEXT_FUNCTIONS(ORBILO_XEXT_POINTER)
-#undef ORBILO_XEXT_POINTER
-};
 
 // The most a menu or a screen of the largest scale needs, with room to spare.
 const size_t kLargestSegment = size_t(32) << 20;
@@ -40,7 +29,6 @@ struct Ring {
     bool tried = false;
     bool usable = false;
     int opcode = 0;  // the extension's requests, to tell its errors from others
-    ExtensionFunctions x;
     XShmSegmentInfo segment = {};
     size_t size = 0;
     size_t head = 0;
@@ -54,26 +42,15 @@ Ring& TheRing() {
 }
 
 bool OpenExtension(Ring& ring) {
-    const char* const names[] = {
-#define ORBILO_XEXT_NAME(name) #name,
-        ORBILO_XEXT_FUNCTIONS(ORBILO_XEXT_NAME)
-#undef ORBILO_XEXT_NAME
-    };
-    void* const slots[] = {
-#define ORBILO_XEXT_SLOT(name) &ring.x.name,
-        ORBILO_XEXT_FUNCTIONS(ORBILO_XEXT_SLOT)
-#undef ORBILO_XEXT_SLOT
-    };
-    if (!OpenHostFunctions("libXext.so.6", names, slots, int(sizeof names / sizeof *names))) return false;
     int event, error;
-    return XLib().XQueryExtension(g_drv.dpy, "MIT-SHM", &ring.opcode, &event, &error);
+    return XLib().xext && XLib().XQueryExtension(g_drv.dpy, "MIT-SHM", &ring.opcode, &event, &error);
 }
 
 // Both sides let go of the old segment; the server has done every put from it.
 void DropSegment(Ring& ring) {
     if (!ring.size) return;
     XLib().XSync(g_drv.dpy, False);
-    ring.x.XShmDetach(g_drv.dpy, &ring.segment);
+    XLib().XShmDetach(g_drv.dpy, &ring.segment);
     shmdt(ring.segment.shmaddr);
     ring.segment = {};
     ring.size = ring.head = 0;
@@ -95,7 +72,7 @@ bool MakeSegment(Ring& ring, size_t size) {
     ring.segment.shmaddr = static_cast<char*>(address);
     ring.segment.readOnly = True;
     g_drv.lastErrorRequest = 0;
-    bool attached = ring.x.XShmAttach(g_drv.dpy, &ring.segment);
+    bool attached = XLib().XShmAttach(g_drv.dpy, &ring.segment);
     XLib().XSync(g_drv.dpy, False);
     attached = attached && g_drv.lastErrorRequest != ring.opcode;
     shmctl(id, IPC_RMID, nullptr);
@@ -151,18 +128,12 @@ char* SharedPutRoom(size_t bytes) {
 
 unsigned long PutShared(Window window, int x, int y, int width, int height) {
     Ring& ring = TheRing();
-    Visual* visual = DefaultVisual(g_drv.dpy, DefaultScreen(g_drv.dpy));
-    const int depth = DefaultDepth(g_drv.dpy, DefaultScreen(g_drv.dpy));
-    char* data = ring.segment.shmaddr + ring.room;
-    XImage* image = XLib().XCreateImage(g_drv.dpy, visual, depth, ZPixmap, 0, data, width, height, 32, width * 4);
+    XImage* image = WrapPixels(ring.segment.shmaddr + ring.room, width, height, width * 4);
     if (!image) return 0;
-    image->obdata = reinterpret_cast<char*>(&ring.segment);
+    image->obdata = reinterpret_cast<char*>(&ring.segment);  // where the server finds the pixels
     const unsigned long request = NextRequest(g_drv.dpy);
-    ring.x.XShmPutImage(g_drv.dpy, window, g_drv.gc, image, 0, 0, x, y, width, height, False);
+    XLib().XShmPutImage(g_drv.dpy, window, g_drv.gc, image, 0, 0, x, y, width, height, False);
     ring.inFlight.push_back({request, ring.room, ring.room + size_t(width) * height * 4});
-    // The pixels and the segment's record are not the image's to free.
-    image->data = nullptr;
-    image->obdata = nullptr;
-    XDestroyImage(image);
+    DropWrapper(image);
     return request;
 }

@@ -32,3 +32,8 @@ struct DriverState {
 extern DriverState g_drv;
 
 Atom DrvAtom(const char* name);
+
+// An image of the screen's visual over pixels it does not own (rows of
+// 4-byte pixels), and its end, which leaves the pixels alone.
+XImage* WrapPixels(char* data, int width, int height, int bytesPerLine);
+void DropWrapper(XImage* image);

@@ -1,5 +1,5 @@
-// Opening Xlib and the protocol library by the names their packages install
-// for programs (see x_libraries.h).
+// Opening Xlib, the protocol library and libXext by the names their packages
+// install for programs (see x_libraries.h).
 #include "x11/x_libraries.h"
 
 #include "kernel/host_functions.h"
@@ -22,6 +22,10 @@ const XLibraries* Open() {
     bool bridge = OpenHostFunctions("libX11-xcb.so.1", bridgeNames, bridgeSlots,
                                     int(sizeof bridgeNames / sizeof *bridgeNames));
     bool xcb = OpenHostFunctions("libxcb.so.1", xcbNames, xcbSlots, int(sizeof xcbNames / sizeof *xcbNames));
+    const char* const xextNames[] = {ORBILO_XEXT_FUNCTIONS(ORBILO_X_FUNCTION_NAME)};
+    void* const xextSlots[] = {ORBILO_XEXT_FUNCTIONS(ORBILO_X_FUNCTION_SLOT)};
+    functions.xext =
+        OpenHostFunctions("libXext.so.6", xextNames, xextSlots, int(sizeof xextNames / sizeof *xextNames));
     return xlib && bridge && xcb ? &functions : nullptr;
 }
 

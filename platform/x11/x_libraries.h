@@ -8,6 +8,7 @@
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <xcb/xcb.h>
 
 // Every function of the three libraries that the driver uses.
@@ -28,12 +29,18 @@
     X(xcb_discard_reply) X(xcb_flush) X(xcb_get_property) X(xcb_get_property_reply) X(xcb_get_property_value) \
     X(xcb_query_tree) X(xcb_query_tree_children) X(xcb_query_tree_children_length) X(xcb_query_tree_reply)
 
+// libXext's shared-memory puts (x11/shared_puts.h), which the driver does
+// without when the library is missing.
+#define ORBILO_XEXT_FUNCTIONS(X) X(XShmAttach) X(XShmDetach) X(XShmPutImage)
+
 struct XLibraries {
 #define ORBILO_X_FUNCTION_POINTER(name) decltype(&::name) name = nullptr;
     ORBILO_XLIB_FUNCTIONS(ORBILO_X_FUNCTION_POINTER)
     ORBILO_XLIB_XCB_FUNCTIONS(ORBILO_X_FUNCTION_POINTER)
     ORBILO_XCB_FUNCTIONS(ORBILO_X_FUNCTION_POINTER)
+    ORBILO_XEXT_FUNCTIONS(ORBILO_X_FUNCTION_POINTER)
 #undef ORBILO_X_FUNCTION_POINTER
+    bool xext = false;  // libXext's functions are there
 };
 
 // The functions, the libraries opened on the first call; null when a
