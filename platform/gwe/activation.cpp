@@ -5,6 +5,7 @@
 // one that gains it (WA_ACTIVE) with WM_ACTIVATE, whichever processes they
 // belong to. A window that loses activation gives up the keyboard and gets
 // it back where it was when it is activated again.
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -154,8 +155,16 @@ void ApplyActivation(HWND hwnd, bool active, HWND other) {
 
 void ForgetSavedFocus(HWND hwnd) { SavedFocus().erase(hwnd); }
 
+// Only a process that has brought a window to the front asks ahead. Most
+// never do (the shell among them): asking would wake them at every change
+// of the screen, and load the server just as another process's tap is
+// being shown.
+namespace {
+std::atomic<bool> g_broughtToFront{false};
+}  // namespace
+
 void AskAheadOnTap() {
-    if (!GweReady()) return;
+    if (!GweReady() || !g_broughtToFront) return;
     std::unique_ptr<AskedOnTap>& idle = WhileIdle();
     if (idle && StillHolds(*idle)) {
         OnTap() = std::move(idle);
@@ -167,7 +176,7 @@ void AskAheadOnTap() {
 }
 
 void AskAheadWhileIdle() {
-    if (!GweReady()) return;
+    if (!GweReady() || !g_broughtToFront) return;
     std::unique_ptr<AskedOnTap>& idle = WhileIdle();
     if (idle && StillHolds(*idle)) return;
     idle.reset();
@@ -182,6 +191,7 @@ void DropAskedOnTap() { OnTap().reset(); }
 
 extern "C" BOOL SetForegroundWindow(HWND hwnd) {
     if (!IsWindow(hwnd)) return FALSE;
+    g_broughtToFront = true;
     hwnd = TopLevelWindowOf(hwnd);
     if (std::unique_ptr<AskedOnTap> tap = TakeAskedOnTap()) {
         const DrvQuestion foreground = *tap->foreground;

@@ -20,7 +20,9 @@ void ApplyActivation(HWND hwnd, bool active, HWND other);
 void ForgetSavedFocus(HWND hwnd);
 
 // A tap on a window of this process: what making a window the foreground
-// needs of the server is asked at once (see SetForegroundWindow).
+// needs of the server is asked at once (see SetForegroundWindow). Both this
+// and AskAheadWhileIdle ask only in a process that has made a window the
+// foreground before.
 void AskAheadOnTap();
 // The process waits for events again: what was asked on the tap is of no
 // more use.
