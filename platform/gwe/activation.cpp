@@ -17,6 +17,12 @@
 
 namespace {
 
+// Only a process that has brought a window to the front asks ahead. Most
+// never do (the shell among them): asking would wake them at every change
+// of the screen, and load the server just as another process's tap is
+// being shown.
+std::atomic<bool> g_broughtToFront{false};
+
 // Which window of a top-level window had the keyboard when it let go.
 std::unordered_map<HWND, HWND>& SavedFocus() {
     static std::unordered_map<HWND, HWND> saved;
@@ -154,14 +160,6 @@ void ApplyActivation(HWND hwnd, bool active, HWND other) {
 }
 
 void ForgetSavedFocus(HWND hwnd) { SavedFocus().erase(hwnd); }
-
-// Only a process that has brought a window to the front asks ahead. Most
-// never do (the shell among them): asking would wake them at every change
-// of the screen, and load the server just as another process's tap is
-// being shown.
-namespace {
-std::atomic<bool> g_broughtToFront{false};
-}  // namespace
 
 void AskAheadOnTap() {
     if (!GweReady() || !g_broughtToFront) return;

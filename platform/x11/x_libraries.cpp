@@ -6,26 +6,23 @@
 
 #define ORBILO_X_FUNCTION_NAME(name) #name,
 #define ORBILO_X_FUNCTION_SLOT(name) &functions.name,
+// Opens `file` and fills the slots of the functions of LIST.
+#define ORBILO_OPEN_X_LIBRARY(file, LIST)                                                \
+    [] {                                                                                 \
+        const char* const names[] = {LIST(ORBILO_X_FUNCTION_NAME)};                      \
+        void* const slots[] = {LIST(ORBILO_X_FUNCTION_SLOT)};                            \
+        return OpenHostFunctions(file, names, slots, int(sizeof names / sizeof *names)); \
+    }()
 
 namespace {
 
 XLibraries functions;
 
 const XLibraries* Open() {
-    const char* const xlibNames[] = {ORBILO_XLIB_FUNCTIONS(ORBILO_X_FUNCTION_NAME)};
-    void* const xlibSlots[] = {ORBILO_XLIB_FUNCTIONS(ORBILO_X_FUNCTION_SLOT)};
-    const char* const bridgeNames[] = {ORBILO_XLIB_XCB_FUNCTIONS(ORBILO_X_FUNCTION_NAME)};
-    void* const bridgeSlots[] = {ORBILO_XLIB_XCB_FUNCTIONS(ORBILO_X_FUNCTION_SLOT)};
-    const char* const xcbNames[] = {ORBILO_XCB_FUNCTIONS(ORBILO_X_FUNCTION_NAME)};
-    void* const xcbSlots[] = {ORBILO_XCB_FUNCTIONS(ORBILO_X_FUNCTION_SLOT)};
-    bool xlib = OpenHostFunctions("libX11.so.6", xlibNames, xlibSlots, int(sizeof xlibNames / sizeof *xlibNames));
-    bool bridge = OpenHostFunctions("libX11-xcb.so.1", bridgeNames, bridgeSlots,
-                                    int(sizeof bridgeNames / sizeof *bridgeNames));
-    bool xcb = OpenHostFunctions("libxcb.so.1", xcbNames, xcbSlots, int(sizeof xcbNames / sizeof *xcbNames));
-    const char* const xextNames[] = {ORBILO_XEXT_FUNCTIONS(ORBILO_X_FUNCTION_NAME)};
-    void* const xextSlots[] = {ORBILO_XEXT_FUNCTIONS(ORBILO_X_FUNCTION_SLOT)};
-    functions.xext =
-        OpenHostFunctions("libXext.so.6", xextNames, xextSlots, int(sizeof xextNames / sizeof *xextNames));
+    bool xlib = ORBILO_OPEN_X_LIBRARY("libX11.so.6", ORBILO_XLIB_FUNCTIONS);
+    bool bridge = ORBILO_OPEN_X_LIBRARY("libX11-xcb.so.1", ORBILO_XLIB_XCB_FUNCTIONS);
+    bool xcb = ORBILO_OPEN_X_LIBRARY("libxcb.so.1", ORBILO_XCB_FUNCTIONS);
+    functions.xext = ORBILO_OPEN_X_LIBRARY("libXext.so.6", ORBILO_XEXT_FUNCTIONS);
     return xlib && bridge && xcb ? &functions : nullptr;
 }
 
