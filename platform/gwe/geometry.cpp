@@ -1,11 +1,22 @@
 // Where windows are, how big, in what order and whether they are shown.
 // Windows have no frame on the device screen: the client area is the window.
+#include <algorithm>
+
 #include "device.h"
 #include "gwe/window.h"
 #include "kernel/entry_guard.h"
 #include "x11/driver.h"
 
 namespace {
+
+// As the server would place it: at least a pixel wide and high.
+bool LiesOffScreen(const WindowRecord* w) {
+    if (w->style & WS_CHILD) return false;
+    const long width = std::max(1L, long(w->rect.right) - w->rect.left);
+    const long height = std::max(1L, long(w->rect.bottom) - w->rect.top);
+    return w->rect.left + width <= 0 || w->rect.top + height <= 0 || w->rect.left >= DrvScreenWidth() ||
+           w->rect.top >= DrvScreenHeight();
+}
 
 void Place(WindowRecord* w, int x, int y, int width, int height, bool repaint) {
     if (width < 0) width = 0;
@@ -14,6 +25,10 @@ void Place(WindowRecord* w, int x, int y, int width, int height, bool repaint) {
     const bool moved = x != w->rect.left || y != w->rect.top;
     w->rect = {x, y, x + width, y + height};
     DrvMoveResize(w->id, x, y, width, height);
+    if (w->held && !LiesOffScreen(w)) {
+        w->held = false;
+        DrvShow(w->id, true);
+    }
     if (moved || resized) PublishWindowInfo(w);  // the same rectangle needs no new word to the others
     FitSurface(w);
     HWND hwnd = ToHwnd(w->id);
@@ -162,6 +177,12 @@ extern "C" BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int widt
     });
 }
 
+bool HeldOffScreen(HWND hwnd) {
+    WindowRecord* w = LocalWindow(hwnd);
+    while (w && (w->style & WS_CHILD)) w = LocalWindow(w->parent);
+    return w && w->held;
+}
+
 // Returns whether the window was visible before.
 extern "C" BOOL ShowWindow(HWND hwnd, int command) {
     return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
@@ -177,12 +198,19 @@ extern "C" BOOL ShowWindow(HWND hwnd, int command) {
         PublishWindowInfo(w);
         CallWindow(w, WM_SHOWWINDOW, show, 0);
         if (!LocalWindow(hwnd)) return was;
-        DrvShow(w->id, show);
+        if (show && LiesOffScreen(w)) {
+            w->held = true;
+        } else if (!show && w->held) {
+            w->held = false;
+        } else {
+            DrvShow(w->id, show);
+        }
         if (show) {
             if (w->exStyle & WS_EX_TOPMOST) RaiseWindow(w);
             InvalidateRect(hwnd, nullptr, TRUE);
-        } else if (GetFocus() == hwnd) {
-            SetFocus(nullptr);
+        } else {
+            LetGoOfHeldInput(hwnd);
+            if (GetFocus() == hwnd) SetFocus(nullptr);
         }
         DrvFlush();
         return was;

@@ -160,7 +160,7 @@ extern "C" HWND SetCapture(HWND hwnd) {
     HWND previous = In().capture;
     if (!LocalWindow(hwnd)) return previous;
     In().capture = hwnd;
-    DrvGrabPointer(ToXId(hwnd));
+    DrvGrabPointer(HeldOffScreen(hwnd) ? DrvStandIn() : ToXId(hwnd));
     DrvFlush();
     if (previous && previous != hwnd && LocalWindow(previous))
         SendMessageW(previous, WM_CAPTURECHANGED, 0, LPARAM(hwnd));
@@ -189,7 +189,10 @@ extern "C" HWND SetFocus(HWND hwnd) {
     In().focus = hwnd;
     if (previous && LocalWindow(previous)) SendMessageW(previous, WM_KILLFOCUS, WPARAM(hwnd), 0);
     if (hwnd && LocalWindow(hwnd)) {
-        DrvSetInputFocus(ToXId(hwnd));
+        if (HeldOffScreen(hwnd))
+            DrvSetInputFocusForHeld(ToXId(hwnd));
+        else
+            DrvSetInputFocus(ToXId(hwnd));
         SendMessageW(hwnd, WM_SETFOCUS, WPARAM(previous), 0);
     }
     return previous;
@@ -203,4 +206,19 @@ void ForgetWindowInput(HWND hwnd) {
         DrvUngrabPointer();
     }
     if (In().focus == hwnd) In().focus = nullptr;
+    if (DrvStandInFor() == ToXId(hwnd)) DrvLetGoOfStandIn();
+}
+
+namespace {
+
+bool Inside(HWND outer, HWND hwnd) { return hwnd && (hwnd == outer || IsChild(outer, hwnd)); }
+
+}  // namespace
+
+// What the server does when a window with the keyboard or the pointer grab
+// (or one of its parents) is unmapped: the keyboard goes to the window under
+// the pointer, the grab ends.
+void LetGoOfHeldInput(HWND hidden) {
+    if (Inside(hidden, ToHwnd(DrvStandInFor()))) DrvLetGoOfStandIn();
+    if (Inside(hidden, In().capture)) DrvUngrabPointer();
 }

@@ -46,3 +46,9 @@ size_t ServerChildCount(HWND hwnd) {
 void MoveOnServerOnly(HWND hwnd, int x, int y, int width, int height) {
     if (DrvIsOpen() && IsWindowHandleValue(hwnd)) DrvMoveResize(ToXId(hwnd), x, y, width, height);
 }
+
+bool MappedOnServer(HWND hwnd) {
+    if (!DrvIsOpen() || !IsWindowHandleValue(hwnd)) return false;
+    DrvSync();
+    return DrvMapped(ToXId(hwnd));
+}

@@ -37,3 +37,6 @@ void DestroyForeignWindow(uint32_t window);
 // The X windows right below a window, device windows or not, as the server
 // has them once every request so far is carried out.
 size_t ServerChildCount(HWND hwnd);
+// Whether the window's X window is mapped, as the server has it once every
+// request so far is carried out.
+bool MappedOnServer(HWND hwnd);

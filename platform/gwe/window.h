@@ -51,6 +51,9 @@ struct WindowRecord {
     // The last put of the whole surface: an exposure the server made before
     // it (the one of mapping the window, mostly) is already painted over.
     unsigned long wholePutRequest = 0;
+    // Shown while it lay wholly off the screen, so not mapped on the server
+    // (see HeldOffScreen).
+    bool held = false;
 };
 
 inline HWND ToHwnd(XId id) { return reinterpret_cast<HWND>(uintptr_t(id)); }
@@ -130,6 +133,16 @@ void RaiseWindow(WindowRecord* record, StackingQuestion* asked = nullptr);
 // The same for a window of any process, alone (its own process raises what
 // it owns).
 void RaiseDeviceWindow(HWND hwnd);
+
+// A top-level window that is shown while it lies wholly off the screen is
+// not mapped on the server until it moves onto it: nobody can see it, and
+// the map would wake every process that watches the screen. Whether the
+// window, or the top-level window it lies in, is held so.
+bool HeldOffScreen(HWND hwnd);
+// The keyboard and the stylus of a held window go through the driver's
+// stand-in, and still do once it is mapped. When the window is hidden they
+// go where the server would send them.
+void LetGoOfHeldInput(HWND hidden);
 
 // Sends to a window of this process: calls its procedure.
 LRESULT CallWindow(WindowRecord* record, UINT message, WPARAM wParam, LPARAM lParam);

@@ -184,14 +184,15 @@ void DrvPlaceBelow(XId window, XId sibling) {
 
 uint64_t DrvStackingChanges() { return g_drv.stackingChanges; }
 
-// A window that is not viewable cannot take the focus: the server refuses
-// the request with an error that the error handler lets pass.
-void DrvSetInputFocus(XId window) { XLib().XSetInputFocus(g_drv.dpy, window, RevertToPointerRoot, CurrentTime); }
-
 bool DrvWindowExists(XId window) {
     if (!window) return false;
     XWindowAttributes attrs;
     return XLib().XGetWindowAttributes(g_drv.dpy, window, &attrs) != 0;
+}
+
+bool DrvMapped(XId window) {
+    XWindowAttributes attrs;
+    return window && XLib().XGetWindowAttributes(g_drv.dpy, window, &attrs) && attrs.map_state != IsUnmapped;
 }
 
 std::vector<XId> DrvChildren(XId window) {

@@ -37,7 +37,22 @@ void DrvPlaceBelow(XId window, XId sibling);
 // the last of them is out of date.
 uint64_t DrvStackingChanges();
 void DrvSetInputFocus(XId window);
+// A window that is shown but not mapped on the server (one wholly off the
+// screen) cannot take the keyboard or the stylus itself: a window of this
+// process's own, an input-only pixel outside the root's corner, takes them
+// for it. Keys that come to it are told as the held window's. The stand-in
+// is made and mapped at its first use, and stays. It keeps the keyboard for
+// the window when the window is mapped later, until the keyboard moves on.
+XId DrvStandIn();
+void DrvSetInputFocusForHeld(XId held);
+// The window the stand-in last took the keyboard for, 0 after another
+// DrvSetInputFocus or after letting go.
+XId DrvStandInFor();
+// The keyboard goes where it would if the held window were unmapped: to the
+// window under the pointer, if the stand-in still has it.
+void DrvLetGoOfStandIn();
 bool DrvWindowExists(XId window);
+bool DrvMapped(XId window);
 // Children of a window, bottom of the stacking order first.
 std::vector<XId> DrvChildren(XId window);
 XId DrvParent(XId window);

@@ -162,7 +162,8 @@ bool OnKey(XEvent& e, DrvEvent* out) {
         return true;
     }
     out->kind = e.type == KeyPress ? kDrvKeyDown : kDrvKeyUp;
-    out->window = XId(e.xkey.window);
+    // The stand-in's keys are the held window's (see DrvStandIn).
+    out->window = XId(e.xkey.window == g_drv.standIn && g_drv.standInFor ? g_drv.standInFor : e.xkey.window);
     out->vk = VirtualKeyOf(symbol);
     out->x = int(e.xkey.keycode);
     out->time = uint32_t(e.xkey.time);

@@ -27,6 +27,10 @@ struct DriverState {
     int stripHeight = 0;  // device pixels
     bool keysGrabbed = false;
     int buttonDown = 0;  // strip button held, 0 for none
+    // The window that takes the keyboard and the stylus for windows not
+    // mapped on the server, and the one it now holds the keyboard for.
+    Window standIn = 0;
+    Window standInFor = 0;
 };
 
 extern DriverState g_drv;

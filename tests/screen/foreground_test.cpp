@@ -126,3 +126,111 @@ TEST_F(ScreenTest, ATapAfterAnotherProcessChangedTheScreenMeanwhileSeesItAsItIsN
     EXPECT_EQ(StackIndex(top), 0);
     EXPECT_EQ(StackIndex(mine), 1);
 }
+
+namespace {
+
+struct Input {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+std::vector<Input>& InputSeen() {
+    static std::vector<Input> seen;
+    return seen;
+}
+
+bool Seen(HWND hwnd, UINT message, WPARAM wParam) {
+    return std::any_of(InputSeen().begin(), InputSeen().end(),
+                       [&](const Input& i) { return i.hwnd == hwnd && i.message == message && i.wParam == wParam; });
+}
+
+const COLORREF kParkedColour = RGB(200, 0, 0);
+
+LRESULT CALLBACK RecordInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN || message == WM_LBUTTONDOWN) InputSeen().push_back({hwnd, message, wParam, lParam});
+    if (message == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        HBRUSH brush = CreateSolidBrush(kParkedColour);
+        RECT r;
+        GetClientRect(hwnd, &r);
+        FillRect(dc, &r, brush);
+        DeleteObject(brush);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+bool PointerTo(int x, int y) {
+    return RunProgram({"/usr/bin/xdotool", "mousemove", std::to_string(x), std::to_string(y)}) == 0;
+}
+
+// After what this process asked of the server so far (the keyboard's move
+// among it) is carried out.
+bool PressKey(const char* key) {
+    SyncScreen();
+    return RunProgram({"/usr/bin/xdotool", "key", key}) == 0;
+}
+
+}  // namespace
+
+// A window shown wholly off the screen is not mapped on the server, yet it
+// takes the keys and, with the capture, the taps as any shown window does.
+// Moved onto the screen it is mapped and painted and keeps the keyboard;
+// hidden, it lets the keyboard go to the window under the pointer.
+TEST_F(ScreenTest, AWindowShownOffTheScreenTakesKeysAndTapsUntilItComesOnOrGoes) {
+    ASSERT_NE(StartShell(), nullptr);
+    InputSeen().clear();
+    HWND parked = MakeWindow(u"Parked", RecordInput, 0, -30, -30, 10, 10);
+    HWND beside = MakeWindow(u"Beside", RecordInput, 0, 100, 150, 60, 60);
+    ASSERT_TRUE(parked && beside);
+    Pump();
+    EXPECT_TRUE(IsWindowVisible(parked));
+    EXPECT_FALSE(MappedOnServer(parked));
+    EXPECT_TRUE(MappedOnServer(beside));
+
+    // Over the shell's taskbar: the keys go there unless this process has the keyboard.
+    ASSERT_TRUE(PointerTo(120, 10));
+    SetFocus(parked);
+    ASSERT_TRUE(PressKey("Down"));
+    EXPECT_TRUE(PumpUntil([&] { return Seen(parked, WM_KEYDOWN, VK_DOWN); }));
+    EXPECT_FALSE(Seen(beside, WM_KEYDOWN, VK_DOWN));
+
+    SetCapture(parked);
+    Devctl({"tap", "120", "10"});
+    EXPECT_TRUE(PumpUntil([&] { return Seen(parked, WM_LBUTTONDOWN, MK_LBUTTON); }));
+    auto tap = std::find_if(InputSeen().begin(), InputSeen().end(),
+                            [&](const Input& i) { return i.hwnd == parked && i.message == WM_LBUTTONDOWN; });
+    if (tap != InputSeen().end()) {
+        EXPECT_EQ(tap->lParam, MAKELPARAM(120 + 30, 10 + 30));
+    }
+    ReleaseCapture();
+
+    ASSERT_TRUE(MoveWindow(parked, 20, 150, 40, 40, TRUE));
+    EXPECT_TRUE(MappedOnServer(parked));
+    ASSERT_TRUE(PressKey("Up"));
+    EXPECT_TRUE(PumpUntil([&] { return Seen(parked, WM_KEYDOWN, VK_UP); }));
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    EXPECT_TRUE(PumpUntil([&] {
+        return ReadScreen(&pixels, &width, &height) && width > 40 &&
+               pixels[size_t(170) * width + 40] == ((GetRValue(kParkedColour) << 16) | GetGValue(kParkedColour) << 8 |
+                                                     GetBValue(kParkedColour));
+    }));
+
+    // Shown off the screen again, then hidden while it has the keyboard.
+    ShowWindow(parked, SW_HIDE);
+    ASSERT_TRUE(MoveWindow(parked, -30, -30, 10, 10, FALSE));
+    ShowWindow(parked, SW_SHOW);
+    EXPECT_FALSE(MappedOnServer(parked));
+    SetFocus(parked);
+    ShowWindow(parked, SW_HIDE);
+    EXPECT_EQ(GetFocus(), nullptr);
+    ASSERT_TRUE(PointerTo(130, 180));
+    ASSERT_TRUE(PressKey("Left"));
+    EXPECT_TRUE(PumpUntil([&] { return Seen(beside, WM_KEYDOWN, VK_LEFT); }));
+    EXPECT_FALSE(Seen(parked, WM_KEYDOWN, VK_LEFT));
+}
