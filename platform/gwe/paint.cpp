@@ -56,7 +56,8 @@ HDC SurfaceDC(WindowRecord* w, const RECT& clip) {
 void Present(WindowRecord* w, const RECT& rect) {
     const RECT whole = SurfaceRect(w);
     RECT r = Intersect(rect, whole);
-    if (IsEmpty(r) || w->pixels.empty()) return;
+    // A window held off the screen is painted when it is mapped and exposed.
+    if (IsEmpty(r) || w->pixels.empty() || HeldOffScreen(ToHwnd(w->id))) return;
     const unsigned long request =
         DrvPutPixels(w->id, w->pixels.data(), w->surfaceWidth * 4, r.left, r.top, r.right, r.bottom);
     if (r.left == whole.left && r.top == whole.top && r.right == whole.right && r.bottom == whole.bottom)
