@@ -209,15 +209,16 @@ TEST_F(ScreenTest, AWindowShownOffTheScreenTakesKeysAndTapsUntilItComesOnOrGoes)
     }
     ReleaseCapture();
 
-    ASSERT_TRUE(MoveWindow(parked, 20, 150, 40, 40, TRUE));
+    // Same size, no repaint asked: only the exposure of the map paints it.
+    ASSERT_TRUE(MoveWindow(parked, 20, 150, 10, 10, FALSE));
     EXPECT_TRUE(MappedOnServer(parked));
     ASSERT_TRUE(PressKey("Up"));
     EXPECT_TRUE(PumpUntil([&] { return Seen(parked, WM_KEYDOWN, VK_UP); }));
     std::vector<uint32_t> pixels;
     int width = 0, height = 0;
     EXPECT_TRUE(PumpUntil([&] {
-        return ReadScreen(&pixels, &width, &height) && width > 40 &&
-               pixels[size_t(170) * width + 40] == ((GetRValue(kParkedColour) << 16) | GetGValue(kParkedColour) << 8 |
+        return ReadScreen(&pixels, &width, &height) && width > 25 &&
+               pixels[size_t(155) * width + 25] == ((GetRValue(kParkedColour) << 16) | GetGValue(kParkedColour) << 8 |
                                                      GetBValue(kParkedColour));
     }));
 
