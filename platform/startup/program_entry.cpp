@@ -19,6 +19,7 @@
 #include "kernel/text.h"
 #include "kernel/word_sort_ready.h"
 #include "kernel/library_pages.h"
+#include "kernel/stack_pages.h"
 
 // Defined by the resource object that orbilo_add_resources adds to a
 // program; absent (null) in a program without resources.
@@ -88,16 +89,20 @@ int main(int argc, char** argv) {
     // never add to what the rest of the start-up keeps.
     // Fontconfig's configuration takes longest and the first paint of text
     // waits for it, so it has a thread of its own beside the collators and
-    // the icon themes, which a menu scan wants first.
+    // the icon themes, which a menu scan wants first. Each thread lets go of
+    // the stack its deepest calls touched, which the host keeps for the
+    // next thread.
     std::thread([] {
         PrepareWordSort();
         ReleaseLibraryPages("libicu");
         PrepareSystemImageList();
+        ReleaseStackBelowCaller();
     }).detach();
     std::thread([] {
         PrepareFonts();
         ReleaseLibraryPages("libfontconfig");
         ReleaseLibraryPages("libexpat");
+        ReleaseStackBelowCaller();
     }).detach();
     const unsigned char* begin = orbilo_program_resources;
     const unsigned char* end = orbilo_program_resources_end;
