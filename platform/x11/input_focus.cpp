@@ -19,13 +19,16 @@ void DrvSetInputFocus(XId window) {
 
 XId DrvStandIn() {
     if (!g_drv.standIn) {
-        // A child of the root, not of the device screen: no device window
-        // and nothing that looks at the screen's windows ever meets it.
+        // A child of the root: under a shell's frame it lies outside the
+        // device screen, where nothing that looks at the screen's windows
+        // meets it. On a bare screen (the root itself) it lies at the bottom,
+        // where a look down from the top seldom reaches.
         XSetWindowAttributes attrs = {};
         attrs.override_redirect = True;
         attrs.event_mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | KeyReleaseMask;
         g_drv.standIn = XLib().XCreateWindow(g_drv.dpy, g_drv.root, -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent,
                                              CWOverrideRedirect | CWEventMask, &attrs);
+        XLib().XLowerWindow(g_drv.dpy, g_drv.standIn);
         XLib().XMapWindow(g_drv.dpy, g_drv.standIn);
     }
     return XId(g_drv.standIn);
