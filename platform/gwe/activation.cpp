@@ -29,13 +29,11 @@ std::unordered_map<HWND, HWND>& SavedFocus() {
     return saved;
 }
 
-bool Inside(HWND top, HWND hwnd) { return hwnd && (hwnd == top || IsChild(top, hwnd)); }
-
 void LetGo(WindowRecord* w, HWND next) {
     HWND hwnd = ToHwnd(w->id);
     SendMessageW(hwnd, WM_ACTIVATE, WA_INACTIVE, LPARAM(next));
     HWND focus = GetFocus();
-    if (LocalWindow(hwnd) && Inside(hwnd, focus)) {
+    if (LocalWindow(hwnd) && WindowWithin(hwnd, focus)) {
         SavedFocus()[hwnd] = focus;
         SetFocus(nullptr);
     }
@@ -45,7 +43,7 @@ void Take(WindowRecord* w, HWND previous, StackingQuestion* asked = nullptr) {
     HWND hwnd = ToHwnd(w->id);
     RaiseWindow(w, asked);
     SendMessageW(hwnd, WM_ACTIVATE, WA_ACTIVE, LPARAM(previous));
-    if (!LocalWindow(hwnd) || Inside(hwnd, GetFocus())) return;
+    if (!LocalWindow(hwnd) || WindowWithin(hwnd, GetFocus())) return;
     HWND focus = hwnd;
     auto saved = SavedFocus().find(hwnd);
     if (saved != SavedFocus().end()) {
@@ -141,7 +139,7 @@ BOOL MakeForeground(HWND hwnd, HWND previous, StackingQuestion* asked) {
     } else if (WindowRecord* w = LocalWindow(hwnd)) {
         // Already the foreground: only to the front, and the keyboard in it.
         RaiseWindow(w, asked);
-        if (!Inside(hwnd, GetFocus())) SetFocus(hwnd);
+        if (!WindowWithin(hwnd, GetFocus())) SetFocus(hwnd);
     }
     DrvFlush();
     return TRUE;

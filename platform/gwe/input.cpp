@@ -209,16 +209,10 @@ void ForgetWindowInput(HWND hwnd) {
     if (DrvStandInFor() == ToXId(hwnd)) DrvLetGoOfStandIn();
 }
 
-namespace {
-
-bool Inside(HWND outer, HWND hwnd) { return hwnd && (hwnd == outer || IsChild(outer, hwnd)); }
-
-}  // namespace
-
 // What the server does when a window with the keyboard or the pointer grab
 // (or one of its parents) is unmapped: the keyboard goes to the window under
 // the pointer, the grab ends.
 void LetGoOfHeldInput(HWND hidden) {
-    if (Inside(hidden, ToHwnd(DrvStandInFor()))) DrvLetGoOfStandIn();
-    if (Inside(hidden, In().capture)) DrvUngrabPointer();
+    if (WindowWithin(hidden, ToHwnd(DrvStandInFor()))) DrvLetGoOfStandIn();
+    if (WindowWithin(hidden, In().capture)) DrvUngrabPointer();
 }

@@ -99,6 +99,8 @@ void PublishWindowInfo(const WindowRecord* record);
 void PublishWindowText(const WindowRecord* record);
 // The top-level window a window lies in (itself when it is one).
 HWND TopLevelWindowOf(HWND hwnd);
+// Whether hwnd is `outer` or lies in it (false for null).
+bool WindowWithin(HWND outer, HWND hwnd);
 
 // A device window of any process (an X window that carries the identity).
 bool IsDeviceWindow(HWND hwnd);

@@ -93,6 +93,8 @@ HWND TopLevelWindowOf(HWND hwnd) {
     return hwnd;
 }
 
+bool WindowWithin(HWND outer, HWND hwnd) { return hwnd && (hwnd == outer || IsChild(outer, hwnd)); }
+
 extern "C" BOOL IsChild(HWND parent, HWND hwnd) {
     while (hwnd && (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD)) {
         hwnd = GetParent(hwnd);
