@@ -12,6 +12,7 @@
 #include "files/names.h"
 #include "kernel/device_root.h"
 #include "kernel/idle_release.h"
+#include "kernel/per_thread.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ struct Table {
 };
 
 std::atomic<uint64_t> g_changes{0};
-thread_local Table t_table;
+PerThread<Table> t_table;
 
 int64_t NowNs() {
     timespec now;
@@ -61,7 +62,7 @@ void StartAfresh(Table& table) {
 // The calling thread's table, emptied when another thread changed something
 // since it was last used.
 Table& OwnTable() {
-    Table& table = t_table;
+    Table& table = t_table.Get();
     uint64_t changes = g_changes.load();
     if (table.changes != changes) {
         StartAfresh(table);
@@ -104,7 +105,7 @@ void ForgetAll() {
 }
 
 bool ReleaseAll() {
-    Table& own = t_table;
+    Table& own = t_table.Get();
     if (own.slots.empty()) return false;
     std::vector<Slot>().swap(own.slots);
     own.taken = 0;

@@ -7,6 +7,7 @@
 #include "device/kernel.h"
 #include "files/small_read.h"
 #include "kernel/device_root.h"
+#include "kernel/per_thread.h"
 #include "shell/shortcut_format.h"
 
 namespace {
@@ -33,10 +34,10 @@ struct ReadRing {
 };
 
 std::atomic<unsigned> g_resets{0};
-thread_local ReadRing t_ring;
+PerThread<ReadRing> t_ring;
 
 ReadRing& OwnRing() {
-    ReadRing& ring = t_ring;
+    ReadRing& ring = t_ring.Get();
     unsigned resets = g_resets.load();
     if (ring.resets != resets) {
         for (ReadText& read : ring.reads) read.path.clear();
