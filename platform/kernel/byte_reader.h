@@ -1,5 +1,6 @@
-// Little-endian reads from a block of bytes with the bounds checked, for the
-// parsers of binary resource formats.
+// Reads from a block of bytes with the bounds checked, for the parsers of
+// binary formats: little-endian (resources), and big-endian where a format
+// is so (the icon theme caches).
 #pragma once
 
 #include <stddef.h>
@@ -17,6 +18,12 @@ struct ByteReader {
     uint32_t U32(size_t offset) const {
         return Has(offset, 4) ? uint32_t(bytes[offset]) | uint32_t(bytes[offset + 1]) << 8 |
                                     uint32_t(bytes[offset + 2]) << 16 | uint32_t(bytes[offset + 3]) << 24
+                              : 0;
+    }
+    uint16_t BigU16(size_t offset) const { return Has(offset, 2) ? uint16_t(bytes[offset] << 8 | bytes[offset + 1]) : 0; }
+    uint32_t BigU32(size_t offset) const {
+        return Has(offset, 4) ? uint32_t(bytes[offset]) << 24 | uint32_t(bytes[offset + 1]) << 16 |
+                                    uint32_t(bytes[offset + 2]) << 8 | uint32_t(bytes[offset + 3])
                               : 0;
     }
 };

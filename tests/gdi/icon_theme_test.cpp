@@ -1,10 +1,13 @@
 // The icon theme lookup on a theme folder of the test's own: the index's
 // folder list and sizes are followed, a larger icon is scaled down to 16,
-// and scalable folders are passed over.
+// scalable folders are passed over, and the theme's icon cache (as the
+// host's cache tool writes it) is believed while it is current.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <sys/time.h>
 
 #include <filesystem>
 #include <fstream>
@@ -43,6 +46,7 @@ protected:
         std::ofstream(theme + "/index.theme")
             << "[Icon Theme]\nName=Hicolor\nDirectories=scalable/apps,48x48/apps\n\n"
                "[scalable/apps]\nSize=16\nType=Scalable\n\n[48x48/apps]\nSize=48\nType=Fixed\n";
+        themeDir = theme;
         WritePng(theme + "/48x48/apps/orbilo-test-large.png", 48);
         WritePng(theme + "/scalable/apps/orbilo-test-scalable.png", 16);
         const char* old = getenv("XDG_DATA_DIRS");
@@ -57,9 +61,25 @@ protected:
         ForgetIconThemes();
         DeviceTest::TearDown();
     }
-    std::string base, saved;
+    std::string base, saved, themeDir;
     bool hadOld = false;
 };
+
+// The theme folder's times set `ahead` seconds from now (the cache tool
+// compares whole seconds).
+void SetTimes(const std::string& path, int ahead) {
+    timeval now;
+    gettimeofday(&now, nullptr);
+    timeval times[2] = {{now.tv_sec + ahead, 0}, {now.tv_sec + ahead, 0}};
+    ASSERT_EQ(utimes(path.c_str(), times), 0) << path;
+}
+
+// Makes the theme's icon-theme.cache with the host's cache tool.
+void MakeIconCache(const std::string& theme) {
+    ASSERT_EQ(RunProgram({"/usr/bin/gtk-update-icon-cache", "--force", "--quiet", theme}), 0);
+    SetTimes(theme + "/icon-theme.cache", 0);
+    SetTimes(theme, -10);
+}
 }  // namespace
 
 TEST_F(IconTheme, LargerIconsAreScaledDownAndScalableFoldersSkipped) {
@@ -79,4 +99,43 @@ TEST_F(IconTheme, LargerIconsAreScaledDownAndScalableFoldersSkipped) {
     EXPECT_EQ(ink.right, 12);
     EXPECT_EQ(ink.bottom, 12);
     EXPECT_EQ(c.At(8, 8), RGB(255, 0, 0));
+}
+
+TEST_F(IconTheme, ACurrentIconCacheIsBelievedAndAStaleOrDamagedOneIsNot) {
+    MakeIconCache(themeDir);
+    // Added after the cache was made: the theme's folder did not change, so
+    // the cache is current and tells that the name is not in the theme.
+    WritePng(themeDir + "/48x48/apps/orbilo-test-later.png", 48);
+    EXPECT_NE(FindThemeIcon("orbilo-test-large", 16), "");
+    EXPECT_EQ(FindThemeIcon("orbilo-test-later", 16), "");
+    EXPECT_EQ(FindThemeIcon("orbilo-test-missing", 16), "");
+
+    std::string cachePath = themeDir + "/icon-theme.cache";
+    std::ifstream in(cachePath, std::ios::binary);
+    const std::string cache((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(cache.size(), 12u);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int folderAhead;  // the theme folder's time against the cache's
+    };
+    std::string otherVersion = cache;
+    otherVersion[1] = 2;
+    std::string badTable = cache;
+    badTable[4] = badTable[5] = char(0x7F);
+    const Case cases[] = {
+        {"stale", cache, 5},
+        {"cut short in the header", cache.substr(0, 6), 0},
+        {"cut short in the middle", cache.substr(0, cache.size() / 2), 0},
+        {"of another version", otherVersion, 0},
+        {"with its hash table out of the file", badTable, 0},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(cachePath, std::ios::binary | std::ios::trunc) << c.bytes;
+        SetTimes(cachePath, 0);
+        SetTimes(themeDir, c.folderAhead ? c.folderAhead : -10);
+        ForgetIconThemes();
+        EXPECT_NE(FindThemeIcon("orbilo-test-later", 16), "") << "a cache " << c.what;
+        EXPECT_NE(FindThemeIcon("orbilo-test-large", 16), "") << "a cache " << c.what;
+    }
 }
