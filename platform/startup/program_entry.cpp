@@ -14,12 +14,11 @@
 
 #include "device/kernel.h"
 #include "gdi/fonts.h"
-#include "gdi/system_image_list.h"
 #include "kernel/modules.h"
 #include "kernel/text.h"
-#include "kernel/word_sort_ready.h"
 #include "kernel/library_pages.h"
 #include "kernel/stack_pages.h"
+#include "shell/scan_preparation.h"
 
 // Defined by the resource object that orbilo_add_resources adds to a
 // program; absent (null) in a program without resources.
@@ -83,21 +82,14 @@ int main(int argc, char** argv) {
     // comes sooner waits for it. Each is made once, under its own lock, and
     // only read afterwards, so the threads may still be running when the
     // program ends.
-    // Opening the collators and reading fontconfig's files run much of ICU's
-    // and fontconfig's code once: those pages go as soon as each is done
-    // (comparisons and font matches fetch back what they use), so that they
-    // never add to what the rest of the start-up keeps.
     // Fontconfig's configuration takes longest and the first paint of text
     // waits for it, so it has a thread of its own beside the collators and
-    // the icon themes, which a menu scan wants first. Each thread lets go of
-    // the stack its deepest calls touched, which the host keeps for the
-    // next thread.
-    std::thread([] {
-        PrepareWordSort();
-        ReleaseLibraryPages("libicu");
-        PrepareSystemImageList();
-        ReleaseStackBelowCaller();
-    }).detach();
+    // the icon themes, which a menu scan wants first. Reading fontconfig's
+    // files runs much of its code once: those pages go as soon as it is done
+    // (font matches fetch back what they use), so that they never add to
+    // what the rest of the start-up keeps. The thread lets go of the stack
+    // its deepest calls touched, which the host keeps for the next thread.
+    StartScanPreparation();
     std::thread([] {
         PrepareFonts();
         ReleaseLibraryPages("libfontconfig");

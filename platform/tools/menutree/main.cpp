@@ -17,6 +17,7 @@
 #include "kernel/text.h"
 #include "menutree.h"
 #include "settings.h"
+#include "shell/scan_preparation.h"
 #include "shellhelpers.h"
 
 namespace {
@@ -73,6 +74,9 @@ int main(int argc, char** argv) {
         Usage();
         return 0;
     }
+    // As the launcher's start does: the scan's first comparison and icon
+    // then find the word sort and the icon themes ready, or nearly.
+    StartScanPreparation();
     std::u16string folder = argc == 2 ? FromUtf8(argv[1]) : DeviceMenuFolder();
     DWORD counter = IDM_FIRSTITEM;
     MenuListing* tree = ScanMenuFolder(folder.c_str(), counter, nullptr, TRUE);
