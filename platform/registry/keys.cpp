@@ -29,7 +29,7 @@ LSTATUS EnumKey(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPWSTR key
     if (keyClass && classSize && *classSize) keyClass[0] = 0;
     if (classSize) *classSize = 0;
     if (lastWrite) *lastWrite = FILETIME{0, 0};
-    return CopyNameOut(sqlite3_column_text16(nth.get(), 0), sqlite3_column_bytes16(nth.get(), 0), name, nameSize);
+    return CopyNameOut(Sql().sqlite3_column_text16(nth.get(), 0), Sql().sqlite3_column_bytes16(nth.get(), 0), name, nameSize);
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, 
         find.BindFold(2, fold);
         int rc = find.Step();
         if (rc == SQLITE_ROW) {
-            current = sqlite3_column_int64(find.get(), 0);
+            current = Sql().sqlite3_column_int64(find.get(), 0);
             continue;
         }
         if (rc != SQLITE_DONE) return RegistryStatus(rc);
@@ -91,7 +91,7 @@ LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, 
         insert.BindFold(3, fold);
         rc = insert.Step();
         if (rc != SQLITE_DONE) return RegistryStatus(rc);
-        current = sqlite3_last_insert_rowid(sqlite3_db_handle(insert.get()));
+        current = Sql().sqlite3_last_insert_rowid(Sql().sqlite3_db_handle(insert.get()));
         created = true;
     }
     status = write.Commit();

@@ -76,7 +76,7 @@ LONG FindKey(sqlite3_int64 from, const WCHAR* path, sqlite3_int64* id) {
         int rc = find.Step();
         if (rc == SQLITE_DONE) return ERROR_FILE_NOT_FOUND;
         if (rc != SQLITE_ROW) return RegistryStatus(rc);
-        current = sqlite3_column_int64(find.get(), 0);
+        current = Sql().sqlite3_column_int64(find.get(), 0);
     }
     *id = current;
     return ERROR_SUCCESS;

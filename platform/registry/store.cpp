@@ -74,10 +74,10 @@ std::mutex g_callLock;  // constant-initialised: there before and after every ot
 void Disconnect() {
     if (!g_connection.db) return;
     for (auto& stmt : g_connection.statements) {
-        sqlite3_finalize(stmt);
+        Sql().sqlite3_finalize(stmt);
         stmt = nullptr;
     }
-    sqlite3_close_v2(g_connection.db);
+    Sql().sqlite3_close_v2(g_connection.db);
     g_connection.db = nullptr;
     g_connection.broken = false;
 }
@@ -103,12 +103,12 @@ LONG StatusFor(int code) {
 
 LONG Fail(sqlite3* db, int code, const std::string& what) {
     g_failure = what;
-    if (db && sqlite3_errmsg(db)) {
+    if (db && Sql().sqlite3_errmsg(db)) {
         g_failure += ": ";
-        g_failure += sqlite3_errmsg(db);
+        g_failure += Sql().sqlite3_errmsg(db);
     } else {
         g_failure += ": ";
-        g_failure += sqlite3_errstr(code);
+        g_failure += Sql().sqlite3_errstr(code);
     }
     return StatusFor(code);
 }
@@ -117,36 +117,36 @@ LONG Fail(sqlite3* db, int code, const std::string& what) {
 int QueryInt(sqlite3* db, const char* sql, long long* value) {
     *value = 0;
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    int rc = Sql().sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
     if (rc == SQLITE_OK) {
-        rc = sqlite3_step(stmt);
-        if (rc == SQLITE_ROW) *value = sqlite3_column_int64(stmt, 0);
+        rc = Sql().sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) *value = Sql().sqlite3_column_int64(stmt, 0);
         if (rc == SQLITE_ROW || rc == SQLITE_DONE) rc = SQLITE_OK;
     }
-    sqlite3_finalize(stmt);
+    Sql().sqlite3_finalize(stmt);
     return rc;
 }
 
 // A fresh, empty file becomes a registry. The check runs again under the
 // write lock: another process may have made the schema meanwhile.
 int CreateSchemaIfEmpty(sqlite3* db, bool* foreign) {
-    int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    int rc = Sql().sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return rc;
     long long appId = 0, tables = 0;
     rc = QueryInt(db, "PRAGMA application_id", &appId);
     if (rc == SQLITE_OK) rc = QueryInt(db, "SELECT count(*) FROM sqlite_master", &tables);
     if (rc == SQLITE_OK && appId == 0 && tables == 0) {
-        rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+        rc = Sql().sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK) {
             std::string marks = "PRAGMA application_id = " + std::to_string(kApplicationId) +
                                 "; PRAGMA user_version = " + std::to_string(kSchemaVersion);
-            rc = sqlite3_exec(db, marks.c_str(), nullptr, nullptr, nullptr);
+            rc = Sql().sqlite3_exec(db, marks.c_str(), nullptr, nullptr, nullptr);
         }
     } else if (rc == SQLITE_OK && appId != kApplicationId) {
         *foreign = true;
     }
-    if (rc == SQLITE_OK && !*foreign) return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && !*foreign) return Sql().sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    Sql().sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return rc;
 }
 
@@ -157,16 +157,16 @@ int MigrateSchema(sqlite3* db) {
     long long version = 0;
     int rc = QueryInt(db, "PRAGMA user_version", &version);
     if (rc != SQLITE_OK || version >= kSchemaVersion) return rc;
-    rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    rc = Sql().sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return rc;
     rc = QueryInt(db, "PRAGMA user_version", &version);
     if (rc == SQLITE_OK && version < 2)
-        rc = sqlite3_exec(db,
+        rc = Sql().sqlite3_exec(db,
                           "ALTER TABLE registry_value ADD COLUMN seq INTEGER NOT NULL DEFAULT 0;"
                           "PRAGMA user_version = 2",
                           nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return Sql().sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    Sql().sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return rc;
 }
 
@@ -174,15 +174,15 @@ int MigrateSchema(sqlite3* db) {
 // not in the middle of some later write.
 int CheckDatabase(sqlite3* db, bool* damaged) {
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
+    int rc = Sql().sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
     if (rc != SQLITE_OK) return rc;
-    rc = sqlite3_step(stmt);
+    rc = Sql().sqlite3_step(stmt);
     if (rc == SQLITE_ROW) {
-        const unsigned char* verdict = sqlite3_column_text(stmt, 0);
+        const unsigned char* verdict = Sql().sqlite3_column_text(stmt, 0);
         *damaged = !verdict || std::string(reinterpret_cast<const char*>(verdict)) != "ok";
         rc = SQLITE_OK;
     }
-    sqlite3_finalize(stmt);
+    Sql().sqlite3_finalize(stmt);
     return rc;
 }
 
@@ -199,14 +199,18 @@ void LockAndDisconnect() {
 void UnlockAfterFork() { RegistryLock().unlock(); }
 
 LONG Open() {
+    if (!SqliteLib()) {
+        g_failure = "the registry cannot be opened: SQLite (libsqlite3.so.0) cannot be loaded";
+        return ERROR_CANTOPEN;
+    }
     static bool configured = false;
     if (!configured) {
         configured = true;
         // No allocation statistics: they cost a mutex on every allocation.
-        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        Sql().sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
         // The registry reads a few pages: no bulk page cache made ahead for
         // each connection, which a resident program would hold for good.
-        sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+        Sql().sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
         // An SQLite connection must not cross fork: SQLite's record of the
         // locks this process holds would be wrong in the child. The parent
         // closes it and opens it again at its next call. The lock is held
@@ -221,15 +225,15 @@ LONG Open() {
     sqlite3* db = nullptr;
     // SQLite's own mutex is not needed: every use of the connection holds
     // the registry's lock (RegistryCall).
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+    int rc = Sql().sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     if (rc != SQLITE_OK) {
         LONG status = Fail(db, rc, "cannot open " + path);
-        sqlite3_close_v2(db);
+        Sql().sqlite3_close_v2(db);
         return status;
     }
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    Sql().sqlite3_extended_result_codes(db, 1);
+    Sql().sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
     long long appId = 0;
     rc = QueryInt(db, "PRAGMA application_id", &appId);
@@ -249,13 +253,13 @@ LONG Open() {
         status = ERROR_REGISTRY_CORRUPT;
     }
     if (status != ERROR_SUCCESS) {
-        sqlite3_close_v2(db);
+        Sql().sqlite3_close_v2(db);
         return status;
     }
     // WAL may be refused for a moment while another process holds the file
     // in the old journal mode; that process (or the next open) switches it.
-    sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    Sql().sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    Sql().sqlite3_exec(db, "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
     g_connection.db = db;
     return ERROR_SUCCESS;
 }
@@ -304,12 +308,12 @@ bool ReleaseRegistryPageCache() {
     if (!g_connection.db) return false;
     auto cached = [] {
         int used = 0, most = 0;
-        int got = sqlite3_db_status(g_connection.db, SQLITE_DBSTATUS_CACHE_USED, &used, &most, 0);
+        int got = Sql().sqlite3_db_status(g_connection.db, SQLITE_DBSTATUS_CACHE_USED, &used, &most, 0);
         return got == SQLITE_OK ? used : 0;
     };
     int before = cached();
     if (before == 0) return false;
-    sqlite3_db_release_memory(g_connection.db);
+    Sql().sqlite3_db_release_memory(g_connection.db);
     return cached() < before;
 }
 
@@ -330,7 +334,7 @@ Statement::Statement(StatementId id) : stmt_(nullptr), code_(SQLITE_OK) {
     }
     sqlite3_stmt*& slot = g_connection.statements[id];
     if (!slot) {
-        int rc = sqlite3_prepare_v3(g_connection.db, kSql[id], -1, SQLITE_PREPARE_PERSISTENT, &slot, nullptr);
+        int rc = Sql().sqlite3_prepare_v3(g_connection.db, kSql[id], -1, SQLITE_PREPARE_PERSISTENT, &slot, nullptr);
         if (rc != SQLITE_OK) {
             NoteFailure(rc);
             slot = nullptr;
@@ -340,35 +344,35 @@ Statement::Statement(StatementId id) : stmt_(nullptr), code_(SQLITE_OK) {
     stmt_ = slot;
     // A caller may run the same statement again while an earlier use of it
     // is still in scope (a retried call): start it afresh.
-    if (stmt_) sqlite3_reset(stmt_);
+    if (stmt_) Sql().sqlite3_reset(stmt_);
 }
 
 Statement::~Statement() {
-    if (stmt_) sqlite3_reset(stmt_);
+    if (stmt_) Sql().sqlite3_reset(stmt_);
 }
 
 void Statement::Bind(int index, sqlite3_int64 value) {
-    if (stmt_) sqlite3_bind_int64(stmt_, index, value);
+    if (stmt_) Sql().sqlite3_bind_int64(stmt_, index, value);
 }
 
 void Statement::Bind(int index, const std::u16string& text) {
-    if (stmt_) sqlite3_bind_text16(stmt_, index, text.data(), int(text.size() * 2), SQLITE_TRANSIENT);
+    if (stmt_) Sql().sqlite3_bind_text16(stmt_, index, text.data(), int(text.size() * 2), SQLITE_TRANSIENT);
 }
 
 void Statement::BindFold(int index, const std::u16string& fold) {
-    if (stmt_) sqlite3_bind_blob(stmt_, index, fold.data(), int(fold.size() * 2), SQLITE_TRANSIENT);
+    if (stmt_) Sql().sqlite3_bind_blob(stmt_, index, fold.data(), int(fold.size() * 2), SQLITE_TRANSIENT);
 }
 
 void Statement::BindBlob(int index, const void* data, DWORD size) {
     if (!stmt_) return;
     // A null pointer would bind NULL; an empty value is a zero-length blob.
-    if (size == 0) sqlite3_bind_zeroblob(stmt_, index, 0);
-    else sqlite3_bind_blob(stmt_, index, data, int(size), SQLITE_TRANSIENT);
+    if (size == 0) Sql().sqlite3_bind_zeroblob(stmt_, index, 0);
+    else Sql().sqlite3_bind_blob(stmt_, index, data, int(size), SQLITE_TRANSIENT);
 }
 
 int Statement::Step() {
     if (!stmt_) return code_;
-    int rc = sqlite3_step(stmt_);
+    int rc = Sql().sqlite3_step(stmt_);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) NoteFailure(rc);
     return rc;
 }

@@ -3,7 +3,7 @@
 // own; other platform code uses only RegistryHealth below.
 #pragma once
 
-#include <sqlite3.h>
+#include "registry/sqlite_library.h"
 
 #include <mutex>
 #include <string>

@@ -20,8 +20,8 @@ namespace {
 // a null buffer, ERROR_MORE_DATA with the size needed (and the buffer left
 // alone) when it is too small.
 LONG CopyData(sqlite3_stmt* row, int column, LPBYTE data, DWORD room, LPDWORD dataSize) {
-    const void* blob = sqlite3_column_blob(row, column);
-    DWORD size = DWORD(sqlite3_column_bytes(row, column));
+    const void* blob = Sql().sqlite3_column_blob(row, column);
+    DWORD size = DWORD(Sql().sqlite3_column_bytes(row, column));
     if (!dataSize) return ERROR_SUCCESS;
     *dataSize = size;
     if (data && room < size) return ERROR_MORE_DATA;
@@ -69,7 +69,7 @@ LSTATUS QueryValue(HKEY key, LPCWSTR valueName, LPDWORD type, LPBYTE data, LPDWO
     }
     if (rc != SQLITE_ROW) return RegistryStatus(rc);
     DWORD room = dataSize ? *dataSize : 0;
-    if (type) *type = DWORD(sqlite3_column_int64(find.get(), 0));
+    if (type) *type = DWORD(Sql().sqlite3_column_int64(find.get(), 0));
     return CopyData(find.get(), 1, data, room, dataSize);
 }
 
@@ -84,7 +84,7 @@ LSTATUS DeleteValue(HKEY key, LPCWSTR valueName) {
     remove.BindFold(2, FoldName(valueName));
     int rc = remove.Step();
     if (rc != SQLITE_DONE) return RegistryStatus(rc);
-    if (sqlite3_changes(sqlite3_db_handle(remove.get())) == 0) {
+    if (Sql().sqlite3_changes(Sql().sqlite3_db_handle(remove.get())) == 0) {
         status = ERROR_FILE_NOT_FOUND;
         if (!RetryAfterMiss(key, id, &status)) return status;
         write.Commit();
@@ -110,10 +110,10 @@ LSTATUS EnumValue(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD 
                    : status;
     }
     if (rc != SQLITE_ROW) return RegistryStatus(rc);
-    const void* nameText = sqlite3_column_text16(nth.get(), 0);
-    DWORD nameLength = DWORD(sqlite3_column_bytes16(nth.get(), 0) / 2);
+    const void* nameText = Sql().sqlite3_column_text16(nth.get(), 0);
+    DWORD nameLength = DWORD(Sql().sqlite3_column_bytes16(nth.get(), 0) / 2);
     DWORD nameRoom = *nameSize, dataRoom = dataSize ? *dataSize : 0;
-    DWORD size = DWORD(sqlite3_column_bytes(nth.get(), 2));
+    DWORD size = DWORD(Sql().sqlite3_column_bytes(nth.get(), 2));
     if (!name) return CopyNameOut(nameText, int(nameLength * 2), name, nameSize);
     // A name or data that does not fit: nothing of the caller's changes but
     // the size of the data needed.
@@ -121,7 +121,7 @@ LSTATUS EnumValue(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD 
         if (data && dataRoom < size) *dataSize = size;
         return ERROR_MORE_DATA;
     }
-    if (type) *type = DWORD(sqlite3_column_int64(nth.get(), 1));
+    if (type) *type = DWORD(Sql().sqlite3_column_int64(nth.get(), 1));
     CopyNameOut(nameText, int(nameLength * 2), name, nameSize);
     return CopyData(nth.get(), 2, data, dataRoom, dataSize);
 }
