@@ -23,7 +23,8 @@ constexpr size_t kLongestName = 256;
 uint32_t HashOfName(std::string_view name) {
     if (name.empty()) return 0;
     uint32_t hash = uint32_t(int32_t(static_cast<signed char>(name[0])));
-    for (size_t i = 1; i < name.size(); ++i) hash = (hash << 5) - hash + uint32_t(int32_t(static_cast<signed char>(name[i])));
+    for (size_t i = 1; i < name.size(); ++i)
+        hash = (hash << 5) - hash + uint32_t(int32_t(static_cast<signed char>(name[i])));
     return hash;
 }
 

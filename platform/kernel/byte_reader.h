@@ -20,7 +20,9 @@ struct ByteReader {
                                     uint32_t(bytes[offset + 2]) << 16 | uint32_t(bytes[offset + 3]) << 24
                               : 0;
     }
-    uint16_t BigU16(size_t offset) const { return Has(offset, 2) ? uint16_t(bytes[offset] << 8 | bytes[offset + 1]) : 0; }
+    uint16_t BigU16(size_t offset) const {
+        return Has(offset, 2) ? uint16_t(bytes[offset] << 8 | bytes[offset + 1]) : 0;
+    }
     uint32_t BigU32(size_t offset) const {
         return Has(offset, 4) ? uint32_t(bytes[offset]) << 24 | uint32_t(bytes[offset + 1]) << 16 |
                                     uint32_t(bytes[offset + 2]) << 8 | uint32_t(bytes[offset + 3])

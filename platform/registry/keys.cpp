@@ -29,7 +29,8 @@ LSTATUS EnumKey(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPWSTR key
     if (keyClass && classSize && *classSize) keyClass[0] = 0;
     if (classSize) *classSize = 0;
     if (lastWrite) *lastWrite = FILETIME{0, 0};
-    return CopyNameOut(Sql().sqlite3_column_text16(nth.get(), 0), Sql().sqlite3_column_bytes16(nth.get(), 0), name, nameSize);
+    return CopyNameOut(Sql().sqlite3_column_text16(nth.get(), 0), Sql().sqlite3_column_bytes16(nth.get(), 0), name,
+                       nameSize);
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ bool ListAndRead() {
     if (find == INVALID_HANDLE_VALUE) return false;
     FindClose(find);
     WCHAR target[MAX_PATH];
-    return SHGetShortcutTarget(u"\\Menu\\Notes.lnk", target, MAX_PATH) && std::u16string(target) == u"\\Windows\\notes.exe";
+    return SHGetShortcutTarget(u"\\Menu\\Notes.lnk", target, MAX_PATH) &&
+           std::u16string(target) == u"\\Windows\\notes.exe";
 }
 
 TEST_F(ThreadStart, ListingAndReadingDoNotWaitForALibraryBeingLoaded) {
