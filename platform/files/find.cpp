@@ -164,6 +164,7 @@ extern "C" HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
     search->entries.reserve(32);  // a menu's folder, without growing step by step
     alignas(8) char buffer[32768];
     std::string relative;  // of each entry in turn, in one buffer
+    BeginStatusListing();
     long got;
     while ((got = syscall(SYS_getdents64, fd, buffer, sizeof buffer)) > 0) {
         for (long at = 0; at < got;) {

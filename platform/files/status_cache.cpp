@@ -1,7 +1,9 @@
 // The short-lived cache of folder-listing statuses: a table of slots found
 // by the path's hash and the slots after it. A slot keeps its path buffer
 // when it is reused, so a scan that remembers and looks up every entry
-// allocates nothing once the table has been filled.
+// allocates little once the table has been filled. When it fills up, only
+// the latest two listings' statuses are kept: the table stays the size of
+// the largest folder the thread lists, not of every scan thread's history.
 #include "files/status_cache.h"
 
 #include <atomic>
@@ -17,16 +19,19 @@
 namespace {
 
 constexpr int64_t kTrustNs = 1000000000;  // one second
-// A scan needs a folder's statuses only from its first pass to its second:
-// a bigger table costs memory and cache misses. When this many slots are
-// taken the table starts afresh, so a search always meets a free slot soon.
-constexpr size_t kSlots = 512;  // a power of two
-constexpr size_t kMostTaken = kSlots * 3 / 4;
+// Table sizes, powers of two. A scan needs a folder's statuses only from its
+// first pass to its second: a bigger table costs memory (on every thread
+// that scans) and cache misses. Past the largest size the table starts
+// afresh when it fills, so a search always meets a free slot soon.
+constexpr size_t kFewestSlots = 64;
+constexpr size_t kMostSlots = 4096;
+size_t MostTaken(size_t slots) { return slots * 3 / 4; }
 
 struct Slot {
     std::string relative;
     RecentStatus recent;
     int64_t readAt;
+    uint64_t listing;  // Table::listing when it was remembered
     size_t hash;
     bool taken;  // holds a path (once taken, a slot stays so until the table starts afresh)
     bool valid;  // and its status may be used; a dropped entry keeps the slot so searches go on past it
@@ -41,6 +46,7 @@ struct Table {
     std::vector<Slot> slots;
     size_t taken = 0;
     uint64_t changes = 0;  // g_changes when the table was last in step with it
+    uint64_t listing = 0;  // the thread's listings so far
 };
 
 std::atomic<uint64_t> g_changes{0};
@@ -87,11 +93,35 @@ void Publish(Table& own) {
 // The slot that holds `relative`, or null.
 Slot* Find(Table& table, const std::string& relative, size_t hash) {
     if (table.slots.empty()) return nullptr;
-    for (size_t i = hash & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
+    size_t mask = table.slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
         Slot& slot = table.slots[i];
         if (!slot.taken) return nullptr;
         if (slot.hash == hash && slot.relative == relative) return &slot;
     }
+}
+
+// A free slot for `hash`; the table has one.
+Slot& FreeSlot(Table& table, size_t hash) {
+    size_t mask = table.slots.size() - 1;
+    size_t i = hash & mask;
+    while (table.slots[i].taken) i = (i + 1) & mask;
+    return table.slots[i];
+}
+
+// Keeps the valid statuses of the latest two listings, in a table with room
+// for as many again (up to the largest size); past that, starts afresh.
+void MakeRoom(Table& table) {
+    std::vector<Slot> kept;
+    for (Slot& slot : table.slots) {
+        if (slot.taken && slot.valid && slot.listing + 1 >= table.listing) kept.push_back(std::move(slot));
+    }
+    size_t size = table.slots.size();
+    while (size < kMostSlots && kept.size() * 2 > size) size *= 2;
+    if (kept.size() * 2 > size) kept.clear();
+    std::vector<Slot>(size).swap(table.slots);
+    table.taken = kept.size();
+    for (Slot& slot : kept) FreeSlot(table, slot.hash) = std::move(slot);
 }
 
 void Drop(Table& table, const std::string& relative) {
@@ -122,17 +152,17 @@ void HookOnce() {
 
 }  // namespace
 
+void BeginStatusListing() { ++OwnTable().listing; }
+
 void RememberStatus(const std::string& relative, const RecentStatus& recent) {
     HookOnce();
     Table& table = OwnTable();
-    if (table.slots.empty()) table.slots.resize(kSlots);
+    if (table.slots.empty()) table.slots.resize(kFewestSlots);
     size_t hash = HashOf(relative);
     Slot* slot = Find(table, relative, hash);
     if (!slot) {
-        if (table.taken >= kMostTaken) StartAfresh(table);
-        size_t i = hash & (kSlots - 1);
-        while (table.slots[i].taken) i = (i + 1) & (kSlots - 1);
-        slot = &table.slots[i];
+        if (table.taken >= MostTaken(table.slots.size())) MakeRoom(table);
+        slot = &FreeSlot(table, hash);
         slot->taken = true;
         slot->hash = hash;
         slot->relative.assign(relative);
@@ -140,6 +170,7 @@ void RememberStatus(const std::string& relative, const RecentStatus& recent) {
     }
     slot->recent = recent;
     slot->readAt = NowNs();
+    slot->listing = table.listing;
     slot->valid = true;
 }
 

@@ -16,6 +16,10 @@ struct RecentStatus {
     timespec born;       // birth time, else the status change time
 };
 
+// A folder listing on this thread begins: what the listings before the one
+// before it remembered may then make room (a scan asks about a folder's
+// entries only up to the end of its second listing).
+void BeginStatusListing();
 void RememberStatus(const std::string& relative, const RecentStatus& recent);
 bool FindRecentStatus(const std::string& relative, RecentStatus* recent);
 // Drops the entry and the status of its folder; the tree form also drops

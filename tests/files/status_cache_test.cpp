@@ -75,4 +75,24 @@ TEST_F(StatusCacheTest, MorePathsThanTheTableHoldsNeverGiveAnotherPathsStatus) {
     EXPECT_EQ(Kept(PathNumber(kPaths - 1)), ino_t(kPaths));
 }
 
+TEST_F(StatusCacheTest, AFullTableKeepsTheLatestTwoListingsWhateverTheirSize) {
+    // Folders of several sizes, listed one after another on one thread as a
+    // scan lists them (twice each): while a folder's second listing is on,
+    // every status of its first is there, also for folders far larger than
+    // the table starts with, and older folders make room.
+    int next = 0;
+    for (int size : {20, 20, 300, 20, 1500, 20, 20}) {
+        const int first = next;
+        BeginStatusListing();
+        for (int i = 0; i < size; ++i) RememberStatus(PathNumber(next + i), StatusWithInode(ino_t(next + i + 1)));
+        BeginStatusListing();
+        for (int i = 0; i < size; ++i) ASSERT_EQ(Kept(PathNumber(first + i)), ino_t(first + i + 1)) << size << " " << i;
+        next += size;
+    }
+    for (int i = 0; i < next; ++i) {
+        ino_t inode = Kept(PathNumber(i));
+        ASSERT_TRUE(inode == 0 || inode == ino_t(i + 1)) << i;
+    }
+}
+
 }  // namespace
