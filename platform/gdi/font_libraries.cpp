@@ -5,21 +5,12 @@
 
 #include "kernel/host_functions.h"
 
-#define ORBILO_FONT_FUNCTION_NAME(name) #name,
-#define ORBILO_FONT_FUNCTION_SLOT(name) &functions.name,
-
 namespace {
 
 const FontLibraries* Open() {
     static FontLibraries functions;
-    const char* const fontconfigNames[] = {ORBILO_FONTCONFIG_FUNCTIONS(ORBILO_FONT_FUNCTION_NAME)};
-    void* const fontconfigSlots[] = {ORBILO_FONTCONFIG_FUNCTIONS(ORBILO_FONT_FUNCTION_SLOT)};
-    const char* const freetypeNames[] = {ORBILO_FREETYPE_FUNCTIONS(ORBILO_FONT_FUNCTION_NAME)};
-    void* const freetypeSlots[] = {ORBILO_FREETYPE_FUNCTIONS(ORBILO_FONT_FUNCTION_SLOT)};
-    bool fontconfig = OpenHostFunctions("libfontconfig.so.1", fontconfigNames, fontconfigSlots,
-                                        int(sizeof fontconfigNames / sizeof *fontconfigNames));
-    bool freetype = OpenHostFunctions("libfreetype.so.6", freetypeNames, freetypeSlots,
-                                      int(sizeof freetypeNames / sizeof *freetypeNames));
+    bool fontconfig = ORBILO_OPEN_HOST_LIBRARY("libfontconfig.so.1", ORBILO_FONTCONFIG_FUNCTIONS, functions);
+    bool freetype = ORBILO_OPEN_HOST_LIBRARY("libfreetype.so.6", ORBILO_FREETYPE_FUNCTIONS, functions);
     return fontconfig && freetype ? &functions : nullptr;
 }
 

@@ -7,19 +7,12 @@
 
 #include "kernel/host_functions.h"
 
-#define ORBILO_NAME_OF(name) ORBILO_NAME_OF_EXPANDED(name)
-#define ORBILO_NAME_OF_EXPANDED(name) #name
-#define ORBILO_COLLATION_FUNCTION_NAME(name) ORBILO_NAME_OF(name),
-#define ORBILO_COLLATION_FUNCTION_SLOT(name) &functions.name,
-
 namespace {
 
 const CollationLibrary* Open() {
     static CollationLibrary functions;
-    const char* const names[] = {ORBILO_COLLATION_FUNCTIONS(ORBILO_COLLATION_FUNCTION_NAME)};
-    void* const slots[] = {ORBILO_COLLATION_FUNCTIONS(ORBILO_COLLATION_FUNCTION_SLOT)};
     bool complete =
-        OpenHostFunctions("libicui18n.so." U_ICU_VERSION_SHORT, names, slots, int(sizeof names / sizeof *names));
+        ORBILO_OPEN_HOST_LIBRARY("libicui18n.so." U_ICU_VERSION_SHORT, ORBILO_COLLATION_FUNCTIONS, functions);
     return complete ? &functions : nullptr;
 }
 

@@ -3,16 +3,11 @@
 
 #include "kernel/host_functions.h"
 
-#define ORBILO_NAME_OF(name) #name,
-#define ORBILO_SLOT_OF(name) &functions.name,
-
 namespace {
 
 const SqliteLibrary* Open() {
     static SqliteLibrary functions;
-    const char* const names[] = {ORBILO_SQLITE_FUNCTIONS(ORBILO_NAME_OF)};
-    void* const slots[] = {ORBILO_SQLITE_FUNCTIONS(ORBILO_SLOT_OF)};
-    bool complete = OpenHostFunctions("libsqlite3.so.0", names, slots, int(sizeof names / sizeof *names));
+    bool complete = ORBILO_OPEN_HOST_LIBRARY("libsqlite3.so.0", ORBILO_SQLITE_FUNCTIONS, functions);
     return complete ? &functions : nullptr;
 }
 
