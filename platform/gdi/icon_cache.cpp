@@ -69,9 +69,12 @@ bool PngFoldersInIconCache(const uint8_t* bytes, size_t size, std::string_view n
     uint32_t folderList = cache.BigU32(8);
     uint32_t folderCount = cache.BigU32(folderList);
     if (!cache.Has(folderList, 4) || !cache.Has(folderList + 4, size_t(folderCount) * 4)) return false;
-    std::vector<std::string_view> names(folderCount);
+    auto folderName = [&](uint32_t i, std::string_view* text) {
+        return TextAt(cache, cache.BigU32(folderList + 4 + size_t(i) * 4), text);
+    };
+    std::string_view text;
     for (uint32_t i = 0; i < folderCount; ++i) {
-        if (!TextAt(cache, cache.BigU32(folderList + 4 + size_t(i) * 4), &names[i])) return false;
+        if (!folderName(i, &text)) return false;
     }
     uint32_t list = ImageListOf(cache, name);
     if (list == kNone) return true;
@@ -84,7 +87,7 @@ bool PngFoldersInIconCache(const uint8_t* bytes, size_t size, std::string_view n
             folders->clear();
             return false;
         }
-        if (cache.BigU16(image + 2) & kHasPng) folders->push_back(names[folder]);
+        if ((cache.BigU16(image + 2) & kHasPng) && folderName(folder, &text)) folders->push_back(text);
     }
     return true;
 }

@@ -4,7 +4,8 @@
 // each folder a name is not in (a name that a theme lacks would otherwise be
 // looked for in every one of hicolor's hundreds of folders). The file comes
 // from the host (any folder on $XDG_DATA_DIRS), so a lookup accepts any
-// bytes and reads no more of them than the chain of the name's bucket.
+// bytes, reads no more of them than the folder list and the chain of the
+// name's bucket, and keeps nothing but the names of its answer.
 #pragma once
 
 #include <stddef.h>
