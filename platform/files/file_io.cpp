@@ -11,6 +11,7 @@
 #include "files/open_existing.h"
 #include "files/paths.h"
 #include "files/status_cache.h"
+#include "kernel/plain_file.h"
 
 namespace {
 
@@ -32,12 +33,10 @@ mode_t ExistingMode(const std::string& relative) {
 // the device root never blocks the caller; the device has only files and
 // folders, so anything else is refused. A kept file waits as usual again.
 int KeepRegularFile(int fd) {
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (CheckPlainFile(fd, UINT64_MAX) != PlainFile::Ok) {
         close(fd);
         return -1;
     }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 

@@ -11,7 +11,8 @@ int OpenLibraryForLoader(const WCHAR* devicePath, std::string* hostPath) {
     DeviceLocation location;
     if (LocateDevicePath(devicePath, &location) != 0 || !location.exists) return -1;
     *hostPath = HostPathOf(location);
-    return OpenBelowDeviceRoot(location.relative, O_RDONLY | O_CLOEXEC);
+    // Without waiting: a pipe in a library's place must not hold the loader.
+    return OpenBelowDeviceRoot(location.relative, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 }
 
 const bool g_handedOver = (SetLibraryFileAccess({OpenLibraryForLoader, DevicePathFromHost}), true);

@@ -16,6 +16,7 @@
 #include "gdi/icon_cache.h"
 #include "gdi/theme_index.h"
 #include "kernel/idle_release.h"
+#include "kernel/plain_file.h"
 #include "kernel/search_list.h"
 
 namespace {
@@ -36,27 +37,13 @@ bool IsFile(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// An index is a few hundred lines; the largest themes' are some 100 KB.
+constexpr size_t kLargestIndex = 4u << 20;
+
 // The whole file, read plainly: the first use of a file stream costs a
 // program more than reading the largest theme's index.
 bool ReadWholeFile(const std::string& path, std::string* text) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st;
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    text->clear();
-    if (ok) text->resize(size_t(st.st_size) + 1);
-    size_t done = 0;
-    while (ok) {  // to the end, should the file have grown
-        if (done == text->size()) text->resize(text->size() * 2);
-        ssize_t n = read(fd, text->data() + done, text->size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n >= 0;
-        if (n <= 0) break;
-        done += size_t(n);
-    }
-    close(fd);
-    text->resize(ok ? done : 0);
-    return ok;
+    return ReadHostPlainFile(path, kLargestIndex, text) == PlainFile::Ok;
 }
 
 std::vector<std::string> IconBases() {
@@ -108,7 +95,7 @@ struct MappedCache {
 };
 
 // A cache larger than this is not read: the largest themes' are a few MB.
-constexpr off_t kLargestIconCache = off_t(64) << 20;
+constexpr uint64_t kLargestIconCache = uint64_t(64) << 20;
 
 std::mutex& MappedLock() {
     static std::mutex lock;
@@ -139,9 +126,10 @@ std::shared_ptr<const MappedCache> MapIconCache(const std::string& path) {
     auto it = mapped.find(path);
     if (it != mapped.end()) return it->second;
     auto made = std::make_shared<MappedCache>();
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    PlainFile result;
     struct stat st;
-    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size <= kLargestIconCache) {
+    int fd = OpenHostPlainFile(path, kLargestIconCache, &result, &st);
+    if (fd >= 0 && st.st_size > 0) {
         void* bytes = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
         if (bytes != MAP_FAILED) {
             made->bytes = static_cast<const uint8_t*>(bytes);

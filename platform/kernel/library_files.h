@@ -9,9 +9,9 @@
 #include "device/types.h"
 
 struct LibraryFileAccess {
-    // Opens an existing device file read-only, never through a link that
-    // leads outside the device, and tells where it lies on the host; -1 when
-    // it cannot.
+    // Opens an existing device file read-only and without waiting, never
+    // through a link that leads outside the device, and tells where it lies
+    // on the host; -1 when it cannot.
     int (*open)(const WCHAR* devicePath, std::string* hostPath);
     // The device path of a host path below the device's files; false outside.
     bool (*devicePathOf)(const std::string& hostPath, std::u16string* devicePath);

@@ -24,6 +24,7 @@
 #include "kernel/elf_check.h"
 #include "kernel/heap.h"
 #include "kernel/library_files.h"
+#include "kernel/plain_file.h"
 #include "kernel/text.h"
 
 namespace {
@@ -104,11 +105,14 @@ struct LibraryFile {
     }
 };
 
+// Anything but a plain file (a pipe, a folder, a device node) is passed
+// over as if it were not there; a file too large to be a library is found,
+// and refused.
 bool OpenLibraryFile(const std::u16string& devicePath, LibraryFile* file) {
     if (!g_files.open) return false;
     file->fd = g_files.open(devicePath.c_str(), &file->hostPath);
     struct stat st;
-    if (file->fd < 0 || fstat(file->fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (file->fd < 0 || CheckPlainFile(file->fd, UINT64_MAX, &st) != PlainFile::Ok) return false;
     file->device = st.st_dev;
     file->inode = st.st_ino;
     return true;
@@ -140,19 +144,11 @@ Module* FindBuiltin(const std::u16string& name) {
 
 // The file's bytes, or the error that kept them.
 DWORD ReadWholeFile(int fd, std::vector<uint8_t>* bytes) {
-    struct stat st;
-    if (fstat(fd, &st) != 0) return ERROR_READ_FAULT;
-    if (size_t(st.st_size) > kMaxLibraryFile) return ERROR_BAD_FORMAT;
-    bytes->resize(size_t(st.st_size));
-    size_t done = 0;
-    while (done < bytes->size()) {
-        ssize_t n = pread(fd, bytes->data() + done, bytes->size() - done, off_t(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += size_t(n);
+    switch (ReadPlainFile(fd, kMaxLibraryFile, bytes)) {
+    case PlainFile::Ok: return 0;
+    case PlainFile::TooLarge: return ERROR_BAD_FORMAT;
+    default: return ERROR_READ_FAULT;
     }
-    bytes->resize(done);  // a file cut while it was read is judged as it was read
-    return 0;
 }
 
 // An allocation of the loader that fails as the device's heap can.

@@ -5,11 +5,12 @@
 #include <dirent.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
+#include <string_view>
 
+#include "kernel/plain_file.h"
 #include "kernel/search_list.h"
 #include "shell/processes.h"
 
@@ -100,11 +101,19 @@ bool BareProgramName(const std::string& exec, std::string* bare) {
     return same;
 }
 
+// An entry is a page or two; its translations make the largest some 100 KB.
+constexpr size_t kLargestEntry = 1u << 20;
+
 bool ReadEntry(const std::string& file, DesktopProgram* program) {
-    std::ifstream in(file);
+    std::string text;
+    if (ReadHostPlainFile(file, kLargestEntry, &text) != PlainFile::Ok) return false;
+    std::string_view rest = text;
     std::string line, exec, type, categories;
     bool inGroup = false, hidden = false, terminal = false;
-    while (std::getline(in, line)) {
+    while (!rest.empty()) {
+        size_t end = rest.find('\n');
+        line.assign(rest.substr(0, end));
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
         if (line[0] == '[') {
