@@ -5,7 +5,6 @@
 #include "device.h"
 
 struct MenuListing;
-struct StartScan;
 
 // Bits of AppState::flags.
 enum : DWORD {
@@ -28,7 +27,6 @@ struct AppState {
     INT cxIcon;
     INT cyIcon;
     MenuListing* menuTree;
-    StartScan* startScan;  // the launcher's scan begun at start-up, until a menu takes its tree
     DWORD flags;
     BYTE hotkeyVk;
     HBITMAP hbmStartButton;

@@ -47,44 +47,12 @@ struct ScanTargets {
     int next;  // the slot the next new answer takes
     KnownTarget slots[kKnownTargets];
 };
-// The budget of a scan whose folders are shared out to worker threads. The
-// workers take from it in whatever order they run, so it cannot cut the
-// tree where a scan on one thread would: once it runs out (`spent`), the
-// workers' tree is thrown away and the scan made again on one thread. A
-// tree within the budget comes out the same either way.
-struct SharedScanBudget {
-    LONG volatile folders;
-    LONG volatile entries;
-    LONG volatile spent;
-};
-
 // What one scan pass carries from folder to folder.
 struct ScanPass {
     ScanBudget left;
     ScanTargets targets;
-    SharedScanBudget* shared;  // the workers' common budget; null: `left` is the budget
 };
-static_assert(sizeof(ScanPass) < 20000, "a pass record lives on its thread's stack");
-
-// One folder's listing, filled and sorted, without its subfolders; an empty
-// listing when the budget or the depth is spent, null when its block cannot
-// be made. `chain` holds the folder itself.
-MenuListing* ScanOneFolder(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL followShortcuts,
-                           const ScanChain* chain, ScanPass& pass);
-// The children of the folder entry `entry` of the folder at `path` (whose
-// chain is `chain`): the subfolder, or the folder a shortcut leads to, with
-// everything below it.
-void ScanSubfolder(MenuEntry* entry, LPCWSTR path, DWORD& counter, BOOL followShortcuts, const ScanChain* chain,
-                   ScanPass& pass);
-// The whole scan on the calling thread.
-MenuListing* ScanOnOneThread(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL followShortcuts,
-                             ScanBudget budget);
-// The scan with the top folder's subfolders shared out to worker threads:
-// TRUE with the tree in *tree (null when the top folder's block could not be
-// made), exactly as ScanOnOneThread gives it; FALSE when it must be made on
-// one thread instead (one processor, or the budget ran out).
-BOOL ScanWithWorkers(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL followShortcuts, ScanBudget budget,
-                     MenuListing** tree);
+static_assert(sizeof(ScanPass) < 20000, "a pass record lives on the stack");
 
 // GetFileAttributesW(target), or its answer for the same text earlier in
 // the pass; without `known`, always asked.

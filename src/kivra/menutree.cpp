@@ -95,44 +95,23 @@ MenuListing* NewEmptyListing() {
 }
 
 // Takes one folder from the pass's budget; FALSE when it is spent (the
-// folder is then shown empty). With a shared budget, spending it only marks
-// the pass: its result is thrown away and the scan made again on one thread.
+// folder is then shown empty).
 BOOL TakeFolder(ScanPass& pass) {
-    if (SharedScanBudget* shared = pass.shared) {
-        if (InterlockedExchangeAdd(&shared->spent, 0) || InterlockedDecrement(&shared->folders) <= 0) {
-            InterlockedExchangeAdd(&shared->spent, 1);
-            return FALSE;
-        }
-        return TRUE;
-    }
     if (pass.left.entries == 0 || pass.left.folders == 0) return FALSE;
     --pass.left.folders;
     return TRUE;
 }
 
 void TakeEntries(ScanPass& pass, DWORD count) {
-    if (SharedScanBudget* shared = pass.shared) {
-        if (InterlockedExchangeAdd(&shared->entries, -LONG(count)) - LONG(count) <= 0)
-            InterlockedExchangeAdd(&shared->spent, 1);
-        return;
-    }
     pass.left.entries -= count < pass.left.entries ? count : pass.left.entries;
 }
 
 MenuListing* ScanFolder(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL followShortcuts,
-                        const ScanChain* up, ScanPass& pass) {
-    ScanChain chain = {path, up, up ? up->depth + 1 : 0};
-    MenuListing* listing = ScanOneFolder(path, counter, parent, followShortcuts, &chain, pass);
-    if (!listing) return nullptr;
-    for (DWORD i = 0; i < listing->count; ++i) {
-        MenuEntry* entry = &listing->entries[i];
-        if (entry->flags & MEF_FOLDER) ScanSubfolder(entry, path, counter, followShortcuts, &chain, pass);
-    }
-    return listing;
-}
+                        const ScanChain* up, ScanPass& pass);
 
-}  // namespace
-
+// One folder's listing, filled and sorted, without its subfolders; an empty
+// listing when the budget or the depth is spent, null when its block cannot
+// be made. `chain` holds the folder itself.
 MenuListing* ScanOneFolder(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL followShortcuts,
                            const ScanChain* chain, ScanPass& pass) {
     if (chain->depth > kMaxScanDepth || !TakeFolder(pass)) return NewEmptyListing();
@@ -145,6 +124,9 @@ MenuListing* ScanOneFolder(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL
     return listing;
 }
 
+// The children of the folder entry `entry` of the folder at `path` (whose
+// chain is `chain`): the subfolder, or the folder a shortcut leads to, with
+// everything below it.
 void ScanSubfolder(MenuEntry* entry, LPCWSTR path, DWORD& counter, BOOL followShortcuts, const ScanChain* chain,
                    ScanPass& pass) {
     WCHAR entryPath[MAX_PATH];
@@ -163,6 +145,20 @@ void ScanSubfolder(MenuEntry* entry, LPCWSTR path, DWORD& counter, BOOL followSh
         entry->children = ScanFolder(childPath, counter, entry, childFollows, chain, pass);
     }
 }
+
+MenuListing* ScanFolder(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL followShortcuts,
+                        const ScanChain* up, ScanPass& pass) {
+    ScanChain chain = {path, up, up ? up->depth + 1 : 0};
+    MenuListing* listing = ScanOneFolder(path, counter, parent, followShortcuts, &chain, pass);
+    if (!listing) return nullptr;
+    for (DWORD i = 0; i < listing->count; ++i) {
+        MenuEntry* entry = &listing->entries[i];
+        if (entry->flags & MEF_FOLDER) ScanSubfolder(entry, path, counter, followShortcuts, &chain, pass);
+    }
+    return listing;
+}
+
+}  // namespace
 
 // The display name (and with SHGFI_SYSICONINDEX the icon) of an entry. A
 // file the shell cannot describe keeps its own name and gets the generic
@@ -249,26 +245,14 @@ size_t MenuListingSize(DWORD count, size_t poolChars) {
 
 MenuListing* ScanMenuFolderWithin(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL followShortcuts,
                                   ScanBudget budget) {
-    path = path ? path : u"";
-    MenuListing* listing = nullptr;
-    if (ScanWithWorkers(path, counter, parent, followShortcuts, budget, &listing)) return listing;
-    return ScanOnOneThread(path, counter, parent, followShortcuts, budget);
-}
-
-MenuListing* ScanOnOneThread(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL followShortcuts,
-                             ScanBudget budget) {
     // Every scan learns its targets afresh; the record lives as long as the scan.
     ScanPass pass = {};
     pass.left = budget;
-    return ScanFolder(path, counter, parent, followShortcuts, nullptr, pass);
+    return ScanFolder(path ? path : u"", counter, parent, followShortcuts, nullptr, pass);
 }
 
 MenuListing* ScanMenuFolder(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL followShortcuts) {
     return ScanMenuFolderWithin(path, counter, parent, followShortcuts, kScanBudget);
-}
-
-MenuListing* ScanMenuFolderOnOneThread(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL followShortcuts) {
-    return ScanOnOneThread(path ? path : u"", counter, parent, followShortcuts, kScanBudget);
 }
 
 int CompareMenuEntries(const void* a, const void* b) {

@@ -38,9 +38,6 @@ size_t MenuListingSize(DWORD count, size_t poolChars);
 // that stands for the folder (null for the root). Null when the folder's
 // block cannot be allocated.
 MenuListing* ScanMenuFolder(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL followShortcuts);
-// The same tree, scanned on the calling thread alone: slower on a device
-// with several processors, but no other thread is made.
-MenuListing* ScanMenuFolderOnOneThread(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL followShortcuts);
 // For qsort: folders first, then by display name.
 int CompareMenuEntries(const void* a, const void* b);
 // Frees a listing and every listing below it; null is nothing to free.

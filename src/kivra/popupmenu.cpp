@@ -6,7 +6,6 @@
 #include "appstate.h"
 #include "kivra_res.h"
 #include "menutree.h"
-#include "start_scan.h"
 
 namespace {
 
@@ -31,23 +30,12 @@ void AppendFixedCommands(HMENU menu) {
     AppendFixedCommand(menu, IDS_EXIT, u"Exit", IDM_EXIT);
 }
 
-// The tree of the scan begun at start-up (null when none was begun), which
-// no longer belongs to the record.
-MenuListing* TakeStartScan() {
-    MenuListing* tree = FinishStartScan(g_app.startScan);
-    g_app.startScan = nullptr;
-    return tree;
-}
-
 }  // namespace
 
 MenuListing* ScanMenu() {
-    if (g_app.startScan) return TakeStartScan();
     DWORD counter = IDM_FIRSTITEM;
     return ScanMenuFolder(g_app.menuFolder, counter, nullptr, TRUE);
 }
-
-void DropStartScan() { FreeMenuListing(TakeStartScan()); }
 
 HMENU BuildMenu() {
     if (!g_app.menuTree) g_app.menuTree = ScanMenu();
@@ -103,6 +91,4 @@ void FreeMenu() {
     g_app.hMenu = nullptr;
     FreeMenuListing(g_app.menuTree);
     g_app.menuTree = nullptr;
-    // A tree the start-up's scan is still making would be of the old folder.
-    DropStartScan();
 }

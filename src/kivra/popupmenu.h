@@ -7,17 +7,13 @@
 struct MenuListing;
 struct MenuEntry;
 
-// The tree of the menu folder: the start-up's scan's when one was begun,
-// else a scan made now.
+// The tree of the menu folder, scanned now.
 MenuListing* ScanMenu();
-// Waits for a scan begun at start-up, if any, and frees its tree.
-void DropStartScan();
 // Scans the menu folder first when there is no tree; the caller stores the
 // result in g_app.hMenu.
 HMENU BuildMenu();
 HMENU BuildMenuFromTree();
 void AppendMenuListing(HMENU menu, const MenuListing* listing);
 void AppendMenuEntry(HMENU menu, const MenuEntry* entry);
-// Destroys g_app.hMenu, then frees g_app.menuTree (the items point into it)
-// and any scan begun at start-up.
+// Destroys g_app.hMenu, then frees g_app.menuTree (the items point into it).
 void FreeMenu();

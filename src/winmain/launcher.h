@@ -6,9 +6,6 @@
 // The hotkey of the hardware button assigned to the launcher.
 #define IDH_APPKEY 901
 
-// The default menu folder and the settings, read first: the menu folder's
-// scan begins before the windows are made.
-void ReadStartSettings();
 BOOL InitInstance(HINSTANCE hInstance, BOOL silent);
 BOOL CreateMainWindow(HINSTANCE hInstance);
 void ExitInstance();

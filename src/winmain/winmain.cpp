@@ -10,7 +10,6 @@
 #include "satellite.h"
 #include "settings.h"
 #include "shellhelpers.h"
-#include "start_scan.h"
 #include "startbutton.h"
 
 const WCHAR StartButtonClass[] = u"Orbilo Start Button";
@@ -31,24 +30,16 @@ int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine, int 
     (void)hPrevInstance;
     (void)nCmdShow;
     BOOL silent = IsSilentStart(lpCmdLine);
-    ReadStartSettings();
-    // A start that shows the menu scans the folder while the windows are
-    // made. A silent start has nobody waiting: it scans on this thread
-    // alone, so that a resident launcher keeps nothing of other threads.
-    if (!silent) g_app.startScan = BeginStartScan(g_app.menuFolder);
-    if (!InitInstance(hInstance, silent)) {
-        DropStartScan();
-        return 0;
-    }
+    if (!InitInstance(hInstance, silent)) return 0;
     if (!CreateMainWindow(hInstance)) {
         ReportError(IDS_INITFAILED, __FILE__, __LINE__);
-        DropStartScan();
         return 0;
     }
     RegisterAppKey(g_app.hwndMain);
     if (silent) {
+        // Only the tree: the popup menu is built on the first request.
         DWORD counter = IDM_FIRSTITEM;
-        g_app.menuTree = ScanMenuFolderOnOneThread(g_app.menuFolder, counter, nullptr, TRUE);
+        g_app.menuTree = ScanMenuFolder(g_app.menuFolder, counter, nullptr, TRUE);
     } else {
         PostMessageW(g_app.hwndMain, WMU_SHOWMENU, 0, 0);
     }
@@ -113,7 +104,7 @@ ATOM RegisterWindowClass(HINSTANCE hInstance, WNDPROC windowProc, LPCWSTR classN
     return RegisterClassW(&wc);
 }
 
-void ReadStartSettings() {
+BOOL CreateMainWindow(HINSTANCE hInstance) {
     WCHAR folder[MAX_PATH];
     if (GetSpecialFolderPath(nullptr, CSIDL_PROGRAMS, folder)) {
         g_app.defaultMenuFolder = DuplicateStringOr(folder, EmptyString);
@@ -122,9 +113,6 @@ void ReadStartSettings() {
     }
     ReadSettings();
     if (!g_app.menuFolder) g_app.menuFolder = EmptyString;
-}
-
-BOOL CreateMainWindow(HINSTANCE hInstance) {
     g_app.hwndMain = CreateWindowExW(WS_EX_NOANIMATION, g_app.title, g_app.title, 0, CW_USEDEFAULT, CW_USEDEFAULT,
                                      CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, hInstance, nullptr);
     if (!g_app.hwndMain) {

@@ -11,7 +11,6 @@
 #include "launcher_ids.h"
 #include "menutree.h"
 #include "popupmenu.h"
-#include "start_scan.h"
 
 namespace {
 
@@ -162,31 +161,3 @@ TEST_F(LauncherTest, RebuildingFromTheSameTreeKeepsTheIdentifiersAndDoesNotResca
     DestroyMenu(second);
 }
 
-// The scan begun at start-up gives the first menu the tree a scan made then
-// would give; a menu freed before any was built (a reload that came first)
-// waits for that scan and frees its tree, and the next menu scans anew.
-TEST_F(LauncherTest, TheStartScanGivesTheFirstMenuItsTreeAndAReloadDropsIt) {
-    WriteHostFile("Menu/a.txt", "a");
-    WriteHostFile("Menu/s/one.txt", "1");
-    WriteHostFile("Menu/t/two.txt", "2");
-    g_app.menuFolder = DuplicateString(u"\\Menu");
-    g_app.startScan = BeginStartScan(g_app.menuFolder);
-    ASSERT_NE(g_app.startScan, nullptr);
-    HMENU menu = BuildMenu();
-    ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(g_app.startScan, nullptr);
-    ASSERT_NE(g_app.menuTree, nullptr);
-    EXPECT_EQ(GetMenuItemCount(menu), 5);  // s, t, a, separator, Orbilo
-    g_app.hMenu = menu;
-    FreeMenu();
-
-    long before = LiveAllocations();
-    g_app.startScan = BeginStartScan(g_app.menuFolder);
-    WriteHostFile("Menu/b.txt", "b");  // the folder changed: the next menu sees it
-    FreeMenu();
-    EXPECT_EQ(g_app.startScan, nullptr);
-    EXPECT_EQ(LiveAllocations(), before) << "the start scan's tree and record are freed";
-    g_app.hMenu = BuildMenu();
-    EXPECT_EQ(GetMenuItemCount(g_app.hMenu), 6);
-    FreeMenu();
-}
