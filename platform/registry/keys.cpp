@@ -1,6 +1,7 @@
 // Opening, creating, closing, deleting and listing keys.
 #include "device/registry.h"
 #include "registry/key_handles.h"
+#include "registry/list_place.h"
 #include "registry/lookup.h"
 #include "registry/names.h"
 #include "registry/store.h"
@@ -14,9 +15,13 @@ LSTATUS EnumKey(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPWSTR key
     sqlite3_int64 id = 0;
     LONG status = StartKeyCall(key, &id);
     if (status != ERROR_SUCCESS) return status;
-    Statement nth(kNthSubkey);
+    ReadSnapshot now;
+    ListPlace& place = SubkeyListPlace();
+    bool follows = FollowsPlace(place, id, index, now);
+    Statement nth(follows ? kNextSubkey : kNthSubkey);
     nth.Bind(1, id);
-    nth.Bind(2, sqlite3_int64(index));
+    if (follows) nth.BindBlob(2, place.fold.data(), DWORD(place.fold.size()));
+    else nth.Bind(2, sqlite3_int64(index));
     int rc = nth.Step();
     if (rc == SQLITE_DONE) {
         sqlite3_int64 before = id;
@@ -26,6 +31,7 @@ LSTATUS EnumKey(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPWSTR key
                             : ERROR_NO_MORE_ITEMS;
     }
     if (rc != SQLITE_ROW) return RegistryStatus(rc);
+    MovePlace(&place, id, index, 0, nth.get(), 1, now);
     if (keyClass && classSize && *classSize) keyClass[0] = 0;
     if (classSize) *classSize = 0;
     if (lastWrite) *lastWrite = FILETIME{0, 0};
@@ -40,9 +46,11 @@ extern "C" {
 LSTATUS RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM, PHKEY result) {
     RegistryCall call;
     if (!result) return ERROR_INVALID_PARAMETER;
-    *result = nullptr;
+    // A key that is no key leaves the caller's handle as it was.
     sqlite3_int64 from = 0, id = 0;
     LONG status = StartKeyCall(key, &from);
+    if (status == ERROR_INVALID_HANDLE) return status;
+    *result = nullptr;
     if (status != ERROR_SUCCESS) return status;
     if (FindCachedKey(from, subKey, &id)) {
         *result = NewCachedKeyHandle(id, from, subKey);

@@ -18,21 +18,29 @@ namespace {
 
 // "ORBR" in the database header marks a device registry.
 constexpr int kApplicationId = 0x4F524252;
-// 1: values listed by name; 2: values listed in the order first set (seq).
-constexpr int kSchemaVersion = 2;
+// 1: values listed by name; 2: values listed in the order first set (seq);
+// 3: values in a rowid table, with an index of their order.
+constexpr int kSchemaVersion = 3;
 constexpr int kBusyTimeoutMs = 10000;
 
 const char* const kSql[kStatementCount] = {
     "SELECT id FROM registry_key WHERE parent = ?1 AND fold = ?2",
     "SELECT 1 FROM registry_key WHERE id = ?1",
     "INSERT INTO registry_key(parent, name, fold) VALUES (?1, ?2, ?3)",
-    "SELECT type, data FROM registry_value WHERE key = ?1 AND fold = ?2",
+    // length() of a blob is read from the row's header, without its pages.
+    ("SELECT type, length(data), CASE WHEN length(data) <= ?3 THEN data END, id FROM registry_value "
+     "WHERE key = ?1 AND fold = ?2"),
     ("INSERT INTO registry_value(key, name, fold, type, data, seq) VALUES (?1, ?2, ?3, ?4, ?5, "
      "(SELECT coalesce(max(seq), 0) + 1 FROM registry_value WHERE key = ?1)) "
      "ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data"),
     "DELETE FROM registry_value WHERE key = ?1 AND fold = ?2",
-    "SELECT name FROM registry_key WHERE parent = ?1 ORDER BY fold LIMIT 1 OFFSET ?2",
-    "SELECT name, type, data FROM registry_value WHERE key = ?1 ORDER BY seq, fold LIMIT 1 OFFSET ?2",
+    "SELECT name, fold FROM registry_key WHERE parent = ?1 ORDER BY fold LIMIT 1 OFFSET ?2",
+    "SELECT name, fold FROM registry_key WHERE parent = ?1 AND fold > ?2 ORDER BY fold LIMIT 1",
+    ("SELECT name, type, length(data), CASE WHEN length(data) <= ?3 THEN data END, seq, fold "
+     "FROM registry_value WHERE key = ?1 ORDER BY seq, fold LIMIT 1 OFFSET ?2"),
+    ("SELECT name, type, length(data), CASE WHEN length(data) <= ?3 THEN data END, seq, fold "
+     "FROM registry_value WHERE key = ?1 AND (seq, fold) > (?2, ?4) ORDER BY seq, fold LIMIT 1"),
+    "PRAGMA data_version",
     "DELETE FROM registry_key WHERE id = ?1",
     "BEGIN",
     "BEGIN IMMEDIATE",
@@ -40,26 +48,37 @@ const char* const kSql[kStatementCount] = {
     "ROLLBACK",
 };
 
+// The table of values, by the name it is made under. A rowid table, so that
+// a part of a large value can be read without the rest (blob I/O); values
+// are listed by their order index.
+std::string ValueTable(const char* name) {
+    return std::string("CREATE TABLE ") + name +
+           " ("
+           " id INTEGER PRIMARY KEY,"
+           " key INTEGER NOT NULL REFERENCES registry_key(id) ON DELETE CASCADE,"
+           " name TEXT NOT NULL,"
+           " fold BLOB NOT NULL,"
+           " type INTEGER NOT NULL,"
+           " data BLOB NOT NULL,"
+           " seq INTEGER NOT NULL DEFAULT 0,"
+           " UNIQUE(key, fold));";
+}
+const char kValueOrder[] = "CREATE INDEX registry_value_order ON registry_value(key, seq, fold);";
+
 // Roots have no parent; deleting a key deletes its subtree and values.
-const char kSchema[] =
-    "CREATE TABLE registry_key ("
-    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-    " parent INTEGER REFERENCES registry_key(id) ON DELETE CASCADE,"
-    " name TEXT NOT NULL,"
-    " fold BLOB NOT NULL,"
-    " UNIQUE(parent, fold));"
-    "CREATE TABLE registry_value ("
-    " key INTEGER NOT NULL REFERENCES registry_key(id) ON DELETE CASCADE,"
-    " name TEXT NOT NULL,"
-    " fold BLOB NOT NULL,"
-    " type INTEGER NOT NULL,"
-    " data BLOB NOT NULL,"
-    " seq INTEGER NOT NULL DEFAULT 0,"
-    " PRIMARY KEY(key, fold)) WITHOUT ROWID;"
-    "INSERT INTO registry_key(id, parent, name, fold) VALUES"
-    " (1, NULL, 'HKEY_CLASSES_ROOT', X''),"
-    " (2, NULL, 'HKEY_CURRENT_USER', X''),"
-    " (3, NULL, 'HKEY_LOCAL_MACHINE', X'');";
+std::string Schema() {
+    return "CREATE TABLE registry_key ("
+           " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+           " parent INTEGER REFERENCES registry_key(id) ON DELETE CASCADE,"
+           " name TEXT NOT NULL,"
+           " fold BLOB NOT NULL,"
+           " UNIQUE(parent, fold));" +
+           ValueTable("registry_value") + kValueOrder +
+           "INSERT INTO registry_key(id, parent, name, fold) VALUES"
+           " (1, NULL, 'HKEY_CLASSES_ROOT', X''),"
+           " (2, NULL, 'HKEY_CURRENT_USER', X''),"
+           " (3, NULL, 'HKEY_LOCAL_MACHINE', X'');";
+}
 
 struct Connection {
     sqlite3* db = nullptr;
@@ -136,7 +155,7 @@ int CreateSchemaIfEmpty(sqlite3* db, bool* foreign) {
     rc = QueryInt(db, "PRAGMA application_id", &appId);
     if (rc == SQLITE_OK) rc = QueryInt(db, "SELECT count(*) FROM sqlite_master", &tables);
     if (rc == SQLITE_OK && appId == 0 && tables == 0) {
-        rc = Sql().sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+        rc = Sql().sqlite3_exec(db, Schema().c_str(), nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK) {
             std::string marks = "PRAGMA application_id = " + std::to_string(kApplicationId) +
                                 "; PRAGMA user_version = " + std::to_string(kSchemaVersion);
@@ -150,9 +169,10 @@ int CreateSchemaIfEmpty(sqlite3* db, bool* foreign) {
     return rc;
 }
 
-// A registry of schema 1 gets the order of its values: the ones it holds
-// keep their order by name, before every value set from now on. Done under
-// the write lock, once, by whichever process comes first.
+// An older registry is brought up to date under the write lock, once, by
+// whichever process comes first. Schema 1 gets the order of its values: the
+// ones it holds keep their order by name, before every value set from then
+// on. Schema 2 has its values moved into the rowid table.
 int MigrateSchema(sqlite3* db) {
     long long version = 0;
     int rc = QueryInt(db, "PRAGMA user_version", &version);
@@ -161,10 +181,17 @@ int MigrateSchema(sqlite3* db) {
     if (rc != SQLITE_OK) return rc;
     rc = QueryInt(db, "PRAGMA user_version", &version);
     if (rc == SQLITE_OK && version < 2)
-        rc = Sql().sqlite3_exec(db,
-                          "ALTER TABLE registry_value ADD COLUMN seq INTEGER NOT NULL DEFAULT 0;"
-                          "PRAGMA user_version = 2",
-                          nullptr, nullptr, nullptr);
+        rc = Sql().sqlite3_exec(db, "ALTER TABLE registry_value ADD COLUMN seq INTEGER NOT NULL DEFAULT 0", nullptr,
+                                nullptr, nullptr);
+    if (rc == SQLITE_OK && version < 3) {
+        std::string move = ValueTable("registry_value_moved") +
+                           "INSERT INTO registry_value_moved(key, name, fold, type, data, seq)"
+                           " SELECT key, name, fold, type, data, seq FROM registry_value;"
+                           "DROP TABLE registry_value;"
+                           "ALTER TABLE registry_value_moved RENAME TO registry_value;" +
+                           kValueOrder + "PRAGMA user_version = 3";
+        rc = Sql().sqlite3_exec(db, move.c_str(), nullptr, nullptr, nullptr);
+    }
     if (rc == SQLITE_OK) return Sql().sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     Sql().sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return rc;
@@ -375,6 +402,12 @@ int Statement::Step() {
     int rc = Sql().sqlite3_step(stmt_);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) NoteFailure(rc);
     return rc;
+}
+
+ReadSnapshot::ReadSnapshot() : hold_(kDataVersion) {
+    if (hold_.Step() != SQLITE_ROW) return;
+    version_ = Sql().sqlite3_column_int64(hold_.get(), 0);
+    changes_ = Sql().sqlite3_total_changes(Sql().sqlite3_db_handle(hold_.get()));
 }
 
 Transaction::Transaction(bool write) : status_(ERROR_SUCCESS) {

@@ -15,11 +15,16 @@ enum StatementId {
     kFindKey,        // parent, fold -> id
     kKeyExists,      // id -> 1
     kInsertKey,      // parent, name, fold
-    kFindValue,      // key, fold -> type, data
+    // Value rows give the data's size, and the data only when it fits in
+    // the room bound (?3): a value is never read further than a caller asks.
+    kFindValue,      // key, fold, room -> type, size, data, id
     kUpsertValue,    // key, name, fold, type, data
     kDeleteValue,    // key, fold
-    kNthSubkey,      // parent, offset -> name
-    kNthValue,       // key, offset -> name, type, data
+    kNthSubkey,      // parent, offset -> name, fold
+    kNextSubkey,     // parent, fold -> name, fold of the first key after it
+    kNthValue,       // key, offset, room -> name, type, size, data, seq, fold
+    kNextValue,      // key, seq, room, fold -> the same of the first value after it
+    kDataVersion,    // -> a number that changes when another connection commits
     kDeleteTree,     // id: the key and every key below it, with their values
     kBegin,
     kBeginWrite,
@@ -75,6 +80,22 @@ LONG RegistryConnect();
 bool ReleaseRegistryPageCache();
 // The status code for a result of Step (0 for SQLITE_ROW and SQLITE_DONE).
 LONG RegistryStatus(int sqliteCode);
+
+// One state of the database for as long as it is in scope (an open read of
+// a statement holds it), with a stamp of that state: two equal stamps mean
+// that nothing was written in between, by this process or another. The
+// stamp is -1 when the database could not say.
+class ReadSnapshot {
+public:
+    ReadSnapshot();
+    sqlite3_int64 dataVersion() const { return version_; }
+    sqlite3_int64 changes() const { return changes_; }
+
+private:
+    Statement hold_;
+    sqlite3_int64 version_ = -1;
+    sqlite3_int64 changes_ = -1;
+};
 
 // A transaction that rolls back unless committed. Write transactions take the
 // write lock at once, so two writers never deadlock on an upgrade.

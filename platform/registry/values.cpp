@@ -1,7 +1,9 @@
 // Reading, writing, deleting and listing the typed values of a key. Data is
 // kept as given, any type and any size, but for one thing: a string (REG_SZ,
 // REG_EXPAND_SZ) given without its terminator is stored with one, so that no
-// reader ever gets an unterminated string.
+// reader ever gets an unterminated string (a string of no bytes stays empty).
+// A value is read only as far as the caller's buffer asks: a huge value
+// costs its size, not its data, to a caller with a small buffer.
 //
 // Every call reads the sizes the caller passed before it writes anything:
 // a program may pass one DWORD for the type and the size.
@@ -10,30 +12,42 @@
 #include <string>
 
 #include "device/registry.h"
+#include "registry/list_place.h"
 #include "registry/lookup.h"
 #include "registry/names.h"
 #include "registry/store.h"
 
 namespace {
 
+// The room bound for a statement: the data is read only when it fits.
+sqlite3_int64 RoomFor(LPBYTE data, DWORD room) { return data ? sqlite3_int64(room) : -1; }
+
 // Hands out a value's data into a buffer of `room` bytes: the size alone for
 // a null buffer, ERROR_MORE_DATA with the size needed (and the buffer left
-// alone) when it is too small.
-LONG CopyData(sqlite3_stmt* row, int column, LPBYTE data, DWORD room, LPDWORD dataSize) {
-    const void* blob = Sql().sqlite3_column_blob(row, column);
-    DWORD size = DWORD(Sql().sqlite3_column_bytes(row, column));
+// alone) when it is too small. The row's data column is null unless the data
+// fits (the statement's room bound).
+LONG CopyData(sqlite3_stmt* row, int sizeColumn, int dataColumn, LPBYTE data, DWORD room, LPDWORD dataSize) {
+    DWORD size = DWORD(Sql().sqlite3_column_int64(row, sizeColumn));
     if (!dataSize) return ERROR_SUCCESS;
     *dataSize = size;
-    if (data && room < size) return ERROR_MORE_DATA;
-    if (data && size) memcpy(data, blob, size);
+    if (!data) return ERROR_SUCCESS;
+    const void* blob = Sql().sqlite3_column_blob(row, dataColumn);
+    // The bytes read, checked again: a row written by something else may
+    // hold text, whose length() counts characters.
+    DWORD read = DWORD(Sql().sqlite3_column_bytes(row, dataColumn));
+    if (room < size || room < read || (size && !blob)) return ERROR_MORE_DATA;
+    *dataSize = read;
+    if (read) memcpy(data, blob, read);
     return ERROR_SUCCESS;
 }
 
 bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
 
 // A string's data as it is stored: whole characters, ended by a terminator.
+// No bytes at all stay none: an empty value, not an empty string.
 std::string TerminatedString(const BYTE* data, DWORD size) {
     std::string bytes = data ? std::string(reinterpret_cast<const char*>(data), size) : std::string();
+    if (bytes.empty()) return bytes;
     if (bytes.size() % 2) bytes += '\0';
     size_t n = bytes.size();
     if (n < 2 || bytes[n - 1] != 0 || bytes[n - 2] != 0) bytes.append(2, '\0');
@@ -57,20 +71,23 @@ LSTATUS QueryValue(HKEY key, LPCWSTR valueName, LPDWORD type, LPBYTE data, LPDWO
     sqlite3_int64 id = 0;
     LONG status = StartKeyCall(key, &id);
     if (status != ERROR_SUCCESS) return status;
+    DWORD room = dataSize ? *dataSize : 0;
     Statement find(kFindValue);
     find.Bind(1, id);
     find.BindFold(2, FoldName(valueName));
+    find.Bind(3, RoomFor(data, room));
     int rc = find.Step();
     if (rc == SQLITE_DONE) {
         status = ERROR_FILE_NOT_FOUND;
         if (RetryAfterMiss(key, id, &status)) return QueryValue(key, valueName, type, data, dataSize);
-        if (dataSize) *dataSize = 0;
+        // Asked for the size alone, a caller learns there is nothing; a
+        // buffer's size is left as it was.
+        if (dataSize && !data) *dataSize = 0;
         return status;
     }
     if (rc != SQLITE_ROW) return RegistryStatus(rc);
-    DWORD room = dataSize ? *dataSize : 0;
     if (type) *type = DWORD(Sql().sqlite3_column_int64(find.get(), 0));
-    return CopyData(find.get(), 1, data, room, dataSize);
+    return CopyData(find.get(), 1, 2, data, room, dataSize);
 }
 
 LSTATUS DeleteValue(HKEY key, LPCWSTR valueName) {
@@ -93,15 +110,24 @@ LSTATUS DeleteValue(HKEY key, LPCWSTR valueName) {
     return write.Commit();
 }
 
+// Columns of a listed value.
+enum { kValueName, kValueType, kValueSize, kValueData, kValueSeq, kValueFold };
+
 LSTATUS EnumValue(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD type, LPBYTE data,
                   LPDWORD dataSize) {
     if (!nameSize || (data && !dataSize)) return ERROR_INVALID_PARAMETER;
     sqlite3_int64 id = 0;
     LONG status = StartKeyCall(key, &id);
     if (status != ERROR_SUCCESS) return status;
-    Statement nth(kNthValue);
+    DWORD nameRoom = *nameSize, dataRoom = dataSize ? *dataSize : 0;
+    ReadSnapshot now;
+    ListPlace& place = ValueListPlace();
+    bool follows = FollowsPlace(place, id, index, now);
+    Statement nth(follows ? kNextValue : kNthValue);
     nth.Bind(1, id);
-    nth.Bind(2, sqlite3_int64(index));
+    nth.Bind(2, follows ? place.seq : sqlite3_int64(index));
+    nth.Bind(3, RoomFor(data, dataRoom));
+    if (follows) nth.BindBlob(4, place.fold.data(), DWORD(place.fold.size()));
     int rc = nth.Step();
     if (rc == SQLITE_DONE) {
         status = ERROR_NO_MORE_ITEMS;
@@ -110,20 +136,20 @@ LSTATUS EnumValue(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD 
                    : status;
     }
     if (rc != SQLITE_ROW) return RegistryStatus(rc);
-    const void* nameText = Sql().sqlite3_column_text16(nth.get(), 0);
-    DWORD nameLength = DWORD(Sql().sqlite3_column_bytes16(nth.get(), 0) / 2);
-    DWORD nameRoom = *nameSize, dataRoom = dataSize ? *dataSize : 0;
-    DWORD size = DWORD(Sql().sqlite3_column_bytes(nth.get(), 2));
-    if (!name) return CopyNameOut(nameText, int(nameLength * 2), name, nameSize);
-    // A name or data that does not fit: nothing of the caller's changes but
-    // the size of the data needed.
-    if (nameRoom < nameLength + 1 || (data && dataRoom < size)) {
-        if (data && dataRoom < size) *dataSize = size;
+    sqlite3_stmt* row = nth.get();
+    MovePlace(&place, id, index, Sql().sqlite3_column_int64(row, kValueSeq), row, kValueFold, now);
+    const void* nameText = Sql().sqlite3_column_text16(row, kValueName);
+    int nameBytes = Sql().sqlite3_column_bytes16(row, kValueName);
+    if (!name) return CopyNameOut(nameText, nameBytes, name, nameSize);
+    // Whatever does not fit, the type and the size of the data are given;
+    // the name only when it fits, the data only when both fit.
+    if (type) *type = DWORD(Sql().sqlite3_column_int64(row, kValueType));
+    if (DWORD(nameBytes / 2) + 1 > nameRoom) {
+        if (dataSize) *dataSize = DWORD(Sql().sqlite3_column_int64(row, kValueSize));
         return ERROR_MORE_DATA;
     }
-    if (type) *type = DWORD(Sql().sqlite3_column_int64(nth.get(), 1));
-    CopyNameOut(nameText, int(nameLength * 2), name, nameSize);
-    return CopyData(nth.get(), 2, data, dataRoom, dataSize);
+    CopyNameOut(nameText, nameBytes, name, nameSize);
+    return CopyData(row, kValueSize, kValueData, data, dataRoom, dataSize);
 }
 
 }  // namespace

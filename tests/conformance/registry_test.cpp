@@ -81,20 +81,34 @@ TEST_F(RegistryConformance, StringsAreStoredTerminatedWhateverSizeTheCallerGave)
         {REG_SZ, 10, 12},         // the terminator left out
         {REG_EXPAND_SZ, 10, 12},
         {REG_SZ, 6, 8},           // a part of the text, terminated
-        {REG_SZ, 0, 2},           // an empty string
+        {REG_SZ, 5, 8},           // half a character: made whole, terminated
+        {REG_SZ, 2, 4},           // one character
+        {REG_SZ, 0, 0},           // no bytes: an empty value, not a string
+        {REG_EXPAND_SZ, 0, 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE("given " + std::to_string(c.size));
         ASSERT_EQ(RegSetValueExW(key, u"Text", 0, c.type, reinterpret_cast<const BYTE*>(text), c.size), ERROR_SUCCESS);
         DWORD type = 0, size = 0;
         EXPECT_EQ(RegQueryValueExW(key, u"Text", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
         EXPECT_EQ(type, c.type);
-        EXPECT_EQ(size, c.storedSize) << "given " << c.size;
+        EXPECT_EQ(size, c.storedSize);
         WCHAR read[8];
         memset(read, 0xFF, sizeof read);
-        ASSERT_EQ(RegQueryValueExW(key, u"Text", nullptr, nullptr, reinterpret_cast<BYTE*>(read), &(size = sizeof read)),
-                  ERROR_SUCCESS);
-        EXPECT_EQ(read[c.storedSize / 2 - 1], 0) << "given " << c.size;
-        EXPECT_EQ(std::u16string(read), std::u16string(text, c.storedSize / 2 - 1));
+        auto [status, error] = Seeded([&] {
+            return RegQueryValueExW(key, u"Text", nullptr, nullptr, reinterpret_cast<BYTE*>(read), &(size = sizeof read));
+        });
+        ASSERT_EQ(status, ERROR_SUCCESS);
+        EXPECT_EQ(error, kSeededError);
+        EXPECT_EQ(size, c.storedSize);
+        if (c.storedSize == 0) {
+            EXPECT_EQ(read[0], 0xFFFF) << "nothing is read from an empty value";
+            continue;
+        }
+        EXPECT_EQ(read[c.storedSize / 2 - 1], 0);
+        std::u16string expected(text, c.storedSize / 2 - 1);
+        if (c.size % 2) expected.back() = char16_t(text[c.size / 2] & 0xFF);  // the half character's low byte
+        EXPECT_EQ(std::u16string(read), expected);
     }
     // Other types are kept exactly as given.
     const BYTE raw[3] = {'a', 0, 'b'};
@@ -109,11 +123,15 @@ TEST_F(RegistryConformance, QueryFillsTheCallersCountsAsDocumented) {
     HKEY key = CreateKey(HKEY_CURRENT_USER, u"Software\\Conform");
     ASSERT_EQ(SetDword(key, u"Count", 7), ERROR_SUCCESS);
 
-    // A missing value: not found, and a size of 0.
+    // A missing value: not found; asked with a buffer, the size and the
+    // buffer are left as they were, asked for the size alone, it is 0.
     DWORD type = 99, size = 40;
     BYTE data[8] = {1, 2, 3, 4, 5, 6, 7, 8};
-    EXPECT_EQ(RegQueryValueExW(key, u"Missing", nullptr, &type, data, &size), ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(size, 0u);
+    auto [missing, error] = Seeded([&] { return RegQueryValueExW(key, u"Missing", nullptr, &type, data, &size); });
+    EXPECT_EQ(missing, ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(error, kSeededError);
+    EXPECT_EQ(size, 40u);
+    EXPECT_EQ(data[0], 1);
     EXPECT_EQ(RegQueryValueExW(key, u"Missing", nullptr, nullptr, nullptr, &(size = 40)), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(size, 0u);
 
@@ -156,42 +174,89 @@ TEST_F(RegistryConformance, ValuesAreListedInTheOrderFirstSet) {
     RegCloseKey(key);
 }
 
-TEST_F(RegistryConformance, ListingIntoShortBuffersLeavesTheCallersCountAndDataAlone) {
+// Whatever does not fit, the type and the size of the data needed are
+// given; the name (and its length) only when the name fits; the data only
+// when both fit.
+TEST_F(RegistryConformance, ListingIntoShortBuffersGivesTheTypeAndTheSizeNeeded) {
     HKEY key = CreateKey(HKEY_CURRENT_USER, u"Software\\Conform");
-    const char16_t text[] = u"\\Windows";
+    const char16_t text[] = u"\\Windows";  // 18 bytes
     ASSERT_EQ(RegSetValueExW(key, u"Folder", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text), ERROR_SUCCESS);
     struct Case {
         const char* what;
         DWORD nameRoom;
         DWORD dataRoom;
+        bool withData;
         LONG status;
         DWORD nameSizeAfter;
         DWORD dataSizeAfter;
+        bool nameWritten;
+        bool dataWritten;
     } cases[] = {
-        {"both fit", 7, sizeof text, ERROR_SUCCESS, 6, sizeof text},
-        {"name without room for its terminator", 6, sizeof text, ERROR_MORE_DATA, 6, sizeof text},
-        {"name far too short", 2, sizeof text, ERROR_MORE_DATA, 2, sizeof text},
-        {"data too short", 7, 4, ERROR_MORE_DATA, 7, sizeof text},
+        {"both fit", 7, sizeof text, true, ERROR_SUCCESS, 6, sizeof text, true, true},
+        {"both fit, more room", 16, 32, true, ERROR_SUCCESS, 6, sizeof text, true, true},
+        {"name without room for its terminator", 6, sizeof text, true, ERROR_MORE_DATA, 6, sizeof text, false, false},
+        {"name far too short", 2, 32, true, ERROR_MORE_DATA, 2, sizeof text, false, false},
+        {"no room for a name", 0, 32, true, ERROR_MORE_DATA, 0, sizeof text, false, false},
+        {"data too short", 16, 4, true, ERROR_MORE_DATA, 6, sizeof text, true, false},
+        {"data one byte short", 7, sizeof text - 1, true, ERROR_MORE_DATA, 6, sizeof text, true, false},
+        {"both too short", 2, 2, true, ERROR_MORE_DATA, 2, sizeof text, false, false},
+        {"size of the data alone", 7, 0, false, ERROR_SUCCESS, 6, sizeof text, true, false},
+        {"size alone, name too short", 3, 0, false, ERROR_MORE_DATA, 3, sizeof text, false, false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         WCHAR name[16];
         BYTE data[32];
         memset(name, 0xAB, sizeof name);
         memset(data, 0xCD, sizeof data);
-        DWORD nameSize = c.nameRoom, dataSize = c.dataRoom, type = 0;
-        EXPECT_EQ(RegEnumValueW(key, 0, name, &nameSize, nullptr, &type, data, &dataSize), c.status) << c.what;
-        EXPECT_EQ(nameSize, c.nameSizeAfter) << c.what;
-        EXPECT_EQ(dataSize, c.dataSizeAfter) << c.what;
-        if (c.status == ERROR_SUCCESS) {
-            EXPECT_EQ(std::u16string(name), u"Folder");
-            EXPECT_EQ(type, DWORD(REG_SZ));
-            EXPECT_EQ(memcmp(data, text, sizeof text), 0);
-        } else {
-            EXPECT_EQ(name[0], 0xABAB) << c.what;
-            EXPECT_EQ(data[0], 0xCD) << c.what;
-        }
+        DWORD nameSize = c.nameRoom, dataSize = c.dataRoom, type = 1234;
+        auto [status, error] = Seeded([&] {
+            return RegEnumValueW(key, 0, name, &nameSize, nullptr, &type, c.withData ? data : nullptr, &dataSize);
+        });
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(error, kSeededError);
+        EXPECT_EQ(type, DWORD(REG_SZ));
+        EXPECT_EQ(nameSize, c.nameSizeAfter);
+        EXPECT_EQ(dataSize, c.dataSizeAfter);
+        if (c.nameWritten) EXPECT_EQ(std::u16string(name), u"Folder");
+        else EXPECT_EQ(name[0], 0xABAB);
+        if (c.dataWritten) EXPECT_EQ(memcmp(data, text, sizeof text), 0);
+        else EXPECT_EQ(data[0], 0xCD);
     }
     RegCloseKey(key);
+}
+
+// A key that is no key: the caller's handle is left as it was; a key that
+// is not found: the handle is cleared.
+TEST_F(RegistryConformance, OpeningFromNoKeyLeavesTheResultAlone) {
+    HKEY app = CreateKey(HKEY_CURRENT_USER, u"Software\\Conform");
+    RegCloseKey(CreateKey(app, u"Inner"));
+    HKEY const kept = reinterpret_cast<HKEY>(intptr_t(0x5A5A));
+    struct Case {
+        const char* what;
+        HKEY from;
+        const char16_t* path;
+        LONG status;
+        bool resultKept;
+    } cases[] = {
+        {"a null key", nullptr, u"Software", ERROR_INVALID_HANDLE, true},
+        {"a null key and no path", nullptr, nullptr, ERROR_INVALID_HANDLE, true},
+        {"a stray handle", reinterpret_cast<HKEY>(intptr_t(0x1234)), u"Inner", ERROR_INVALID_HANDLE, true},
+        {"a missing key", app, u"Missing", ERROR_FILE_NOT_FOUND, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HKEY result = kept;
+        auto [status, error] = Seeded([&] { return RegOpenKeyExW(c.from, c.path, 0, KEY_READ, &result); });
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(error, kSeededError);
+        EXPECT_EQ(result, c.resultKept ? kept : nullptr);
+    }
+    HKEY inner = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(app, u"Inner", 0, KEY_READ, &inner), ERROR_SUCCESS);
+    EXPECT_NE(inner, nullptr);
+    RegCloseKey(inner);
+    RegCloseKey(app);
 }
 
 TEST_F(RegistryConformance, AKeyDeletedThroughItsOwnHandleGivesKeyDeleted) {

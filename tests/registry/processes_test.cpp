@@ -236,3 +236,61 @@ TEST_F(RegistryProcesses, AWriterKilledMidWriteLeavesAReadableDatabase) {
         RegCloseKey(CreateKey(HKEY_CURRENT_USER, u"After"));
     }
 }
+
+namespace {
+
+// Deletes the first of the listed keys and values of "Listed".
+int DeleteFirstListed(int) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, u"Listed", 0, 0, &key) != 0) return 1;
+    LONG keyStatus = RegDeleteKeyW(key, u"k0");
+    LONG valueStatus = RegDeleteValueW(key, u"v0");
+    RegCloseKey(key);
+    return keyStatus == 0 && valueStatus == 0 ? 0 : 2;
+}
+
+std::u16string SubkeyAt(HKEY key, DWORD index) {
+    WCHAR name[32];
+    DWORD size = 32;
+    LONG status = RegEnumKeyExW(key, index, name, &size, nullptr, nullptr, nullptr, nullptr);
+    return status == 0 ? std::u16string(name) : u"status " + Name('?', int(status));
+}
+
+std::u16string ValueAt(HKEY key, DWORD index) {
+    WCHAR name[32];
+    DWORD size = 32;
+    LONG status = RegEnumValueW(key, index, name, &size, nullptr, nullptr, nullptr, nullptr);
+    return status == 0 ? std::u16string(name) : u"status " + Name('?', int(status));
+}
+
+}  // namespace
+
+// A listing that goes on by index after a write, by this process or another,
+// gives what counting afresh in the key as it now is gives: the next index
+// never follows on from a place that the write moved.
+TEST_F(RegistryProcesses, AListingGoesOnByIndexInTheKeyAsItIsAfterAWrite) {
+    for (bool otherProcess : {false, true}) {
+        SCOPED_TRACE(otherProcess ? "written by another process" : "written by this process");
+        RegDeleteKeyW(HKEY_CURRENT_USER, u"Listed");
+        HKEY key = CreateKey(HKEY_CURRENT_USER, u"Listed");
+        for (int i = 0; i < 5; ++i) {
+            RegCloseKey(CreateKey(key, Name('k', i).c_str()));
+            DWORD value = DWORD(i);
+            ASSERT_EQ(RegSetValueExW(key, Name('v', i).c_str(), 0, REG_DWORD, reinterpret_cast<BYTE*>(&value), 4), 0);
+        }
+        EXPECT_EQ(SubkeyAt(key, 0), u"k0");
+        EXPECT_EQ(SubkeyAt(key, 1), u"k1");
+        EXPECT_EQ(ValueAt(key, 0), u"v0");
+        EXPECT_EQ(ValueAt(key, 1), u"v1");
+        if (otherProcess) ASSERT_EQ(RunInChild(DeleteFirstListed, 0), 0);
+        else ASSERT_EQ(DeleteFirstListed(0), 0);
+        // Index 2 of k1..k4 is k3, not the k2 that follows the last place.
+        EXPECT_EQ(SubkeyAt(key, 2), u"k3");
+        EXPECT_EQ(ValueAt(key, 2), u"v3");
+        EXPECT_EQ(SubkeyAt(key, 3), u"k4");
+        EXPECT_EQ(ValueAt(key, 3), u"v4");
+        EXPECT_EQ(SubkeyAt(key, 4), u"status ?259");
+        EXPECT_EQ(ValueAt(key, 4), u"status ?259");
+        RegCloseKey(key);
+    }
+}

@@ -63,7 +63,8 @@ TEST_F(Registry, StatusCodesForMissingAndTooSmall) {
         LONG status;
         DWORD sizeAfter;
     } cases[] = {
-        {u"Missing", true, 16, ERROR_FILE_NOT_FOUND, 0},  // no data: a size of 0
+        {u"Missing", true, 16, ERROR_FILE_NOT_FOUND, 16},  // no data: the size left as it was
+        {u"Missing", false, 16, ERROR_FILE_NOT_FOUND, 0},  // the size alone: 0
         {u"Ten", true, 9, ERROR_MORE_DATA, 10},   // the size needed comes back
         {u"Ten", true, 10, ERROR_SUCCESS, 10},    // exact fit
         {u"Ten", true, 64, ERROR_SUCCESS, 10},
@@ -163,6 +164,41 @@ TEST_F(Registry, EnumerationListsEveryNameOnceAndReportsShortBuffers) {
     EXPECT_EQ(RegEnumValueW(key, 0, name, &(size = 32), nullptr, nullptr, small, &dataSize), ERROR_MORE_DATA);
     EXPECT_EQ(dataSize, 1u);
     RegCloseKey(key);
+}
+
+// Indexes asked in order, out of order, again, or interleaved between two
+// keys give the entry at that index each time.
+TEST_F(Registry, EnumerationGivesTheEntryAtTheIndexInAnyOrderOfCalls) {
+    HKEY first = CreateKey(HKEY_CURRENT_USER, u"First");
+    HKEY second = CreateKey(HKEY_CURRENT_USER, u"Second");
+    const char16_t* names[] = {u"e", u"b", u"d", u"a", u"c"};  // values keep this order, keys sort by name
+    for (HKEY key : {first, second})
+        for (const char16_t* name : names) {
+            RegCloseKey(CreateKey(key, name));
+            ASSERT_EQ(SetBytes(key, name, REG_DWORD, {1, 0, 0, 0}), ERROR_SUCCESS);
+        }
+    const char16_t* sortedKeys[] = {u"a", u"b", u"c", u"d", u"e"};
+    struct Call {
+        HKEY key;
+        DWORD index;
+    } calls[] = {{first, 0}, {first, 1}, {first, 2}, {first, 2}, {first, 4}, {first, 3}, {second, 0},
+                 {first, 4}, {second, 1}, {first, 0}, {second, 2}, {second, 3}, {second, 4}, {first, 1}};
+    for (const Call& c : calls) {
+        SCOPED_TRACE(testing::Message() << (c.key == first ? "first" : "second") << " index " << c.index);
+        WCHAR name[8];
+        DWORD size = 8;
+        ASSERT_EQ(RegEnumKeyExW(c.key, c.index, name, &size, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+        EXPECT_EQ(std::u16string(name), sortedKeys[c.index]);
+        size = 8;
+        ASSERT_EQ(RegEnumValueW(c.key, c.index, name, &size, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+        EXPECT_EQ(std::u16string(name), names[c.index]);
+    }
+    WCHAR name[8];
+    DWORD size = 8;
+    EXPECT_EQ(RegEnumValueW(first, 5, name, &size, nullptr, nullptr, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
+    EXPECT_EQ(RegEnumKeyExW(first, 5, name, &(size = 8), nullptr, nullptr, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
+    RegCloseKey(first);
+    RegCloseKey(second);
 }
 
 TEST_F(Registry, DeletingAKeyTakesItsSubtreeAndStaleHandlesFailCleanly) {
