@@ -1,6 +1,7 @@
-// A registry.db written before values kept the order they were first set in,
-// or before they moved into a table of their own rows, still opens, keeps its values, lists them as it did, and lists the values
-// set from then on after them, in the order they were set.
+// A registry.db written before values kept the order they were first set
+// in, or before they moved into a rowid table, still opens, keeps its
+// values, lists them as it did, and lists the values set from then on after
+// them, in the order they were set.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
