@@ -16,6 +16,7 @@
 #include "registry/lookup.h"
 #include "registry/names.h"
 #include "registry/store.h"
+#include "registry/value_head.h"
 
 namespace {
 
@@ -153,6 +154,48 @@ LSTATUS EnumValue(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD 
 }
 
 }  // namespace
+
+namespace {
+
+// Blob I/O reads the pages of the part asked for, never the whole value. The
+// row found stays open meanwhile, so the part read is of the state found.
+LONG ReadHead(HKEY key, const WCHAR* valueName, DWORD* type, BYTE* data, DWORD room, DWORD* read, DWORD* size) {
+    *read = 0;
+    sqlite3_int64 id = 0;
+    LONG status = StartKeyCall(key, &id);
+    if (status != ERROR_SUCCESS) return status;
+    Statement find(kFindValue);
+    find.Bind(1, id);
+    find.BindFold(2, FoldName(valueName));
+    find.Bind(3, -1);
+    int rc = find.Step();
+    if (rc == SQLITE_DONE) {
+        status = ERROR_FILE_NOT_FOUND;
+        if (RetryAfterMiss(key, id, &status)) return ReadHead(key, valueName, type, data, room, read, size);
+        return status;
+    }
+    if (rc != SQLITE_ROW) return RegistryStatus(rc);
+    *type = DWORD(Sql().sqlite3_column_int64(find.get(), 0));
+    *size = DWORD(Sql().sqlite3_column_int64(find.get(), 1));
+    DWORD wanted = room < *size ? room : *size;
+    if (wanted == 0) return ERROR_SUCCESS;
+    sqlite3* db = Sql().sqlite3_db_handle(find.get());
+    sqlite3_blob* blob = nullptr;
+    rc = Sql().sqlite3_blob_open(db, "main", "registry_value", "data", Sql().sqlite3_column_int64(find.get(), 3), 0,
+                                 &blob);
+    if (rc == SQLITE_OK) rc = Sql().sqlite3_blob_read(blob, data, int(wanted), 0);
+    Sql().sqlite3_blob_close(blob);
+    if (rc != SQLITE_OK) return RegistryStatus(rc);
+    *read = wanted;
+    return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+LONG ReadValueHead(HKEY key, const WCHAR* valueName, DWORD* type, BYTE* data, DWORD room, DWORD* read, DWORD* size) {
+    RegistryCall call;
+    return ReadHead(key, valueName, type, data, room, read, size);
+}
 
 extern "C" {
 

@@ -13,6 +13,12 @@ namespace {
 
 const std::string kDevctl = std::string(ORBILO_BINARY_DIR) + "/bin/devctl";
 
+std::string Repeat(const std::string& text, size_t times) {
+    std::string out;
+    for (size_t i = 0; i < times; ++i) out += text;
+    return out;
+}
+
 }  // namespace
 
 class Devctl : public DeviceTest {
@@ -103,6 +109,37 @@ TEST_F(Devctl, ExitCodesForMissingAndBadArguments) {
     // A refused set creates nothing.
     EXPECT_EQ(Run({"reg", "set", "HKCU\\NotMade", "v", "REG_DWORD", "zz"}), 64);
     EXPECT_EQ(Run({"reg", "query", "HKCU\\NotMade"}), 2);
+}
+
+// A value too large to show is shown cut, with its size; one that is not is
+// shown whole, as before.
+TEST_F(Devctl, ALargeValueIsShownCutWithItsSize) {
+    HKEY key = CreateKey(HKEY_CURRENT_USER, u"Software\\Big");
+    const DWORD kShown = 64 * 1024;
+    ASSERT_EQ(SetBytes(key, u"whole", REG_BINARY, Bytes(kShown, 0xAB)), ERROR_SUCCESS);
+    ASSERT_EQ(SetBytes(key, u"cut", REG_BINARY, Bytes(kShown + 1, 0xCD)), ERROR_SUCCESS);
+    std::u16string text(3 << 20, u'x');
+    ASSERT_EQ(SetBytes(key, u"text", REG_SZ, StringBytes(text)), ERROR_SUCCESS);
+    RegCloseKey(key);
+    struct Case {
+        const char* value;
+        std::string printed;
+    } cases[] = {
+        {"whole", "REG_BINARY\t" + Repeat("ab", kShown) + "\n"},
+        {"cut", "REG_BINARY\t" + Repeat("cd", kShown) + " ... (cut: 65536 of 65537 bytes shown)\n"},
+        {"text", "REG_SZ\t" + Repeat("x", kShown / 2) + " ... (cut: 65536 of 6291458 bytes shown)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::string out;
+        ASSERT_EQ(Run({"reg", "query", "HKCU\\Software\\Big", c.value}, &out), 0);
+        EXPECT_TRUE(out == c.printed) << out.substr(0, 80) << " ... " << out.substr(out.size() > 80 ? out.size() - 80 : 0);
+    }
+    std::string listed;
+    ASSERT_EQ(Run({"reg", "list", "HKCU\\Software\\Big"}, &listed), 0);
+    EXPECT_EQ(listed.find("whole\t" + cases[0].printed), 0u);
+    EXPECT_NE(listed.find("\ncut\t" + cases[1].printed), std::string::npos);
+    EXPECT_NE(listed.find("\ntext\t" + cases[2].printed), std::string::npos);
 }
 
 TEST_F(Devctl, ADamagedRegistryIsReportedAndLeftAlone) {

@@ -1,7 +1,8 @@
 // devctl reg: read and write the device registry from the host, for people
 // and tests. Keys are written "HKCU\Software\...", values by name ("" is the
 // default value). Data is shown and given in one text form per type, so that
-// what `reg query` prints can be given back to `reg set`.
+// what `reg query` prints can be given back to `reg set`. A value larger than
+// kShownBytes is shown cut, followed by its size, and is never read whole.
 #include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -15,6 +16,7 @@
 #include "devctl/command.h"
 #include "kernel/text.h"
 #include "registry/registry_health.h"
+#include "registry/value_head.h"
 
 namespace {
 
@@ -25,6 +27,8 @@ const char kUsage[] =
     "            (decimal or 0x hex), REG_BINARY (hex bytes)";
 
 using Bytes = std::vector<BYTE>;
+
+constexpr DWORD kShownBytes = 64 * 1024;
 
 struct RootName {
     const char* shortName;
@@ -214,20 +218,31 @@ std::string ValueLabel(const std::string& key, const std::string& value) {
     return "value \"" + value + "\" in " + key;
 }
 
+// The value's type and data as one line's text: the data cut after
+// kShownBytes, with the whole size, when it is longer.
+LONG ShowValue(HKEY key, const WCHAR* name, std::string* shown) {
+    Bytes data(kShownBytes);
+    DWORD type = 0, read = 0, size = 0;
+    LONG status = ReadValueHead(key, name, &type, data.data(), kShownBytes, &read, &size);
+    if (status != ERROR_SUCCESS) return status;
+    data.resize(read);
+    *shown = TypeNameOf(type) + "\t" + FormatData(type, data);
+    if (read < size) *shown += " ... (cut: " + std::to_string(read) + " of " + std::to_string(size) + " bytes shown)";
+    return ERROR_SUCCESS;
+}
+
 // Prints every value of the key, one line each: name, type, data.
 LONG PrintValues(HKEY key) {
     for (DWORD i = 0;; ++i) {
         WCHAR name[16384];
-        DWORD nameSize = 16384, type = 0, size = 0;
-        LONG status = RegEnumValueW(key, i, name, &nameSize, nullptr, &type, nullptr, &size);
+        DWORD nameSize = 16384;
+        LONG status = RegEnumValueW(key, i, name, &nameSize, nullptr, nullptr, nullptr, nullptr);
         if (status == ERROR_NO_MORE_ITEMS) return ERROR_SUCCESS;
         if (status != ERROR_SUCCESS) return status;
-        Bytes data(size);
-        status = RegQueryValueExW(key, name, nullptr, &type, data.data(), &size);
+        std::string shown;
+        status = ShowValue(key, name, &shown);
         if (status != ERROR_SUCCESS) return status;
-        data.resize(size);
-        printf("%s\t%s\t%s\n", nameSize ? ToUtf8(name).c_str() : "(default)", TypeNameOf(type).c_str(),
-               FormatData(type, data).c_str());
+        printf("%s\t%s\n", nameSize ? ToUtf8(name).c_str() : "(default)", shown.c_str());
     }
 }
 
@@ -260,15 +275,11 @@ int Query(int argc, char** argv) {
         RegCloseKey(key);
         return status == ERROR_SUCCESS ? kExitOk : Fail(status, argv[0]);
     }
-    std::u16string name = FromUtf8(argv[1]);
-    DWORD type = 0, size = 0;
-    status = RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &size);
-    Bytes data(size);
-    if (status == ERROR_SUCCESS) status = RegQueryValueExW(key, name.c_str(), nullptr, &type, data.data(), &size);
+    std::string shown;
+    status = ShowValue(key, FromUtf8(argv[1]).c_str(), &shown);
     RegCloseKey(key);
     if (status != ERROR_SUCCESS) return Fail(status, ValueLabel(argv[0], argv[1]));
-    data.resize(size);
-    printf("%s\t%s\n", TypeNameOf(type).c_str(), FormatData(type, data).c_str());
+    printf("%s\n", shown.c_str());
     return kExitOk;
 }
 
