@@ -12,6 +12,7 @@
 #include "device.h"
 #include "gwe/activation.h"
 #include "gwe/buttons.h"
+#include "gwe/pointer_messages.h"
 #include "gwe/queue.h"
 #include "gwe/window.h"
 #include "x11/driver.h"
@@ -75,16 +76,22 @@ void KeyMessage(const DrvEvent& e, UINT message) {
     else if (message == WM_KEYDOWN && e.ch) QueueMessage({target, WM_CHAR, e.ch, lParam, GetTickCount(), {}});
 }
 
+// A message from another process. Any client of the X server can send one:
+// a message with pointers in it is dropped.
+void ReceiveMessage(const DrvEvent& e) {
+    const HWND hwnd = ToHwnd(e.window);
+    const LPARAM lParam = LPARAM(int32_t(e.lParam));
+    if (e.message == kActivationMessage)
+        ApplyActivation(hwnd, e.wParam != 0, ToHwnd(e.lParam));
+    else if (LocalWindow(hwnd) && !CarriesPointers(e.message, e.wParam, lParam))
+        QueueMessage({hwnd, e.message, WPARAM(e.wParam), lParam, GetTickCount(), {}});
+}
+
 }  // namespace
 
 void HandleDriverEvent(const DrvEvent& e) {
     switch (e.kind) {
-    case kDrvMessage:
-        if (e.message == kActivationMessage) {
-            ApplyActivation(ToHwnd(e.window), e.wParam != 0, ToHwnd(e.lParam));
-        } else if (LocalWindow(ToHwnd(e.window)))
-            QueueMessage({ToHwnd(e.window), e.message, WPARAM(e.wParam), LPARAM(int32_t(e.lParam)), GetTickCount(), {}});
-        break;
+    case kDrvMessage: ReceiveMessage(e); break;
     case kDrvButtonDown:
         AskAheadOnTap();
         In().stylusDown = true;

@@ -12,6 +12,7 @@
 
 #include "device.h"
 #include "gwe/activation.h"
+#include "gwe/pointer_messages.h"
 #include "gwe/window.h"
 #include "kernel/idle_release.h"
 #include "x11/driver.h"
@@ -103,6 +104,12 @@ void Wait() {
     ++Q().wakeups;
 }
 
+TIMERPROC RegisteredTimerProc(LPARAM value) {
+    for (const Timer& t : Q().timers)
+        if (t.proc && LPARAM(reinterpret_cast<intptr_t>(t.proc)) == value) return t.proc;
+    return nullptr;
+}
+
 // One pass for a message; waits when asked and there is none.
 bool Fetch(MSG* msg, HWND filter, UINT low, UINT high, bool remove, bool wait) {
     for (;;) {
@@ -167,6 +174,12 @@ extern "C" DWORD GetMessagePos(void) { return DWORD(MAKELONG(Q().last.pt.x, Q().
 extern "C" DWORD GetMessageTime(void) { return Q().last.time; }
 
 extern "C" BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    // The pointer would be read after the sender has gone on, or in another
+    // process where it means nothing.
+    if (CarriesPointers(message, wParam, lParam)) {
+        SetLastError(ERROR_MESSAGE_SYNC_ONLY);
+        return FALSE;
+    }
     if (!hwnd) {
         QueueMessage({nullptr, message, wParam, lParam, GetTickCount(), {}});
         return TRUE;
@@ -199,6 +212,8 @@ extern "C" LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         for (HWND top : DeviceChildren(DrvScreenWindow())) SendMessageW(top, message, wParam, lParam);
         return 0;
     }
+    // Another process's window gets the message posted; one whose pointers
+    // would not mean the same there is refused.
     PostMessageW(hwnd, message, wParam, lParam);
     return 0;
 }
@@ -211,8 +226,10 @@ extern "C" void PostQuitMessage(int exitCode) {
 extern "C" LRESULT DispatchMessageW(const MSG* msg) {
     if (!msg) return 0;
     if (msg->message == WM_TIMER && msg->lParam) {
-        TIMERPROC proc = reinterpret_cast<TIMERPROC>(msg->lParam);
-        proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
+        // Anyone can post a WM_TIMER: only a procedure of a timer of this
+        // thread is called, never an address that came with the message.
+        TIMERPROC proc = RegisteredTimerProc(msg->lParam);
+        if (proc) proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
         return 0;
     }
     WindowRecord* w = LocalWindow(msg->hwnd);

@@ -1,6 +1,7 @@
 // The message queue: posting, sending, quitting, timers, input and painting order.
 #include <string>
 
+#include "gwe/pointer_messages.h"
 #include "gwe/queue.h"
 #include "gwe/window.h"
 #include "gwe/screen_tools.h"
@@ -255,4 +256,109 @@ TEST_F(WindowTest, EventsThatCameWithAnAnswerCountAsQueued) {
     ASSERT_TRUE(PeekMessageW(&msg, hwnd, WM_USER + 5, WM_USER + 5, PM_REMOVE));
     EXPECT_EQ(msg.wParam, WPARAM(6));
     EXPECT_EQ(msg.lParam, LPARAM(7));
+}
+
+namespace {
+
+// Messages whose parameters are pointers in the sender, each with the
+// value a hostile sender would give.
+struct PointerCase {
+    const char* name;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+const PointerCase kPointerCases[] = {
+    {"WM_CREATE", WM_CREATE, 0, 0x41414141},
+    {"WM_SETTEXT", WM_SETTEXT, 0, 0x41414141},
+    {"WM_GETTEXT", WM_GETTEXT, 64, 0x41414141},
+    {"WM_SETTINGCHANGE with a section", WM_SETTINGCHANGE, 0, 0x41414141},
+    {"WM_DRAWITEM", WM_DRAWITEM, 0, 0x41414141},
+    {"WM_MEASUREITEM", WM_MEASUREITEM, 0, 0x41414141},
+    {"WM_DELETEITEM", WM_DELETEITEM, 0, 0x41414141},
+    {"WM_WINDOWPOSCHANGED", WM_WINDOWPOSCHANGED, 0, 0x41414141},
+    {"WM_COPYDATA", 0x004A, 0, 0x41414141},
+    {"WM_NOTIFY", WM_NOTIFY, 0, 0x41414141},
+    {"WM_GETDLGCODE", 0x0087, 0, 0x41414141},
+    {"WM_INITDIALOG", WM_INITDIALOG, 0, 0x41414141},
+    {"EM_REPLACESEL", 0x00C2, 0, 0x41414141},
+    {"EM_GETSEL", 0x00B0, 0x41414141, 0x41414141},
+    {"LB_ADDSTRING", 0x0180, 0, 0x41414141},
+    {"CB_GETLBTEXT", 0x0148, 0, 0x41414141},
+};
+
+}  // namespace
+
+TEST_F(WindowTest, MessagesWithPointersAreNeverPosted) {
+    HWND hwnd = Make(u"w");
+    Drain();
+    for (const PointerCase& c : kPointerCases) {
+        SetLastError(0);
+        EXPECT_FALSE(PostMessageW(hwnd, c.message, c.wParam, c.lParam)) << c.name;
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_MESSAGE_SYNC_ONLY)) << c.name;
+        EXPECT_FALSE(PostMessageW(nullptr, c.message, c.wParam, c.lParam)) << c.name;
+        EXPECT_FALSE(PostMessageW(HWND_BROADCAST, c.message, c.wParam, c.lParam)) << c.name;
+    }
+    // A change of setting without a section name, and messages of the
+    // program's own range, carry numbers only.
+    EXPECT_TRUE(PostMessageW(hwnd, WM_SETTINGCHANGE, 228, 0));
+    EXPECT_TRUE(PostMessageW(hwnd, WM_USER + 1, 0x41414141, 0x41414141));
+    MSG msg;
+    int seen = 0;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        EXPECT_FALSE(CarriesPointers(msg.message, msg.wParam, msg.lParam)) << msg.message;
+        seen += msg.message == WM_SETTINGCHANGE || msg.message == WM_USER + 1;
+    }
+    EXPECT_EQ(seen, 2);
+    // Sent within the process, the pointer is good: the procedure runs.
+    WCHAR text[8] = {};
+    EXPECT_EQ(SendMessageW(hwnd, WM_GETTEXT, 8, LPARAM(text)), 1);
+    EXPECT_EQ(std::u16string(text), u"w");
+}
+
+// Any client of the X server can send a device message: one with pointers
+// that comes that way is dropped, the rest arrive.
+TEST_F(WindowTest, PointersFromOutsideAreDropped) {
+    HWND hwnd = Make(u"w");
+    Drain();
+    for (const PointerCase& c : kPointerCases)
+        DrvSendMessage(ToXId(hwnd), c.message, uint32_t(c.wParam), uint32_t(c.lParam));
+    DrvSendMessage(ToXId(hwnd), WM_USER + 7, 0x41414141, 0x41414141);
+    Log().clear();
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) && msg.message != WM_USER + 7) DispatchMessageW(&msg);
+    EXPECT_EQ(msg.lParam, LPARAM(0x41414141));
+    for (const PointerCase& c : kPointerCases) EXPECT_EQ(Count(hwnd, c.message), 0) << c.name;
+    WCHAR text[8] = {};
+    GetWindowTextW(hwnd, text, 8);
+    EXPECT_EQ(std::u16string(text), u"w");
+}
+
+// A WM_TIMER's lParam is called only when it is the procedure of a timer of
+// this thread; any other value, posted or sent from outside, calls nothing.
+TEST_F(WindowTest, DispatchCallsOnlyRegisteredTimerProcedures) {
+    static int calls;
+    calls = 0;
+    const TIMERPROC proc = [](HWND, UINT, UINT_PTR, DWORD) { ++calls; };
+    HWND hwnd = Make(u"w");
+    Drain();
+    const MSG foreign = {hwnd, WM_TIMER, 1, LPARAM(0x42424242), 0, {}};
+    EXPECT_EQ(DispatchMessageW(&foreign), 0);
+    const MSG unregistered = {hwnd, WM_TIMER, 1, LPARAM(reinterpret_cast<intptr_t>(proc)), 0, {}};
+    DispatchMessageW(&unregistered);
+    EXPECT_EQ(calls, 0);
+    ASSERT_TRUE(PostMessageW(hwnd, WM_TIMER, 1, 0x42424242));
+    DrvSendMessage(ToXId(hwnd), WM_TIMER, 1, 0x42424242);
+    ASSERT_TRUE(PostMessageW(hwnd, WM_USER + 8, 0, 0));
+    DrvSendMessage(ToXId(hwnd), WM_USER + 9, 0, 0);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) && msg.message != WM_USER + 9) DispatchMessageW(&msg);
+    // Registered, the same procedure is called, by its timer or by a post.
+    const UINT_PTR id = SetTimer(nullptr, 0, 100000, proc);
+    ASSERT_NE(id, UINT_PTR(0));
+    DispatchMessageW(&unregistered);
+    EXPECT_EQ(calls, 1);
+    KillTimer(nullptr, id);
+    DispatchMessageW(&unregistered);
+    EXPECT_EQ(calls, 1);
 }

@@ -164,6 +164,8 @@ typedef struct _FILETIME {
 #define ERROR_CLASS_DOES_NOT_EXIST 1411L
 #define ERROR_HOTKEY_ALREADY_REGISTERED 1409L
 #define ERROR_HOTKEY_NOT_REGISTERED 1419L
+// A message whose parameters are pointers can only be sent, within a process.
+#define ERROR_MESSAGE_SYNC_ONLY 1159L
 #define ERROR_TLW_WITH_WSCHILD 1406L
 #define ERROR_BADDB 1009L
 #define ERROR_BADKEY 1010L
