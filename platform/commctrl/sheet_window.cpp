@@ -189,11 +189,11 @@ void PressOk(SheetState& sheet) {
     bool valid = sheet.current < 0 || !NotifyPage(sheet, sheet.current, PSN_KILLACTIVE);
     for (size_t i = 0; valid && !SheetGone(sheet) && i < sheet.pages.size(); ++i) {
         if (!sheet.pages[i].window) continue;  // never shown: nothing to apply
+        // A refusal ends the round: PSNRET_INVALID shows the page that
+        // refused, PSNRET_INVALID_NOCHANGEPAGE keeps the page that is shown.
         LRESULT answer = NotifyPage(sheet, int(i), PSN_APPLY);
-        if (answer == PSNRET_INVALID || answer == PSNRET_INVALID_NOCHANGEPAGE) {
-            SetCurrentPage(sheet, int(i), false);
-            valid = false;
-        }
+        if (answer == PSNRET_INVALID) SetCurrentPage(sheet, int(i), false);
+        if (answer == PSNRET_INVALID || answer == PSNRET_INVALID_NOCHANGEPAGE) valid = false;
     }
     sheet.busy = false;
     if (valid && !SheetGone(sheet)) Finish(sheet, 1);

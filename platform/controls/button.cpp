@@ -138,7 +138,9 @@ void CancelPress(HWND hwnd, ButtonState& s) {
 
 LRESULT DialogCode(HWND hwnd) {
     switch (TypeOf(hwnd)) {
-    case BS_PUSHBUTTON: case BS_OWNERDRAW: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case BS_PUSHBUTTON: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    // The parent draws it: it is never made the default push button.
+    case BS_OWNERDRAW: return DLGC_BUTTON;
     case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
     case BS_RADIOBUTTON: case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
     case BS_GROUPBOX: return DLGC_STATIC;

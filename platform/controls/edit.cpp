@@ -1,9 +1,10 @@
 // The class "EDIT": a box the user types into, one line, or wrapped lines
 // with ES_MULTILINE. The text is the window text (WM_SETTEXT / WM_GETTEXT as
-// for any window); the box keeps the selection, the scroll and the limit. A change by the user (typing,
-// Backspace, Delete, EM_REPLACESEL) tells the parent with EN_CHANGE; a
-// change by WM_SETTEXT does not, so a program can fill in its boxes without
-// seeing them as edited. Cut, copy and paste go through the clipboard.
+// for any window); the box keeps the selection, the scroll and the limit.
+// Every change the box will show tells the parent EN_UPDATE, then EN_CHANGE:
+// typing, Backspace, Delete, EM_REPLACESEL, cut, paste, clear, and WM_SETTEXT
+// in a one-line box (a box of several lines stays quiet about text set in
+// code). Cut, copy and paste go through the clipboard.
 #include <algorithm>
 
 #include "controls/control_common.h"
@@ -80,8 +81,15 @@ bool ReplaceSelection(HWND hwnd, EditState& s, std::u16string insert) {
     return done;
 }
 
+// EN_UPDATE before the change is drawn, then EN_CHANGE; the parent may
+// destroy the box on the first.
+void NotifyChange(HWND hwnd) {
+    NotifyParent(hwnd, EN_UPDATE);
+    if (IsWindow(hwnd)) NotifyParent(hwnd, EN_CHANGE);
+}
+
 void ChangeByUser(HWND hwnd, EditState& s, const std::u16string& insert) {
-    if (ReplaceSelection(hwnd, s, insert)) NotifyParent(hwnd, EN_CHANGE);
+    if (ReplaceSelection(hwnd, s, insert)) NotifyChange(hwnd);
 }
 
 bool IsReadOnly(HWND hwnd) { return (StyleOf(hwnd) & ES_READONLY) != 0; }
@@ -96,30 +104,6 @@ void EraseCharacter(HWND hwnd, EditState& s, bool before) {
         if (s.anchor == s.caret) return;
     }
     ChangeByUser(hwnd, s, u"");
-}
-
-void OnChar(HWND hwnd, EditState& s, WCHAR ch) {
-    if (ch == 0x08) {
-        EraseCharacter(hwnd, s, true);
-        return;
-    }
-    if (ch == u'\r' && (StyleOf(hwnd) & ES_MULTILINE) && !IsReadOnly(hwnd) && !IsDisabled(hwnd)) {
-        ChangeByUser(hwnd, s, u"\r\n");
-        return;
-    }
-    if (ch < 0x20 || ch == 0x7F || IsReadOnly(hwnd) || IsDisabled(hwnd)) return;
-    if (ch >= 0xD800 && ch <= 0xDBFF) {
-        s.pendingHigh = ch;
-        return;
-    }
-    std::u16string typed(1, ch);
-    if (ch >= 0xDC00 && ch <= 0xDFFF) {
-        if (!s.pendingHigh) return;
-        typed.insert(typed.begin(), s.pendingHigh);
-    }
-    s.pendingHigh = 0;
-    if ((StyleOf(hwnd) & ES_NUMBER) && !(ch >= u'0' && ch <= u'9')) return;
-    ChangeByUser(hwnd, s, typed);
 }
 
 // Up and Down keep the caret's x on the line above or below.
@@ -177,14 +161,44 @@ void SelectAll(HWND hwnd, EditState& s) {
     Select(hwnd, s, text, 0, text.size());
 }
 
-// Ctrl+X / C / V / A, Shift+Delete (cut), Shift+Insert (paste) and
-// Ctrl+Insert (copy); true when the key was one of them.
+// Ctrl+X, Ctrl+C and Ctrl+V arrive as the characters 24, 3 and 22.
+enum : WCHAR { kCutChar = 0x18, kCopyChar = 0x03, kPasteChar = 0x16 };
+
+void OnChar(HWND hwnd, EditState& s, WCHAR ch) {
+    if (ch == kCutChar) return Cut(hwnd, s);
+    if (ch == kCopyChar) return Copy(hwnd, s);
+    if (ch == kPasteChar) return Paste(hwnd, s);
+    if (ch == 0x08) {
+        EraseCharacter(hwnd, s, true);
+        return;
+    }
+    if (ch == u'\r' && (StyleOf(hwnd) & ES_MULTILINE) && !IsReadOnly(hwnd) && !IsDisabled(hwnd)) {
+        ChangeByUser(hwnd, s, u"\r\n");
+        return;
+    }
+    if (ch < 0x20 || ch == 0x7F || IsReadOnly(hwnd) || IsDisabled(hwnd)) return;
+    if (ch >= 0xD800 && ch <= 0xDBFF) {
+        s.pendingHigh = ch;
+        return;
+    }
+    std::u16string typed(1, ch);
+    if (ch >= 0xDC00 && ch <= 0xDFFF) {
+        if (!s.pendingHigh) return;
+        typed.insert(typed.begin(), s.pendingHigh);
+    }
+    s.pendingHigh = 0;
+    if ((StyleOf(hwnd) & ES_NUMBER) && !(ch >= u'0' && ch <= u'9')) return;
+    ChangeByUser(hwnd, s, typed);
+}
+
+// Ctrl+A, Shift+Delete (cut), Shift+Insert (paste) and Ctrl+Insert (copy);
+// true when the key was one of them. Ctrl+X, C and V come as characters
+// (OnChar): handled here as well, they would paste twice.
 bool OnClipboardKey(HWND hwnd, EditState& s, WPARAM key) {
     const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
     const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-    if (control && key == 'X') Cut(hwnd, s);
-    else if ((control && key == 'C') || (control && key == VK_INSERT)) Copy(hwnd, s);
-    else if ((control && key == 'V') || (shift && key == VK_INSERT)) Paste(hwnd, s);
+    if (control && key == VK_INSERT) Copy(hwnd, s);
+    else if (shift && key == VK_INSERT) Paste(hwnd, s);
     else if (control && key == 'A') SelectAll(hwnd, s);
     else if (shift && key == VK_DELETE) Cut(hwnd, s);
     else return false;
@@ -292,6 +306,7 @@ LRESULT OnSetText(HWND hwnd, EditState& s, LPARAM lParam) {
     s.topLine = 0;
     s.modified = false;
     Redraw(hwnd);
+    if (done && !(StyleOf(hwnd) & ES_MULTILINE)) NotifyChange(hwnd);
     return done;
 }
 
@@ -324,7 +339,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT: OnPaint(hwnd, s); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_SIZE: ScrollToCaret(hwnd, s, CurrentText(hwnd, s)); return 0;
-    case WM_CHAR: OnChar(hwnd, s, WCHAR(wParam)); return 0;
+    case WM_CHAR: OnChar(hwnd, s, WCHAR(wParam)); return 1;  // every character is the box's
     case WM_KEYDOWN: OnKeyDown(hwnd, s, wParam); return 0;
     case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: OnButtonDown(hwnd, s, lParam); return 0;
     case WM_MOUSEMOVE: OnMouseMove(hwnd, s, lParam); return 0;

@@ -32,11 +32,27 @@ void BeginModal(ModalRun* run, HWND owner) {
     if (run->ownerDisabled) EnableWindow(run->owner, FALSE);
 }
 
+// Whether the owner hears WM_ENTERIDLE while the window waits for input: a
+// dialog made with DS_NOIDLEMSG keeps quiet.
+bool TellsOwnerOfIdle(const ModalRun* run, HWND window, bool isDialog) {
+    return run->owner && !(isDialog && (GetWindowLongW(window, GWL_STYLE) & DS_NOIDLEMSG));
+}
+
 void RunModalLoop(ModalRun* run, HWND window) {
     // Only a dialog of the dialog manager knows its own keys.
     const bool isDialog = FindDialogState(window) != nullptr;
+    const bool tellIdle = TellsOwnerOfIdle(run, window, isDialog);
+    bool idleSent = false;
     while (!run->ended && IsWindow(window)) {
         MSG msg;
+        // Once each time the queue runs dry, as a menu does; the owner may
+        // end the dialog from there.
+        if (tellIdle && !idleSent && !PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            idleSent = true;
+            if (IsWindow(run->owner)) SendMessageW(run->owner, WM_ENTERIDLE, MSGF_DIALOGBOX, LPARAM(window));
+            continue;
+        }
+        idleSent = false;
         if (!GetMessageW(&msg, nullptr, 0, 0)) {
             PostQuitMessage(int(msg.wParam));  // for the loop outside
             run->quit = true;
@@ -82,8 +98,21 @@ INT_PTR RunModalDialog(HINSTANCE instance, const uint8_t* bytes, size_t size, HW
     return run->result;
 }
 
+namespace {
+
+// An owner that is given must be a window: the dialog is not shown, and the
+// result is 0 (not -1), as programs have always been told.
+bool IsOwnerRefused(HWND parent) {
+    if (!parent || IsWindow(parent)) return false;
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return true;
+}
+
+}  // namespace
+
 extern "C" INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dlgTemplate, HWND parent,
                                            DLGPROC proc, LPARAM param) {
+    if (IsOwnerRefused(parent)) return 0;
     if (!dlgTemplate) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return -1;
@@ -95,6 +124,7 @@ extern "C" INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW d
 
 extern "C" INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent, DLGPROC proc,
                                    LPARAM param) {
+    if (IsOwnerRefused(parent)) return 0;
     const uint8_t* bytes = nullptr;
     size_t size = 0;
     if (!FindDialogResource(instance, templateName, &bytes, &size)) return -1;

@@ -203,3 +203,29 @@ TEST_F(ScreenConformance, SetImageGivesBackTheImageItReplaces) {
     EXPECT_TRUE(DeleteObject(first));
     EXPECT_TRUE(DeleteObject(second));
 }
+
+TEST_F(ScreenConformance, ButtonDialogCodesByType) {
+    struct Case {
+        DWORD style;
+        LRESULT code;
+    } cases[] = {
+        {BS_PUSHBUTTON, DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON},
+        {BS_DEFPUSHBUTTON, DLGC_BUTTON | DLGC_DEFPUSHBUTTON},
+        {BS_OWNERDRAW, DLGC_BUTTON},  // never a default push button
+        {BS_CHECKBOX, DLGC_BUTTON},
+        {BS_AUTOCHECKBOX, DLGC_BUTTON},
+        {BS_3STATE, DLGC_BUTTON},
+        {BS_AUTO3STATE, DLGC_BUTTON},
+        {BS_RADIOBUTTON, DLGC_BUTTON | DLGC_RADIOBUTTON},
+        {BS_AUTORADIOBUTTON, DLGC_BUTTON | DLGC_RADIOBUTTON},
+        {BS_GROUPBOX, DLGC_STATIC},
+    };
+    int id = 50;
+    for (const Case& c : cases) {
+        HWND button = Child(u"BUTTON", u"b", c.style, id++);
+        ASSERT_NE(button, nullptr);
+        auto [code, error] = Seeded([&] { return SendMessageW(button, WM_GETDLGCODE, 0, 0); });
+        EXPECT_EQ(code, c.code) << "style " << c.style;
+        EXPECT_EQ(error, kSeededError) << "style " << c.style;
+    }
+}

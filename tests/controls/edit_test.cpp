@@ -42,13 +42,15 @@ TEST_F(ControlTest, TypingBackspaceAndDeleteChangeTheText) {
     EXPECT_TRUE(SendMessageW(edit, EM_GETMODIFY, 0, 0));
 }
 
-TEST_F(ControlTest, SetTextReplacesWithoutChangeNotification) {
+TEST_F(ControlTest, SetTextReplacesTheTextAndLeavesItUnmodified) {
     HWND edit = MakeControl(u"EDIT", u"first", WS_BORDER, 21, 10, 10, 150, 20);
     EXPECT_EQ(TextOf(edit), u"first");
+    Type(edit, u"x");
+    ASSERT_TRUE(SendMessageW(edit, EM_GETMODIFY, 0, 0));
     SendMessageW(edit, WM_SETTEXT, 0, LPARAM(u"second"));
     EXPECT_EQ(TextOf(edit), u"second");
     EXPECT_EQ(SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0), 6);
-    EXPECT_EQ(CountOf(21, EN_CHANGE), 0);
+    EXPECT_EQ(CountOf(21, EN_CHANGE), 2);  // the typing and the new text
     EXPECT_FALSE(SendMessageW(edit, EM_GETMODIFY, 0, 0));
     // WM_GETTEXT is cut to the buffer, with its terminator.
     WCHAR small[4] = {u'?', u'?', u'?', u'?'};

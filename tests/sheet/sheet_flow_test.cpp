@@ -89,16 +89,20 @@ struct RefusalCase {
     LRESULT refusal;
     bool startOnAbout;  // General made, About current
     WPARAM button;      // pressed; 0: a switch to About
+    const char* kept;   // the page shown once the sheet said no
 };
 
 TEST_F(SheetFlow, APageThatRefusesKeepsTheSheetOpen) {
     const RefusalCase cases[] = {
-        {"kill-active refuses a switch", false, &PageScript::killActive, TRUE, false, 0},
-        {"kill-active refuses OK", false, &PageScript::killActive, TRUE, false, PSBTN_OK},
-        {"set-active -1 refuses the page", true, &PageScript::setActive, -1, false, 0},
-        {"apply invalid", false, &PageScript::apply, PSNRET_INVALID, true, PSBTN_OK},
-        {"apply invalid, no page change", false, &PageScript::apply, PSNRET_INVALID_NOCHANGEPAGE, true, PSBTN_OK},
-        {"query-cancel", false, &PageScript::queryCancel, TRUE, false, PSBTN_CANCEL},
+        {"kill-active refuses a switch", false, &PageScript::killActive, TRUE, false, 0, "General"},
+        {"kill-active refuses OK", false, &PageScript::killActive, TRUE, false, PSBTN_OK, "General"},
+        {"set-active -1 refuses the page", true, &PageScript::setActive, -1, false, 0, "General"},
+        // the page that refused is shown
+        {"apply invalid", false, &PageScript::apply, PSNRET_INVALID, true, PSBTN_OK, "General"},
+        // the page that was shown stays
+        {"apply invalid, no page change", false, &PageScript::apply, PSNRET_INVALID_NOCHANGEPAGE, true, PSBTN_OK,
+         "About"},
+        {"query-cancel", false, &PageScript::queryCancel, TRUE, false, PSBTN_CANCEL, "General"},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,7 +136,7 @@ TEST_F(SheetFlow, APageThatRefusesKeepsTheSheetOpen) {
         events.clear();
         INT_PTR result = RunSheet({MakePage(106, &general), MakePage(104, &about)}, steps);
         EXPECT_TRUE(open);
-        EXPECT_EQ(current, "General");  // the refusing page, or the one that stayed
+        EXPECT_EQ(current, c.kept);
         if (!c.button) {
             EXPECT_EQ(after, "About");
         }

@@ -235,6 +235,7 @@ typedef struct tagMSG {
 #define WM_MENUSELECT 0x011F
 #define WM_ENTERIDLE 0x0121
 // wParam of WM_ENTERIDLE: what waits for input.
+#define MSGF_DIALOGBOX 0
 #define MSGF_MENU 2
 #define WM_CTLCOLORBTN 0x0135
 #define WM_CTLCOLORDLG 0x0136
