@@ -4,9 +4,11 @@
 // every earlier one ties:
 //  1. ICU's root collation tailored to the device (see word_sort_rules.cpp):
 //     letters first, then accents, then case (lowercase before uppercase);
-//     hyphens and apostrophes ignorable. Blanks, then punctuation and
-//     symbols, come before digits, digits before letters; digits are
-//     characters, so "Item 10" sorts before "Item 2".
+//     hyphens, the en dash and the apostrophe ignorable. Blanks, then
+//     punctuation (the typographic apostrophe among it) and symbols, come
+//     before digits, digits before letters; digits are characters, so
+//     "Item 10" sorts before "Item 2". Symbols beyond the basic plane
+//     (emoji) come after the letters and the kana.
 //  2. The hyphens and apostrophes: a name without them comes first, then the
 //     one whose first mark stands earlier ("coop" < "co-op" < "Co-Op").
 //  3. The code points of the decomposed (NFD) text, so that 0 means the same
@@ -15,7 +17,7 @@
 //     control character) still get a fixed order, which keeps a sorted menu
 //     stable.
 // Steps 2 and 3 read the NFD form, so canonically equivalent strings never
-// split there either.
+// split there either. A zero-width space counts in none of the steps.
 // lstrcmpiW leaves case out of step 1 and compares case-folded text in step 3.
 //
 // The collators are made once per process (from the tailoring's image that
@@ -34,9 +36,11 @@
 
 namespace {
 
-// Hyphen-minus, apostrophe, and their typographic forms (hyphen, non-breaking
-// hyphen, right single quotation mark as apostrophe).
-bool IsWeakMark(WCHAR c) { return c == u'-' || c == u'\'' || c == 0x2010 || c == 0x2011 || c == 0x2019; }
+// Hyphen-minus, apostrophe, hyphen, non-breaking hyphen and en dash; between
+// two marks the lower code comes first (a hyphen before an en dash).
+bool IsWeakMark(WCHAR c) { return c == u'-' || c == u'\'' || c == 0x2010 || c == 0x2011 || c == 0x2013; }
+
+const WCHAR kZeroWidthSpace = 0x200B;
 
 UCollator* CaseSensitiveSort() {
     static UCollator* const collator = OpenWordSortFrom(kBuiltWordSortImage, UCOL_TERTIARY);
@@ -69,11 +73,16 @@ struct MarkCursor {
     }
 };
 
-// A string's NFD form: the string itself when it is already in it (as most
-// names are), else a decomposed copy.
+// A string's NFD form without zero-width spaces: the string itself when it
+// is already that (as most names are), else a copy.
 class Decomposed {
 public:
     explicit Decomposed(LPCWSTR s) : text(s) {
+        if (u_strchr(s, kZeroWidthSpace)) {
+            for (; *s; ++s)
+                if (*s != kZeroWidthSpace) spaceless_ += *s;
+            s = text = spaceless_.c_str();
+        }
         UErrorCode status = U_ZERO_ERROR;
         const UNormalizer2* nfd = unorm2_getNFDInstance(&status);
         if (U_FAILURE(status) || unorm2_quickCheck(nfd, s, -1, &status) == UNORM_YES || U_FAILURE(status)) return;
@@ -85,9 +94,12 @@ public:
         unorm2_normalize(nfd, s, -1, copy_.data(), length + 1, &status);
         if (U_SUCCESS(status)) text = copy_.c_str();
     }
+    Decomposed(const Decomposed&) = delete;
+    Decomposed& operator=(const Decomposed&) = delete;
     LPCWSTR text;
 
 private:
+    std::u16string spaceless_;
     std::u16string copy_;
 };
 

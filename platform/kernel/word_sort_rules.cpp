@@ -5,15 +5,17 @@
 #include "kernel/word_sort_rules.h"
 
 #include <unicode/unorm2.h>
+#include <unicode/uset.h>
 
 #include "kernel/collation_library.h"
 
 namespace {
 
-// Hyphen-minus, apostrophe, hyphen, non-breaking hyphen and the right single
-// quotation mark (the typographic apostrophe): ignorable at every level, so
-// that only the comparison of the marks themselves decides on them.
-const char16_t kWeakMarks[] = u"&[first tertiary ignorable]=\\-=\\'=\u2010=\u2011=\u2019";
+// Hyphen-minus, apostrophe, hyphen, non-breaking hyphen and en dash:
+// ignorable at every level, so that only the comparison of the marks
+// themselves decides on them. The right single quotation mark is not among
+// them: the device sorts it as punctuation.
+const char16_t kWeakMarks[] = u"&[first tertiary ignorable]=\\-=\\'=\u2010=\u2011=\u2013";
 
 // The device puts ASCII punctuation and symbols right after the blank, in
 // this order, and all of them before digits and letters.
@@ -73,10 +75,46 @@ std::u16string KanaRules() {
     return rules;
 }
 
+void AppendCodePoint(std::u16string& text, UChar32 c) {
+    if (c <= 0xFFFF) {
+        text += char16_t(c);
+        return;
+    }
+    text += char16_t(0xD800 + ((c - 0x10000) >> 10));
+    text += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+}
+
+// ICU puts the symbols beyond the basic plane (emoji, mahjong tiles, musical
+// symbols) among the other symbols, before digits; the device after the
+// letters and the kana. They go just before the ideographs, in code point
+// order, as ranges of ICU's star syntax. Symbols with a canonical
+// decomposition follow from their parts.
+std::u16string SupplementarySymbolRules() {
+    static const char16_t kPattern[] = u"[[:S:]&[\\U00010000-\\U0010FFFF]-[:NFD_QC=N:]]";
+    UErrorCode status = U_ZERO_ERROR;
+    USet* symbols = uset_openPattern(kPattern, -1, &status);
+    std::u16string rules;
+    if (U_SUCCESS(status)) {
+        rules = u"&[before 1]\u4e00<*";
+        for (int32_t i = 0; i < uset_getItemCount(symbols); ++i) {
+            UChar32 first = 0, last = 0;
+            status = U_ZERO_ERROR;
+            uset_getItem(symbols, i, &first, &last, nullptr, 0, &status);
+            AppendCodePoint(rules, first);
+            if (last == first) continue;
+            rules += u'-';
+            AppendCodePoint(rules, last);
+        }
+    }
+    uset_close(symbols);
+    return rules;
+}
+
 }  // namespace
 
 std::u16string WordSortRules() {
-    return std::u16string(kWeakMarks) + kPunctuation + kDiaeresisBeforeRing + KanaRules();
+    return std::u16string(kWeakMarks) + kPunctuation + kDiaeresisBeforeRing + KanaRules() +
+           SupplementarySymbolRules();
 }
 
 UCollator* OpenWordSortRules(UCollationStrength strength) {

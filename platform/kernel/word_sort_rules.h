@@ -6,8 +6,9 @@
 #include <string>
 
 // ICU collation rules: the weak marks ignorable, the device's punctuation
-// order, a diaeresis before a ring, and halfwidth katakana before katakana
-// before hiragana for one kana.
+// order, a diaeresis before a ring, halfwidth katakana before katakana
+// before hiragana for one kana, and the symbols beyond the basic plane after
+// the kana.
 std::u16string WordSortRules();
 // The word sort's collator built from those rules (milliseconds of ICU's
 // work), with its settings for STRENGTH; null when ICU cannot build it.

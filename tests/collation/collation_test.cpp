@@ -52,8 +52,10 @@ TEST(WordSort, OrdersByTheDevicesRules) {
         {u"coop", u"co-op", u"Coop", u"Co-Op"},
         {u"its", u"it's", u"Its"},
         {u"coop", u"co-op", u"co--op", u"coo-p"},
-        {u"its", u"it\u2019s"},
         {u"recover", u"re-cover", u"recovered"},
+        // the hyphen and the en dash are such marks too, the hyphen first
+        {u"a b", u"ab", u"a-b", u"a\u2010b", u"a\u2011b", u"a\u2013b", u"abc"},
+        {u"x", u"\u2010x", u"\u2013x", u"y"},
         // blanks and other punctuation count as usual
         {u"a b", u"a.b", u"ab", u"a-b"},
         {u"Pocket Word", u"PocketWord"},
@@ -74,15 +76,16 @@ TEST(WordSort, PutsSymbolsBeforeDigitsAndDigitsBeforeLetters) {
         {u"Notes 2", u"Notes!", u"Notes(old)", u"Notes_old", u"Notes+", u"Notes0", u"NotesA"},
         {u"\u00a7", u"\u20ac", u"0"},
         {u"~Temp", u"1st", u"A"},
+        // the typographic apostrophe is punctuation, not a weak mark
+        {u"it s", u"it\u2019s", u"it0", u"Item 02", u"its", u"it's", u"Its"},
+        {u"don\u2019t", u"dont", u"Dont", u"dot"},
+        {u" ", u"\u2019", u"0", u"a"},
     };
     for (const auto& chain : chains) ExpectAscending(lstrcmpW, chain);
 }
 
 TEST(WordSort, OrdersAccentsAndKanaAsTheDeviceDoes) {
     const std::vector<std::vector<const char16_t*>> chains = {
-        // the typographic apostrophe weighs like the plain one
-        {u"its", u"it's", u"it\u2019s", u"Its"},
-        {u"dont", u"don\u2019t", u"Dont", u"dot"},
         // a diaeresis before a ring, composed or not, before case
         {u"a", u"\u00e4", u"\u00c4", u"\u00e5", u"\u00c5", u"b"},
         {u"o\u0308", u"o\u030a"},
@@ -93,6 +96,10 @@ TEST(WordSort, OrdersAccentsAndKanaAsTheDeviceDoes) {
         {u"\uff76\uff9e", u"\u30ac", u"\u304c"},
         {u"\uff76\uff9e", u"\u30ab\u3099", u"\u304b\u3099"},
         {u"\uff7a\uff9d", u"\u30b3\u30f3", u"\u3053\u3093", u"\uff7b"},
+        // symbols beyond the basic plane after the letters and the kana
+        {u"\u00a7", u"0", u"Z", u"\u3042", u"\u30f3", u"\U0001F000", u"\U0001F600", u"\U0001FAF8"},
+        {u"Notes", u"Notes\u3042", u"Notes\U0001F4DD"},
+        {u"\u3093", u"\U0001D15E", u"\U0001D15F"},  // musical symbols of two parts
     };
     for (const auto& chain : chains) ExpectAscending(lstrcmpW, chain);
 }
@@ -107,6 +114,9 @@ const std::vector<std::vector<const char16_t*>> kEquivalents = {
     {u"\u1e69", u"s\u0323\u0307", u"s\u0307\u0323"},
     {u"\u304c", u"\u304b\u3099"},
     {u"\u212b", u"\u00c5"},
+    // a zero-width space is not there for the word sort
+    {u"ab", u"a\u200bb", u"\u200bab\u200b"},
+    {u"co-op", u"co\u200b-op"},
 };
 
 bool SameText(const char16_t* a, const char16_t* b) {
@@ -152,7 +162,7 @@ TEST(WordSort, IsATotalOrderOverAMixedPool) {
         u"caf\u00e9", u"cafe\u0301", u"Cafe", u"cafe", u"a\u0001b", u"ab", u"a b", u"a-b", u"", u"Item 10",
         u"Item 2", u"\u00e9cole", u"Ecole", u"ecole", u"\U0001F600", u"\uFFFD", u"z", u"\u00df", u"ss", u"SS",
         u"\u1e69", u"s\u0323\u0307", u"s\u0307\u0323", u"\u304c", u"\u304b\u3099", u"\u30ac", u"\uff76\uff9e",
-        u"+", u"=", u"!", u"~", u"0"};
+        u"+", u"=", u"!", u"~", u"0", u"a\u200bb", u"co\u200b-op", u"a\u2013b", u"\u2019", u"\u3042"};
     for (auto a : pool)
         for (auto b : pool) {
             int ab = lstrcmpW(a, b), ba = lstrcmpW(b, a);

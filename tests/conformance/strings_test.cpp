@@ -91,3 +91,29 @@ TEST(StringsConformance, StringFunctionsTakeNullAndShortBuffers) {
     EXPECT_EQ(lstrcmpiW(u"ABC", u"abc"), 0);
     EXPECT_EQ(lstrcmpW(u"\u00c1", u"A\u0301"), 0);  // one letter, two spellings
 }
+
+TEST(StringsConformance, WordSortPlacesTheMarksTheDeviceKnows) {
+    struct Case {
+        const char16_t* a;
+        const char16_t* b;
+        int sign;  // of lstrcmpW(a, b)
+    } cases[] = {
+        {u"Notes", u"No\u200btes", 0},            // a zero-width space is not there
+        {u"\u200b", u"", 0},
+        {u"a\u2010b", u"a\u2013b", -1},           // a hyphen before an en dash
+        {u"\u2010x", u"\u2013x", -1},
+        {u"it\u2019s", u"Item 02", -1},           // the typographic apostrophe is punctuation
+        {u"it\u2019s", u"it0", -1},
+        {u"it\u2019s", u"it's", -1},
+        {u"it s", u"it\u2019s", -1},
+        {u"\u3042", u"\U0001F600", -1},           // kana before emoji
+        {u"\u30a2", u"\U0001F4C1", -1},
+        {u"z", u"\U0001F600", -1},
+    };
+    for (const Case& c : cases) {
+        auto [order, error] = Seeded([&] { return lstrcmpW(c.a, c.b); });
+        EXPECT_EQ((order > 0) - (order < 0), c.sign) << Narrow(c.a) << " / " << Narrow(c.b);
+        EXPECT_EQ(error, kSeededError);
+        EXPECT_EQ(lstrcmpW(c.b, c.a), -order) << Narrow(c.a) << " / " << Narrow(c.b);
+    }
+}
