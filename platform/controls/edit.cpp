@@ -89,7 +89,7 @@ void NotifyChange(HWND hwnd) {
 }
 
 void ChangeByUser(HWND hwnd, EditState& s, const std::u16string& insert) {
-    if (ReplaceSelection(hwnd, s, insert)) NotifyChange(hwnd);
+    if (ReplaceSelection(hwnd, s, insert) && IsWindow(hwnd)) NotifyChange(hwnd);
 }
 
 bool IsReadOnly(HWND hwnd) { return (StyleOf(hwnd) & ES_READONLY) != 0; }

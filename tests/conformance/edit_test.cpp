@@ -40,13 +40,28 @@ struct Action {
     UINT message;
     WPARAM wParam;
     const char16_t* text;  // lParam, when the message takes text
+
+    LRESULT SendTo(HWND edit) const { return SendMessageW(edit, message, wParam, LPARAM(text)); }
 };
 
 }  // namespace
 
+// The box every case starts from: "abcdef" with "bcd" selected, and the
+// given text on the clipboard.
+class EditConformance : public ScreenConformance {
+protected:
+    HWND Box(DWORD style, int id, const std::u16string& clipboard) {
+        HWND edit = Child(u"EDIT", u"abcdef", WS_BORDER | ES_AUTOHSCROLL | style, id);
+        if (!edit) return nullptr;
+        SetClipboardText(parent_, clipboard);
+        SendMessageW(edit, EM_SETSEL, 1, 4);
+        return edit;
+    }
+};
+
 // Every change the box shows: EN_UPDATE, then EN_CHANGE, from the box
 // itself; nothing for what changes nothing.
-TEST_F(ScreenConformance, EditChangesNotifyUpdateThenChange) {
+TEST_F(EditConformance, ChangesNotifyUpdateThenChange) {
     const std::vector<WORD> changed = {EN_UPDATE, EN_CHANGE};
     const std::vector<WORD> none;
     struct Case {
@@ -75,13 +90,11 @@ TEST_F(ScreenConformance, EditChangesNotifyUpdateThenChange) {
     int id = 100;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HWND edit = Child(u"EDIT", u"abcdef", WS_BORDER | ES_AUTOHSCROLL | c.style, ++id);
+        HWND edit = Box(c.style, ++id, u"clip");
         ASSERT_NE(edit, nullptr);
-        SetClipboardText(parent_, u"clip");
-        SendMessageW(edit, EM_SETSEL, 1, 4);
         Drain();
         Commands().clear();
-        SendMessageW(edit, c.action.message, c.action.wParam, LPARAM(c.action.text));
+        c.action.SendTo(edit);
         Drain();
         EXPECT_EQ(Text(edit), c.text);
         std::vector<WORD> heard;
@@ -97,7 +110,7 @@ TEST_F(ScreenConformance, EditChangesNotifyUpdateThenChange) {
 
 // Text set in code is not an edit by the user: the box stays unmodified and
 // its selection starts again at the start.
-TEST_F(ScreenConformance, EditSetTextIsNoEditByTheUser) {
+TEST_F(EditConformance, SetTextIsNoEditByTheUser) {
     HWND edit = Child(u"EDIT", u"abc", WS_BORDER | ES_AUTOHSCROLL, 10);
     ASSERT_NE(edit, nullptr);
     SendMessageW(edit, WM_CHAR, u'x', 1);
@@ -111,7 +124,7 @@ TEST_F(ScreenConformance, EditSetTextIsNoEditByTheUser) {
 
 // The box takes every character it is sent, the ones it does nothing with
 // included; a dialog reads Return and Tab from WM_GETDLGCODE instead.
-TEST_F(ScreenConformance, EditCharAnswersOne) {
+TEST_F(EditConformance, CharAnswersOne) {
     const DWORD styles[] = {0, ES_MULTILINE, ES_READONLY, ES_PASSWORD, ES_NUMBER, WS_DISABLED};
     const WCHAR chars[] = {u'a', u'5', u'\r', u'\t', 0x08, 0x1B, 0x18, 0x03, 0x16, 0x01, 0x7F};
     int id = 200;
@@ -125,7 +138,7 @@ TEST_F(ScreenConformance, EditCharAnswersOne) {
 
 // Ctrl+X, Ctrl+C and Ctrl+V as the characters 24, 3 and 22; a password box
 // lets nothing out, by character or by message, and still takes a paste.
-TEST_F(ScreenConformance, EditClipboardCharactersAndPasswords) {
+TEST_F(EditConformance, ClipboardCharactersAndPasswords) {
     struct Case {
         const char* name;
         DWORD style;
@@ -148,12 +161,9 @@ TEST_F(ScreenConformance, EditClipboardCharactersAndPasswords) {
     int id = 300;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HWND edit = Child(u"EDIT", u"abcdef", WS_BORDER | ES_AUTOHSCROLL | c.style, ++id);
+        HWND edit = Box(c.style, ++id, u"old");
         ASSERT_NE(edit, nullptr);
-        SetClipboardText(parent_, u"old");
-        SendMessageW(edit, EM_SETSEL, 1, 4);
-        EXPECT_EQ(SendMessageW(edit, c.action.message, c.action.wParam, LPARAM(c.action.text)),
-                  c.action.message == WM_CHAR ? 1 : 0);
+        EXPECT_EQ(c.action.SendTo(edit), c.action.message == WM_CHAR ? 1 : 0);
         Drain();
         EXPECT_EQ(Text(edit), c.text);
         EXPECT_EQ(ClipboardText(parent_), c.clipboard);
