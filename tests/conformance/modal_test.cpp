@@ -122,8 +122,12 @@ TEST_F(ModalConformance, InitDialogsAnswerDecidesWhoPlacesTheFocus) {
                 if (c.focusedByProgram) SetFocus(GetDlgItem(dialog, c.focusedByProgram));
                 return c.answer;
             };
-            SetFocus(owner_);
+            // Where no one places the focus, none is set: it stays nowhere.
+            SetFocus(c.focused ? owner_ : nullptr);
             HWND before = GetFocus();
+            if (!c.focused) {
+                EXPECT_EQ(before, nullptr);
+            }
             HWND modeless = CreateDialogIndirectParamW(nullptr, reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()),
                                                        owner_, ScriptedProc, 0);
             ASSERT_NE(modeless, nullptr);
