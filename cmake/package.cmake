@@ -1,6 +1,6 @@
 # Installing Orbilo on a desktop, and its Debian package:
 #   cmake --build build/release --target package   ->  orbilo_<version>_<arch>.deb
-# Layout under the prefix (/usr unless CMAKE_INSTALL_PREFIX says otherwise):
+# Layout under the prefix (ORBILO_INSTALL_PREFIX, /usr unless given):
 #   bin/                 orbilo, devctl, devshell, menutree
 #   lib/orbilo/platform/ libdevice.so, the platform, private to Orbilo (a
 #                        folder below lib/orbilo, where the package needs no
@@ -10,6 +10,10 @@
 #                        `orbilo` (or `devctl install`) copies into a device
 #   share/               the desktop entry, the icon, the manual pages
 
+# The prefix is Orbilo's own setting, /usr unless given: the package must not
+# go to /usr/local, whatever CMAKE_INSTALL_PREFIX an older build folder keeps.
+set(ORBILO_INSTALL_PREFIX /usr CACHE PATH "Where Orbilo and its package install")
+set(CMAKE_INSTALL_PREFIX ${ORBILO_INSTALL_PREFIX})
 include(GNUInstallDirs)
 set(ORBILO_PLATFORM_DIR lib/orbilo/platform)
 set(ORBILO_PROGRAMS_DIR lib/orbilo/programs)
@@ -100,3 +104,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libsqlite3-0, libfontconfig1, libfreetype6, libx11-6, libx11-xcb1, libxcb1, libxext6, libxtst6, adwaita-icon-theme, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 include(CPack)
+
+# The package built from this build folder and looked into, and the orbilo
+# command of this build run on a private X server (tests/package/).
+add_test(NAME package_contents COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/check_package.sh ${CMAKE_BINARY_DIR})
+add_test(NAME orbilo_command COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/orbilo_command.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(package_contents orbilo_command PROPERTIES TIMEOUT 120)
