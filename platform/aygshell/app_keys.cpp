@@ -5,6 +5,7 @@
 #include "device/kernel.h"
 #include "device/registry.h"
 #include "kernel/builtin_libraries.h"
+#include "kernel/entry_guard.h"
 
 namespace {
 
@@ -22,22 +23,24 @@ const bool g_registered =
 }  // namespace
 
 extern "C" BYTE SHGetAppKeyAssoc(LPCWSTR exeName) {
-    (void)g_registered;
-    if (!exeName || !*exeName) return 0;
-    HKEY key;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Device\\Buttons", 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-        return 0;
-    BYTE found = 0;
-    for (int button = 1; button <= 4 && !found; ++button) {
-        WCHAR name[2] = {WCHAR(u'0' + button), 0};
-        WCHAR program[MAX_PATH + 1] = {};
-        DWORD type = 0, size = MAX_PATH * sizeof(WCHAR);
-        if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(program), &size) != ERROR_SUCCESS ||
-            type != REG_SZ)
-            continue;
-        program[MAX_PATH] = 0;  // a value stored without its terminator still ends here
-        if (lstrcmpiW(FileNameOf(program), exeName) == 0) found = BYTE(0xC0 + button);
-    }
-    RegCloseKey(key);
-    return found;
+    return GuardEntry(BYTE(0), [&]() -> BYTE {
+        (void)g_registered;
+        if (!exeName || !*exeName) return 0;
+        HKEY key;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Device\\Buttons", 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+            return 0;
+        BYTE found = 0;
+        for (int button = 1; button <= 4 && !found; ++button) {
+            WCHAR name[2] = {WCHAR(u'0' + button), 0};
+            WCHAR program[MAX_PATH + 1] = {};
+            DWORD type = 0, size = MAX_PATH * sizeof(WCHAR);
+            if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(program), &size) != ERROR_SUCCESS ||
+                type != REG_SZ)
+                continue;
+            program[MAX_PATH] = 0;  // a value stored without its terminator still ends here
+            if (lstrcmpiW(FileNameOf(program), exeName) == 0) found = BYTE(0xC0 + button);
+        }
+        RegCloseKey(key);
+        return found;
+    });
 }

@@ -6,6 +6,7 @@
 #include "device.h"
 #include "gwe/system_classes.h"
 #include "kernel/builtin_libraries.h"
+#include "kernel/entry_guard.h"
 
 namespace {
 
@@ -44,29 +45,31 @@ const bool g_registered = RegisterBuiltinExport(u"aygshell.dll", "SHCreateMenuBa
 }  // namespace
 
 extern "C" BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
-    (void)g_registered;
-    if (!info || (info->cbSize != SHMENUBARINFO_DEVICE_SIZE && info->cbSize != sizeof(SHMENUBARINFO))) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    info->hwndMB = nullptr;
-    if (!info->hwndParent || !IsWindow(info->hwndParent)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    if (!(info->dwFlags & SHCMBF_EMPTYBAR)) {
-        // Bars with buttons from a toolbar resource are not built.
-        SetLastError(ERROR_NOT_SUPPORTED);
-        return FALSE;
-    }
-    int width = GetSystemMetrics(SM_CXSCREEN);
-    int top = GetSystemMetrics(SM_CYSCREEN) - kMenuBarHeight;
-    // Topmost when its owner is, so that the bar is never lost behind it.
-    DWORD exStyle = GetWindowLongW(info->hwndParent, GWL_EXSTYLE) & WS_EX_TOPMOST;
-    DWORD style = WS_POPUP | ((info->dwFlags & SHCMBF_HIDDEN) ? 0 : WS_VISIBLE);
-    HWND bar = CreateWindowExW(exStyle, MenuBarClass, u"", style, 0, top, width, kMenuBarHeight, info->hwndParent,
-                               nullptr, nullptr, nullptr);
-    if (!bar) return FALSE;
-    info->hwndMB = bar;
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        (void)g_registered;
+        if (!info || (info->cbSize != SHMENUBARINFO_DEVICE_SIZE && info->cbSize != sizeof(SHMENUBARINFO))) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        info->hwndMB = nullptr;
+        if (!info->hwndParent || !IsWindow(info->hwndParent)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        if (!(info->dwFlags & SHCMBF_EMPTYBAR)) {
+            // Bars with buttons from a toolbar resource are not built.
+            SetLastError(ERROR_NOT_SUPPORTED);
+            return FALSE;
+        }
+        int width = GetSystemMetrics(SM_CXSCREEN);
+        int top = GetSystemMetrics(SM_CYSCREEN) - kMenuBarHeight;
+        // Topmost when its owner is, so that the bar is never lost behind it.
+        DWORD exStyle = GetWindowLongW(info->hwndParent, GWL_EXSTYLE) & WS_EX_TOPMOST;
+        DWORD style = WS_POPUP | ((info->dwFlags & SHCMBF_HIDDEN) ? 0 : WS_VISIBLE);
+        HWND bar = CreateWindowExW(exStyle, MenuBarClass, u"", style, 0, top, width, kMenuBarHeight, info->hwndParent,
+                                   nullptr, nullptr, nullptr);
+        if (!bar) return FALSE;
+        info->hwndMB = bar;
+        return TRUE;
+    });
 }

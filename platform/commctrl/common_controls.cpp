@@ -1,6 +1,7 @@
 // InitCommonControlsEx: the device's common controls need no registration
 // here (the sheet draws its own tabs), so the call only checks its record.
 #include "device.h"
+#include "kernel/entry_guard.h"
 
 namespace {
 const DWORD kKnownClasses = ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES |
@@ -8,11 +9,13 @@ const DWORD kKnownClasses = ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_BA
 }
 
 extern "C" BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
-    if (!init || init->dwSize != sizeof(INITCOMMONCONTROLSEX) || (init->dwICC & ~kKnownClasses)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        if (!init || init->dwSize != sizeof(INITCOMMONCONTROLSEX) || (init->dwICC & ~kKnownClasses)) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        return TRUE;
+    });
 }
 
 extern "C" void InitCommonControls(void) {}

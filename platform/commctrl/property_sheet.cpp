@@ -6,6 +6,7 @@
 
 #include "commctrl/page_template.h"
 #include "commctrl/sheet_state.h"
+#include "kernel/entry_guard.h"
 
 namespace {
 
@@ -189,67 +190,69 @@ void RunSheetModally(SheetState& sheet) {
 }  // namespace
 
 extern "C" INT_PTR PropertySheetW(LPCPROPSHEETHEADERW given) {
-    if (!given || !IsAcceptedHeaderSize(given->dwSize)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return -1;
-    }
-    const PROPSHEETHEADERW& header = *given;
-    if ((header.dwFlags & PSH_PROPSHEETPAGE) ? !header.ppsp && header.nPages : !header.phpage && header.nPages) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return -1;
-    }
-    auto* sheet = new SheetState;
-    sheet->flags = header.dwFlags;
-    sheet->instance = header.hInstance;
-    sheet->parent = header.hwndParent && IsWindow(header.hwndParent) ? header.hwndParent : nullptr;
-    // Until it is shown a modeless sheet is ended and freed here like a modal one.
-    const bool modeless = (header.dwFlags & PSH_MODELESS) != 0;
-    if (header.dwFlags & PSH_USECALLBACK) sheet->callback = header.pfnCallback;
-    sheet->caption = SheetCaption(header);
-    TakeIcon(*sheet, header);
-    GatherPages(*sheet, header);
+    return GuardEntry(INT_PTR(-1), [&]() -> INT_PTR {
+        if (!given || !IsAcceptedHeaderSize(given->dwSize)) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return -1;
+        }
+        const PROPSHEETHEADERW& header = *given;
+        if ((header.dwFlags & PSH_PROPSHEETPAGE) ? !header.ppsp && header.nPages : !header.phpage && header.nPages) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return -1;
+        }
+        auto* sheet = new SheetState;
+        sheet->flags = header.dwFlags;
+        sheet->instance = header.hInstance;
+        sheet->parent = header.hwndParent && IsWindow(header.hwndParent) ? header.hwndParent : nullptr;
+        // Until it is shown a modeless sheet is ended and freed here like a modal one.
+        const bool modeless = (header.dwFlags & PSH_MODELESS) != 0;
+        if (header.dwFlags & PSH_USECALLBACK) sheet->callback = header.pfnCallback;
+        sheet->caption = SheetCaption(header);
+        TakeIcon(*sheet, header);
+        GatherPages(*sheet, header);
 
-    auto end = [&](INT_PTR result) -> INT_PTR {
-        CloseSheet(sheet);
-        delete sheet;
-        return result;
-    };
-    if (sheet->pages.empty()) return end(-1);
+        auto end = [&](INT_PTR result) -> INT_PTR {
+            CloseSheet(sheet);
+            delete sheet;
+            return result;
+        };
+        if (sheet->pages.empty()) return end(-1);
 
-    AskCallback(*sheet, nullptr, PSCB_GETVERSION, 0);
-    std::vector<uint16_t> sheetTemplate = SheetTemplate(*sheet);
-    AskCallback(*sheet, nullptr, PSCB_PRECREATE, reinterpret_cast<LPARAM>(sheetTemplate.data()));
+        AskCallback(*sheet, nullptr, PSCB_GETVERSION, 0);
+        std::vector<uint16_t> sheetTemplate = SheetTemplate(*sheet);
+        AskCallback(*sheet, nullptr, PSCB_PRECREATE, reinterpret_cast<LPARAM>(sheetTemplate.data()));
 
-    RECT area = WorkArea();
-    sheet->window = CreateWindowExW(0, kDialogClass, sheet->caption.c_str(), WS_POPUP | WS_CLIPCHILDREN, area.left,
-                                    area.top, area.right - area.left, area.bottom - area.top, sheet->parent, nullptr,
-                                    header.hInstance, nullptr);
-    if (!sheet->window) return end(-1);
-    SetWindowLongW(sheet->window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(SheetWindowProc));
-    SetWindowLongW(sheet->window, GWL_USERDATA, reinterpret_cast<LONG_PTR>(sheet));
-    LayoutSheet(*sheet);
-    if (!ShowStartPage(*sheet, header.nStartPage)) return end(-1);
+        RECT area = WorkArea();
+        sheet->window = CreateWindowExW(0, kDialogClass, sheet->caption.c_str(), WS_POPUP | WS_CLIPCHILDREN, area.left,
+                                        area.top, area.right - area.left, area.bottom - area.top, sheet->parent, nullptr,
+                                        header.hInstance, nullptr);
+        if (!sheet->window) return end(-1);
+        SetWindowLongW(sheet->window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(SheetWindowProc));
+        SetWindowLongW(sheet->window, GWL_USERDATA, reinterpret_cast<LONG_PTR>(sheet));
+        LayoutSheet(*sheet);
+        if (!ShowStartPage(*sheet, header.nStartPage)) return end(-1);
 
-    // The program finishes the sheet window (the settings program adds its
-    // menu bar) before the sheet is shown.
-    AskCallback(*sheet, sheet->window, PSCB_INITIALIZED, 0);
-    if (!sheet->window || sheet->run.ended) return end(sheet->run.result);
-    MoveSheet(*sheet, SheetRect(*sheet));
+        // The program finishes the sheet window (the settings program adds its
+        // menu bar) before the sheet is shown.
+        AskCallback(*sheet, sheet->window, PSCB_INITIALIZED, 0);
+        if (!sheet->window || sheet->run.ended) return end(sheet->run.result);
+        MoveSheet(*sheet, SheetRect(*sheet));
 
-    if (!modeless) BeginModal(&sheet->run, sheet->parent);
-    ShowWindow(sheet->window, SW_SHOW);
-    SetForegroundWindow(sheet->window);
-    HWND page = sheet->current >= 0 ? sheet->pages[size_t(sheet->current)].window : nullptr;
-    if (page) {
-        HWND first = GetNextDlgTabItem(page, nullptr, FALSE);
-        SetFocus(first ? first : page);
-    }
-    UpdateWindow(sheet->window);
+        if (!modeless) BeginModal(&sheet->run, sheet->parent);
+        ShowWindow(sheet->window, SW_SHOW);
+        SetForegroundWindow(sheet->window);
+        HWND page = sheet->current >= 0 ? sheet->pages[size_t(sheet->current)].window : nullptr;
+        if (page) {
+            HWND first = GetNextDlgTabItem(page, nullptr, FALSE);
+            SetFocus(first ? first : page);
+        }
+        UpdateWindow(sheet->window);
 
-    if (modeless) {
-        sheet->modeless = true;  // freed by CloseSheet from now on
-        return reinterpret_cast<INT_PTR>(sheet->window);
-    }
-    RunSheetModally(*sheet);
-    return end(sheet->run.result);
+        if (modeless) {
+            sheet->modeless = true;  // freed by CloseSheet from now on
+            return reinterpret_cast<INT_PTR>(sheet->window);
+        }
+        RunSheetModally(*sheet);
+        return end(sheet->run.result);
+    });
 }

@@ -7,6 +7,7 @@
 
 #include "commctrl/page_template.h"
 #include "commctrl/sheet_pages.h"
+#include "kernel/entry_guard.h"
 #include "device.h"
 
 namespace {
@@ -75,43 +76,47 @@ bool AllowPageCreate(_PSP* page) {
 }
 
 extern "C" HPROPSHEETPAGE CreatePropertySheetPageW(LPCPROPSHEETPAGEW page) {
-    if (!page || !IsAcceptedSize(page->dwSize)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    if ((page->dwFlags & PSP_DLGINDIRECT) ? !page->pResource : !page->pszTemplate) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    auto* created = new _PSP;
-    created->magic = kPageMagic;
-    // A record of the device's size is the whole record here; a longer one
-    // carries the caller's own data after it, which the page gets back.
-    size_t bytes = page->dwSize == PROPSHEETPAGE_DEVICE_SIZE ? sizeof(PROPSHEETPAGEW) : page->dwSize;
-    created->record.assign((bytes + 7) / 8, 0);
-    memcpy(created->record.data(), page, bytes);
-    PROPSHEETPAGEW* record = PageRecord(created);
-    if (record->dwFlags & PSP_USETITLE) {
-        created->hasTitle = true;
-        created->title = LoadTitle(record->hInstance, record->pszTitle);
-    }
-    record->pszTitle = created->hasTitle ? created->title.c_str() : nullptr;
-    LivePages().insert(created);
-    if ((record->dwFlags & PSP_USEREFPARENT) && record->pcRefParent) ++*record->pcRefParent;
-    return created;
+    return GuardEntry(HPROPSHEETPAGE(nullptr), [&]() -> HPROPSHEETPAGE {
+        if (!page || !IsAcceptedSize(page->dwSize)) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        if ((page->dwFlags & PSP_DLGINDIRECT) ? !page->pResource : !page->pszTemplate) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        auto* created = new _PSP;
+        created->magic = kPageMagic;
+        // A record of the device's size is the whole record here; a longer one
+        // carries the caller's own data after it, which the page gets back.
+        size_t bytes = page->dwSize == PROPSHEETPAGE_DEVICE_SIZE ? sizeof(PROPSHEETPAGEW) : page->dwSize;
+        created->record.assign((bytes + 7) / 8, 0);
+        memcpy(created->record.data(), page, bytes);
+        PROPSHEETPAGEW* record = PageRecord(created);
+        if (record->dwFlags & PSP_USETITLE) {
+            created->hasTitle = true;
+            created->title = LoadTitle(record->hInstance, record->pszTitle);
+        }
+        record->pszTitle = created->hasTitle ? created->title.c_str() : nullptr;
+        LivePages().insert(created);
+        if ((record->dwFlags & PSP_USEREFPARENT) && record->pcRefParent) ++*record->pcRefParent;
+        return created;
+    });
 }
 
 extern "C" BOOL DestroyPropertySheetPage(HPROPSHEETPAGE page) {
-    _PSP* live = LivePage(page);
-    if (!live) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    LivePages().erase(live);
-    PROPSHEETPAGEW* record = PageRecord(live);
-    if ((record->dwFlags & PSP_USECALLBACK) && record->pfnCallback) record->pfnCallback(nullptr, PSPCB_RELEASE, record);
-    if ((record->dwFlags & PSP_USEREFPARENT) && record->pcRefParent) --*record->pcRefParent;
-    live->magic = 0;
-    delete live;
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        _PSP* live = LivePage(page);
+        if (!live) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        LivePages().erase(live);
+        PROPSHEETPAGEW* record = PageRecord(live);
+        if ((record->dwFlags & PSP_USECALLBACK) && record->pfnCallback) record->pfnCallback(nullptr, PSPCB_RELEASE, record);
+        if ((record->dwFlags & PSP_USEREFPARENT) && record->pcRefParent) --*record->pcRefParent;
+        live->magic = 0;
+        delete live;
+        return TRUE;
+    });
 }

@@ -6,6 +6,7 @@
 #include "commdlg/file_dialog.h"
 #include "commdlg/ofn_record.h"
 #include "dialogs/modal_run.h"
+#include "kernel/entry_guard.h"
 
 namespace {
 
@@ -165,8 +166,12 @@ BOOL RunFileDialog(LPOPENFILENAMEW ofn, bool save) {
 
 FileDialog* FileDialogOf(HWND hwnd) { return (FileDialog*)GetWindowLongW(hwnd, GWL_USERDATA); }
 
-extern "C" BOOL GetOpenFileNameW(LPOPENFILENAMEW ofn) { return RunFileDialog(ofn, false); }
+extern "C" BOOL GetOpenFileNameW(LPOPENFILENAMEW ofn) {
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL { return RunFileDialog(ofn, false); });
+}
 
-extern "C" BOOL GetSaveFileNameW(LPOPENFILENAMEW ofn) { return RunFileDialog(ofn, true); }
+extern "C" BOOL GetSaveFileNameW(LPOPENFILENAMEW ofn) {
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL { return RunFileDialog(ofn, true); });
+}
 
 extern "C" DWORD CommDlgExtendedError(void) { return g_lastError; }

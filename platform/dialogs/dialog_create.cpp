@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "dialogs/dialog_template.h"
+#include "kernel/entry_guard.h"
 #include "kernel/modules.h"
 
 namespace {
@@ -173,18 +174,22 @@ size_t TemplateSpan(HINSTANCE instance, const void* dlgTemplate) {
 
 extern "C" HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dlgTemplate, HWND parent,
                                            DLGPROC proc, LPARAM param) {
-    if (!dlgTemplate) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    return CreateDialogFromBytes(instance, reinterpret_cast<const uint8_t*>(dlgTemplate),
-                                 TemplateSpan(instance, dlgTemplate), parent, proc, param, nullptr);
+    return GuardEntry(HWND(nullptr), [&]() -> HWND {
+        if (!dlgTemplate) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        return CreateDialogFromBytes(instance, reinterpret_cast<const uint8_t*>(dlgTemplate),
+                                     TemplateSpan(instance, dlgTemplate), parent, proc, param, nullptr);
+    });
 }
 
 extern "C" HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent, DLGPROC proc,
                                    LPARAM param) {
-    const uint8_t* bytes = nullptr;
-    size_t size = 0;
-    if (!FindDialogResource(instance, templateName, &bytes, &size)) return nullptr;
-    return CreateDialogFromBytes(instance, bytes, size, parent, proc, param, nullptr);
+    return GuardEntry(HWND(nullptr), [&]() -> HWND {
+        const uint8_t* bytes = nullptr;
+        size_t size = 0;
+        if (!FindDialogResource(instance, templateName, &bytes, &size)) return nullptr;
+        return CreateDialogFromBytes(instance, bytes, size, parent, proc, param, nullptr);
+    });
 }

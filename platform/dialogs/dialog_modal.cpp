@@ -4,6 +4,7 @@
 // WM_QUIT ends the loop and is posted again for the loop outside.
 #include "dialogs/dialog_create.h"
 #include "dialogs/modal_run.h"
+#include "kernel/entry_guard.h"
 
 bool IsPointerMessage(UINT message) {
     return message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_MOUSEMOVE ||
@@ -112,38 +113,44 @@ bool IsOwnerRefused(HWND parent) {
 
 extern "C" INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dlgTemplate, HWND parent,
                                            DLGPROC proc, LPARAM param) {
-    if (IsOwnerRefused(parent)) return 0;
-    if (!dlgTemplate) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return -1;
-    }
-    ModalRun run;
-    return RunModalDialog(instance, reinterpret_cast<const uint8_t*>(dlgTemplate),
-                          TemplateSpan(instance, dlgTemplate), parent, proc, param, &run);
+    return GuardEntry(INT_PTR(-1), [&]() -> INT_PTR {
+        if (IsOwnerRefused(parent)) return 0;
+        if (!dlgTemplate) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return -1;
+        }
+        ModalRun run;
+        return RunModalDialog(instance, reinterpret_cast<const uint8_t*>(dlgTemplate),
+                              TemplateSpan(instance, dlgTemplate), parent, proc, param, &run);
+    });
 }
 
 extern "C" INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent, DLGPROC proc,
                                    LPARAM param) {
-    if (IsOwnerRefused(parent)) return 0;
-    const uint8_t* bytes = nullptr;
-    size_t size = 0;
-    if (!FindDialogResource(instance, templateName, &bytes, &size)) return -1;
-    ModalRun run;
-    return RunModalDialog(instance, bytes, size, parent, proc, param, &run);
+    return GuardEntry(INT_PTR(-1), [&]() -> INT_PTR {
+        if (IsOwnerRefused(parent)) return 0;
+        const uint8_t* bytes = nullptr;
+        size_t size = 0;
+        if (!FindDialogResource(instance, templateName, &bytes, &size)) return -1;
+        ModalRun run;
+        return RunModalDialog(instance, bytes, size, parent, proc, param, &run);
+    });
 }
 
 // A modal dialog's loop ends with the result; a modeless dialog is hidden
 // (its owner destroys it).
 extern "C" BOOL EndDialog(HWND dialog, INT_PTR result) {
-    DialogState* state = FindDialogState(dialog);
-    if (!state) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    if (state->modal) {
-        state->modal->ended = true;
-        state->modal->result = result;
-    }
-    ShowWindow(dialog, SW_HIDE);
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        DialogState* state = FindDialogState(dialog);
+        if (!state) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        if (state->modal) {
+            state->modal->ended = true;
+            state->modal->result = result;
+        }
+        ShowWindow(dialog, SW_HIDE);
+        return TRUE;
+    });
 }

@@ -7,6 +7,7 @@
 #include "dialogs/dialog_state.h"
 #include "dialogs/title_bar.h"
 #include "gwe/system_classes.h"
+#include "kernel/entry_guard.h"
 
 namespace {
 
@@ -134,16 +135,18 @@ SystemClassRegistrar g_dialogClass({u"Dialog", DefDlgProcW, 0, (HBRUSH)(COLOR_WI
 }  // namespace
 
 extern "C" LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    DLGPROC proc = reinterpret_cast<DLGPROC>(GetWindowLongW(dialog, DWL_DLGPROC));
-    if (proc) {
-        // The procedure sets DWL_MSGRESULT just before it answers.
-        SetWindowLongW(dialog, DWL_MSGRESULT, 0);
-        INT_PTR handled = proc(dialog, message, wParam, lParam);
-        if (handled || !IsWindow(dialog)) {
-            if (message == WM_DESTROY) DropDialogState(dialog);
-            if (ResultIsReturnValue(message)) return handled;
-            return IsWindow(dialog) ? GetWindowLongW(dialog, DWL_MSGRESULT) : 0;
+    return GuardEntry(LRESULT(0), [&]() -> LRESULT {
+        DLGPROC proc = reinterpret_cast<DLGPROC>(GetWindowLongW(dialog, DWL_DLGPROC));
+        if (proc) {
+            // The procedure sets DWL_MSGRESULT just before it answers.
+            SetWindowLongW(dialog, DWL_MSGRESULT, 0);
+            INT_PTR handled = proc(dialog, message, wParam, lParam);
+            if (handled || !IsWindow(dialog)) {
+                if (message == WM_DESTROY) DropDialogState(dialog);
+                if (ResultIsReturnValue(message)) return handled;
+                return IsWindow(dialog) ? GetWindowLongW(dialog, DWL_MSGRESULT) : 0;
+            }
         }
-    }
-    return DefaultHandling(dialog, message, wParam, lParam);
+        return DefaultHandling(dialog, message, wParam, lParam);
+    });
 }

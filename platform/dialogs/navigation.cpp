@@ -6,6 +6,7 @@
 
 #include "device.h"
 #include "dialogs/dialog_state.h"
+#include "kernel/entry_guard.h"
 
 namespace {
 
@@ -86,42 +87,48 @@ bool HandleKey(HWND dialog, const MSG& msg) {
 }  // namespace
 
 extern "C" HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
-    const std::vector<HWND> controls = DialogControls(dialog);
-    const int n = int(controls.size());
-    if (n == 0) return nullptr;
-    auto at = Locate(controls, control);
-    int start = at == controls.end() ? (previous ? 0 : n - 1) : int(at - controls.begin());
-    for (int step = 1; step <= n; ++step) {
-        const int i = ((previous ? start - step : start + step) % n + n) % n;
-        HWND candidate = controls[size_t(i)];
-        if (HasStyle(candidate, WS_TABSTOP) && IsControlUsable(dialog, candidate)) return candidate;
-    }
-    return at == controls.end() ? nullptr : control;
+    return GuardEntry(HWND(nullptr), [&]() -> HWND {
+        const std::vector<HWND> controls = DialogControls(dialog);
+        const int n = int(controls.size());
+        if (n == 0) return nullptr;
+        auto at = Locate(controls, control);
+        int start = at == controls.end() ? (previous ? 0 : n - 1) : int(at - controls.begin());
+        for (int step = 1; step <= n; ++step) {
+            const int i = ((previous ? start - step : start + step) % n + n) % n;
+            HWND candidate = controls[size_t(i)];
+            if (HasStyle(candidate, WS_TABSTOP) && IsControlUsable(dialog, candidate)) return candidate;
+        }
+        return at == controls.end() ? nullptr : control;
+    });
 }
 
 extern "C" HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
-    const std::vector<HWND> controls = DialogControls(dialog);
-    auto at = Locate(controls, control);
-    if (at == controls.end()) return GetNextDlgTabItem(dialog, nullptr, FALSE);
-    // The group: back to its first control (WS_GROUP), on to the next group.
-    size_t first = size_t(at - controls.begin());
-    while (first > 0 && !HasStyle(controls[first], WS_GROUP)) --first;
-    size_t end = size_t(at - controls.begin()) + 1;
-    while (end < controls.size() && !HasStyle(controls[end], WS_GROUP)) ++end;
-    const int n = int(end - first), start = int(at - controls.begin() - first);
-    for (int step = 1; step < n; ++step) {
-        const int i = ((previous ? start - step : start + step) % n + n) % n;
-        HWND candidate = controls[first + size_t(i)];
-        if (IsControlUsable(dialog, candidate)) return candidate;
-    }
-    return control;
+    return GuardEntry(HWND(nullptr), [&]() -> HWND {
+        const std::vector<HWND> controls = DialogControls(dialog);
+        auto at = Locate(controls, control);
+        if (at == controls.end()) return GetNextDlgTabItem(dialog, nullptr, FALSE);
+        // The group: back to its first control (WS_GROUP), on to the next group.
+        size_t first = size_t(at - controls.begin());
+        while (first > 0 && !HasStyle(controls[first], WS_GROUP)) --first;
+        size_t end = size_t(at - controls.begin()) + 1;
+        while (end < controls.size() && !HasStyle(controls[end], WS_GROUP)) ++end;
+        const int n = int(end - first), start = int(at - controls.begin() - first);
+        for (int step = 1; step < n; ++step) {
+            const int i = ((previous ? start - step : start + step) % n + n) % n;
+            HWND candidate = controls[first + size_t(i)];
+            if (IsControlUsable(dialog, candidate)) return candidate;
+        }
+        return control;
+    });
 }
 
 extern "C" BOOL IsDialogMessageW(HWND dialog, LPMSG msg) {
-    if (!dialog || !msg || !IsWithinDialog(dialog, msg->hwnd)) return FALSE;
-    if (msg->message == WM_KEYDOWN && HandleKey(dialog, *msg)) return TRUE;
-    // Any other message of the dialog goes its usual way.
-    TranslateMessage(msg);
-    DispatchMessageW(msg);
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        if (!dialog || !msg || !IsWithinDialog(dialog, msg->hwnd)) return FALSE;
+        if (msg->message == WM_KEYDOWN && HandleKey(dialog, *msg)) return TRUE;
+        // Any other message of the dialog goes its usual way.
+        TranslateMessage(msg);
+        DispatchMessageW(msg);
+        return TRUE;
+    });
 }

@@ -3,6 +3,7 @@
 
 #include "device/kernel.h"
 #include "files/paths.h"
+#include "kernel/entry_guard.h"
 
 DWORD AttributesFromStat(const struct stat& st, const std::string& hostName) {
     DWORD attributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
@@ -18,14 +19,16 @@ FILETIME FileTimeFrom(const struct timespec& time) {
 }
 
 extern "C" DWORD GetFileAttributesW(LPCWSTR path) {
-    DeviceLocation location;
-    if (DWORD error = LocateDevicePath(path, &location)) {
-        SetLastError(error);
-        return INVALID_FILE_ATTRIBUTES;
-    }
-    if (!location.exists) {
-        SetLastError(location.parentExists ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
-        return INVALID_FILE_ATTRIBUTES;
-    }
-    return AttributesFromStat(location.status, location.leaf);
+    return GuardEntry(DWORD(INVALID_FILE_ATTRIBUTES), [&]() -> DWORD {
+        DeviceLocation location;
+        if (DWORD error = LocateDevicePath(path, &location)) {
+            SetLastError(error);
+            return INVALID_FILE_ATTRIBUTES;
+        }
+        if (!location.exists) {
+            SetLastError(location.parentExists ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
+            return INVALID_FILE_ATTRIBUTES;
+        }
+        return AttributesFromStat(location.status, location.leaf);
+    });
 }

@@ -19,6 +19,7 @@
 #include "files/host_names.h"
 #include "files/paths.h"
 #include "files/status_cache.h"
+#include "kernel/entry_guard.h"
 #include "kernel/handles.h"
 #include "kernel/text.h"
 
@@ -131,100 +132,106 @@ bool ReadEntry(int dirFd, const std::string& folder, const char* name, ino_t ino
 }  // namespace
 
 extern "C" HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
-    if (!pattern || !data) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return INVALID_HANDLE_VALUE;
-    }
-    std::u16string text(pattern);
-    size_t cut = text.find_last_of(u"\\/");
-    std::u16string folderPath = cut == std::u16string::npos ? u"\\" : text.substr(0, cut + 1);
-    std::u16string leaf = cut == std::u16string::npos ? text : text.substr(cut + 1);
-    if (leaf.empty() || leaf == u"." || leaf == u"..") {
-        SetLastError(ERROR_FILE_NOT_FOUND);
-        return INVALID_HANDLE_VALUE;
-    }
-    // Most folders come spelt as the host spells them: opening one is all
-    // the proof needed; else the long way, without regard to case.
-    DeviceLocation folder;
-    int fd = OpenDevicePathAsSpelt(folderPath.c_str(), O_RDONLY | O_DIRECTORY, &folder.relative);
-    if (fd < 0) {
-        if (DWORD error = LocateDevicePath(folderPath.c_str(), &folder)) {
-            SetLastError(error);
+    return GuardEntry(INVALID_HANDLE_VALUE, [&]() -> HANDLE {
+        if (!pattern || !data) {
+            SetLastError(ERROR_INVALID_PARAMETER);
             return INVALID_HANDLE_VALUE;
         }
-        fd = folder.exists ? OpenBelowDeviceRoot(folder.relative, O_RDONLY | O_DIRECTORY) : -1;
-    }
-    if (fd < 0) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
-        return INVALID_HANDLE_VALUE;
-    }
-    std::u16string foldedPattern = FoldDeviceName(leaf);
-    bool everything = foldedPattern == u"*" || foldedPattern == u"*.*";
-    auto* search = new FindObject;
-    search->entries.reserve(32);  // a menu's folder, without growing step by step
-    alignas(8) char buffer[32768];
-    std::string relative;  // of each entry in turn, in one buffer
-    BeginStatusListing();
-    long got;
-    while ((got = syscall(SYS_getdents64, fd, buffer, sizeof buffer)) > 0) {
-        for (long at = 0; at < got;) {
-            auto* entry = reinterpret_cast<dirent64*>(buffer + at);
-            at += entry->d_reclen;
-            std::string_view name = entry->d_name;
-            if (name == "." || name == "..") continue;
-            if (!everything && !MatchesPattern(FoldDeviceName(DeviceNameFromHost(name)), foldedPattern)) continue;
-            // Filled in place: an entry is large.
-            search->entries.emplace_back();
-            if (!ReadEntry(fd, folder.relative, entry->d_name, entry->d_ino, entry->d_type, &relative,
-                           &search->entries.back()))
-                search->entries.pop_back();
+        std::u16string text(pattern);
+        size_t cut = text.find_last_of(u"\\/");
+        std::u16string folderPath = cut == std::u16string::npos ? u"\\" : text.substr(0, cut + 1);
+        std::u16string leaf = cut == std::u16string::npos ? text : text.substr(cut + 1);
+        if (leaf.empty() || leaf == u"." || leaf == u"..") {
+            SetLastError(ERROR_FILE_NOT_FOUND);
+            return INVALID_HANDLE_VALUE;
         }
-    }
-    close(fd);
-    if (search->entries.empty()) {
-        delete search;
-        SetLastError(ERROR_FILE_NOT_FOUND);
-        return INVALID_HANDLE_VALUE;
-    }
-    // The entries are large: their indexes are sorted instead.
-    const std::vector<FoundEntry>& entries = search->entries;
-    search->order.resize(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i) search->order[i] = uint32_t(i);
-    std::sort(search->order.begin(), search->order.end(), [&entries](uint32_t left, uint32_t right) {
-        const FoundEntry& a = entries[left];
-        const FoundEntry& b = entries[right];
-        if (a.bornSec != b.bornSec) return a.bornSec < b.bornSec;
-        if (a.bornNsec != b.bornNsec) return a.bornNsec < b.bornNsec;
-        // Birth times are coarse: within one tick, the finer change time
-        // of a file just written still tells which came first.
-        if (a.changed.tv_sec != b.changed.tv_sec) return a.changed.tv_sec < b.changed.tv_sec;
-        if (a.changed.tv_nsec != b.changed.tv_nsec) return a.changed.tv_nsec < b.changed.tv_nsec;
-        if (a.inode != b.inode) return a.inode < b.inode;
-        return a.hostName < b.hostName;
+        // Most folders come spelt as the host spells them: opening one is all
+        // the proof needed; else the long way, without regard to case.
+        DeviceLocation folder;
+        int fd = OpenDevicePathAsSpelt(folderPath.c_str(), O_RDONLY | O_DIRECTORY, &folder.relative);
+        if (fd < 0) {
+            if (DWORD error = LocateDevicePath(folderPath.c_str(), &folder)) {
+                SetLastError(error);
+                return INVALID_HANDLE_VALUE;
+            }
+            fd = folder.exists ? OpenBelowDeviceRoot(folder.relative, O_RDONLY | O_DIRECTORY) : -1;
+        }
+        if (fd < 0) {
+            SetLastError(ERROR_PATH_NOT_FOUND);
+            return INVALID_HANDLE_VALUE;
+        }
+        std::u16string foldedPattern = FoldDeviceName(leaf);
+        bool everything = foldedPattern == u"*" || foldedPattern == u"*.*";
+        auto* search = new FindObject;
+        search->entries.reserve(32);  // a menu's folder, without growing step by step
+        alignas(8) char buffer[32768];
+        std::string relative;  // of each entry in turn, in one buffer
+        BeginStatusListing();
+        long got;
+        while ((got = syscall(SYS_getdents64, fd, buffer, sizeof buffer)) > 0) {
+            for (long at = 0; at < got;) {
+                auto* entry = reinterpret_cast<dirent64*>(buffer + at);
+                at += entry->d_reclen;
+                std::string_view name = entry->d_name;
+                if (name == "." || name == "..") continue;
+                if (!everything && !MatchesPattern(FoldDeviceName(DeviceNameFromHost(name)), foldedPattern)) continue;
+                // Filled in place: an entry is large.
+                search->entries.emplace_back();
+                if (!ReadEntry(fd, folder.relative, entry->d_name, entry->d_ino, entry->d_type, &relative,
+                               &search->entries.back()))
+                    search->entries.pop_back();
+            }
+        }
+        close(fd);
+        if (search->entries.empty()) {
+            delete search;
+            SetLastError(ERROR_FILE_NOT_FOUND);
+            return INVALID_HANDLE_VALUE;
+        }
+        // The entries are large: their indexes are sorted instead.
+        const std::vector<FoundEntry>& entries = search->entries;
+        search->order.resize(entries.size());
+        for (size_t i = 0; i < entries.size(); ++i) search->order[i] = uint32_t(i);
+        std::sort(search->order.begin(), search->order.end(), [&entries](uint32_t left, uint32_t right) {
+            const FoundEntry& a = entries[left];
+            const FoundEntry& b = entries[right];
+            if (a.bornSec != b.bornSec) return a.bornSec < b.bornSec;
+            if (a.bornNsec != b.bornNsec) return a.bornNsec < b.bornNsec;
+            // Birth times are coarse: within one tick, the finer change time
+            // of a file just written still tells which came first.
+            if (a.changed.tv_sec != b.changed.tv_sec) return a.changed.tv_sec < b.changed.tv_sec;
+            if (a.changed.tv_nsec != b.changed.tv_nsec) return a.changed.tv_nsec < b.changed.tv_nsec;
+            if (a.inode != b.inode) return a.inode < b.inode;
+            return a.hostName < b.hostName;
+        });
+        *data = entries[search->order[0]].data;
+        search->next = 1;
+        return RegisterKernelObject(search);
     });
-    *data = entries[search->order[0]].data;
-    search->next = 1;
-    return RegisterKernelObject(search);
 }
 
 extern "C" BOOL FindNextFileW(HANDLE find, LPWIN32_FIND_DATAW data) {
-    auto* search = static_cast<FindObject*>(HandleObject(find, kKindFind));
-    if (!search || !data) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    if (search->next >= search->entries.size()) {
-        SetLastError(ERROR_NO_MORE_FILES);
-        return FALSE;
-    }
-    *data = search->entries[search->order[search->next++]].data;
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        auto* search = static_cast<FindObject*>(HandleObject(find, kKindFind));
+        if (!search || !data) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
+        if (search->next >= search->entries.size()) {
+            SetLastError(ERROR_NO_MORE_FILES);
+            return FALSE;
+        }
+        *data = search->entries[search->order[search->next++]].data;
+        return TRUE;
+    });
 }
 
 extern "C" BOOL FindClose(HANDLE find) {
-    if (!HandleObject(find, kKindFind)) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    return CloseHandle(find);
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        if (!HandleObject(find, kKindFind)) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
+        return CloseHandle(find);
+    });
 }

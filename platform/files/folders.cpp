@@ -9,6 +9,7 @@
 #include "files/names.h"
 #include "files/paths.h"
 #include "files/status_cache.h"
+#include "kernel/entry_guard.h"
 
 namespace {
 
@@ -53,64 +54,70 @@ int MakeDir(int dir, const char* name, int mode) { return mkdirat(dir, name, mod
 extern "C" {
 
 BOOL DeleteFileW(LPCWSTR path) {
-    if (!path || !*path) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
-        return FALSE;
-    }
-    DeviceLocation location;
-    struct stat st;
-    if (!LocateExisting(path, &location, &st)) return FALSE;
-    // Folders go with RemoveDirectoryW; read-only files are protected.
-    if (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
-    if (InParent(location, Unlink, 0) != 0) {
-        SetLastError(ErrorFromErrno(errno, true));
-        return FALSE;
-    }
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        if (!path || !*path) {
+            SetLastError(ERROR_PATH_NOT_FOUND);
+            return FALSE;
+        }
+        DeviceLocation location;
+        struct stat st;
+        if (!LocateExisting(path, &location, &st)) return FALSE;
+        // Folders go with RemoveDirectoryW; read-only files are protected.
+        if (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR)) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return FALSE;
+        }
+        if (InParent(location, Unlink, 0) != 0) {
+            SetLastError(ErrorFromErrno(errno, true));
+            return FALSE;
+        }
+        return TRUE;
+    });
 }
 
 BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES) {
-    DeviceLocation location;
-    if (DWORD error = LocateDevicePath(path, &location)) {
-        SetLastError(error);
-        return FALSE;
-    }
-    if (location.exists) {
-        SetLastError(ERROR_ALREADY_EXISTS);
-        return FALSE;
-    }
-    if (!location.parentExists) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
-        return FALSE;
-    }
-    if (!IsValidNewName(location.leaf)) {
-        SetLastError(ERROR_INVALID_NAME);
-        return FALSE;
-    }
-    if (InParent(location, MakeDir, 0755) != 0) {
-        SetLastError(ErrorFromErrno(errno, true));
-        return FALSE;
-    }
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        DeviceLocation location;
+        if (DWORD error = LocateDevicePath(path, &location)) {
+            SetLastError(error);
+            return FALSE;
+        }
+        if (location.exists) {
+            SetLastError(ERROR_ALREADY_EXISTS);
+            return FALSE;
+        }
+        if (!location.parentExists) {
+            SetLastError(ERROR_PATH_NOT_FOUND);
+            return FALSE;
+        }
+        if (!IsValidNewName(location.leaf)) {
+            SetLastError(ERROR_INVALID_NAME);
+            return FALSE;
+        }
+        if (InParent(location, MakeDir, 0755) != 0) {
+            SetLastError(ErrorFromErrno(errno, true));
+            return FALSE;
+        }
+        return TRUE;
+    });
 }
 
 BOOL RemoveDirectoryW(LPCWSTR path) {
-    DeviceLocation location;
-    struct stat st;
-    if (!LocateExisting(path, &location, &st)) return FALSE;
-    if (!S_ISDIR(st.st_mode)) {
-        SetLastError(ERROR_DIRECTORY);
-        return FALSE;
-    }
-    ForgetStatusTree(location.relative);
-    if (InParent(location, Unlink, AT_REMOVEDIR) != 0) {
-        SetLastError(ErrorFromErrno(errno, true));
-        return FALSE;
-    }
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        DeviceLocation location;
+        struct stat st;
+        if (!LocateExisting(path, &location, &st)) return FALSE;
+        if (!S_ISDIR(st.st_mode)) {
+            SetLastError(ERROR_DIRECTORY);
+            return FALSE;
+        }
+        ForgetStatusTree(location.relative);
+        if (InParent(location, Unlink, AT_REMOVEDIR) != 0) {
+            SetLastError(ErrorFromErrno(errno, true));
+            return FALSE;
+        }
+        return TRUE;
+    });
 }
 
 }  // extern "C"

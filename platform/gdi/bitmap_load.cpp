@@ -3,6 +3,7 @@
 #include "device/kernel.h"
 #include "gdi/bmp_decode.h"
 #include "gdi/image_load.h"
+#include "kernel/entry_guard.h"
 
 namespace {
 constexpr DWORD kMaxFile = 64u << 20;
@@ -48,18 +49,22 @@ bool ReadDeviceFile(LPCWSTR path, std::vector<uint8_t>* content) {
 }
 
 extern "C" HBITMAP SHLoadDIBitmap(LPCWSTR fileName) {
-    std::vector<uint8_t> content;
-    DecodedImage image;
-    if (!ReadDeviceFile(fileName, &content) || !DecodeBmpFile(content.data(), content.size(), &image)) return nullptr;
-    return BitmapFromImage(image.width, image.height, image.argb.data());
+    return GuardEntry(HBITMAP(nullptr), [&]() -> HBITMAP {
+        std::vector<uint8_t> content;
+        DecodedImage image;
+        if (!ReadDeviceFile(fileName, &content) || !DecodeBmpFile(content.data(), content.size(), &image)) return nullptr;
+        return BitmapFromImage(image.width, image.height, image.argb.data());
+    });
 }
 
 extern "C" HBITMAP LoadBitmapW(HINSTANCE module, LPCWSTR name) {
-    const uint8_t* bytes;
-    size_t size;
-    DecodedImage image;
-    if (!ResourceBytes(module, name, RT_BITMAP, &bytes, &size) || !DecodeDib(bytes, size, &image)) return nullptr;
-    return BitmapFromImage(image.width, image.height, image.argb.data());
+    return GuardEntry(HBITMAP(nullptr), [&]() -> HBITMAP {
+        const uint8_t* bytes;
+        size_t size;
+        DecodedImage image;
+        if (!ResourceBytes(module, name, RT_BITMAP, &bytes, &size) || !DecodeDib(bytes, size, &image)) return nullptr;
+        return BitmapFromImage(image.width, image.height, image.argb.data());
+    });
 }
 
 HBITMAP LoadBitmapImage(HINSTANCE module, LPCWSTR name, int cx, int cy, UINT flags) {

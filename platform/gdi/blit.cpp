@@ -6,6 +6,7 @@
 
 #include "gdi/dc.h"
 #include "gdi/pixels.h"
+#include "kernel/entry_guard.h"
 
 namespace {
 bool NeedsSource(DWORD rop) { return rop != PATCOPY && rop != BLACKNESS && rop != WHITENESS; }
@@ -107,30 +108,38 @@ bool KeepAll(uint32_t) { return true; }
 }  // namespace
 
 extern "C" BOOL BitBlt(HDC dest, int x, int y, int w, int h, HDC source, int sx, int sy, DWORD rop) {
-    return Blit(dest, x, y, w, h, source, sx, sy, w, h, rop, KeepAll);
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        return Blit(dest, x, y, w, h, source, sx, sy, w, h, rop, KeepAll);
+    });
 }
 
 extern "C" BOOL StretchBlt(HDC dest, int x, int y, int w, int h, HDC source, int sx, int sy, int sw, int sh,
                            DWORD rop) {
-    return Blit(dest, x, y, w, h, source, sx, sy, sw, sh, rop, KeepAll);
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        return Blit(dest, x, y, w, h, source, sx, sy, sw, sh, rop, KeepAll);
+    });
 }
 
 extern "C" BOOL TransparentImage(HDC dest, int x, int y, int w, int h, HANDLE source, int sx, int sy, int sw,
                                  int sh, COLORREF transparent) {
-    uint32_t key = PixelFromColor(transparent);
-    auto keep = [key](uint32_t p) { return p != key; };
-    if (DCFromHandle(static_cast<HDC>(source))) return Blit(dest, x, y, w, h, static_cast<HDC>(source), sx, sy, sw, sh, SRCCOPY, keep);
-    // The source may also be a bitmap.
-    Bitmap* bitmap = GdiCast<Bitmap>(source, GdiKind::Bitmap);
-    DeviceContext* dst = DCFromHandle(dest);
-    if (!bitmap || !dst) return FALSE;
-    DeviceContext view;  // not registered: a view of the bitmap for the copy
-    view.surface = bitmap->AsSurface();
-    view.clip = RECT{0, 0, bitmap->width, bitmap->height};
-    return Copy(*dst, x, y, w, h, &view, view.surface, view.clip, sx, sy, sw, sh, SRCCOPY, keep);
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        uint32_t key = PixelFromColor(transparent);
+        auto keep = [key](uint32_t p) { return p != key; };
+        if (DCFromHandle(static_cast<HDC>(source))) return Blit(dest, x, y, w, h, static_cast<HDC>(source), sx, sy, sw, sh, SRCCOPY, keep);
+        // The source may also be a bitmap.
+        Bitmap* bitmap = GdiCast<Bitmap>(source, GdiKind::Bitmap);
+        DeviceContext* dst = DCFromHandle(dest);
+        if (!bitmap || !dst) return FALSE;
+        DeviceContext view;  // not registered: a view of the bitmap for the copy
+        view.surface = bitmap->AsSurface();
+        view.clip = RECT{0, 0, bitmap->width, bitmap->height};
+        return Copy(*dst, x, y, w, h, &view, view.surface, view.clip, sx, sy, sw, sh, SRCCOPY, keep);
+    });
 }
 
 extern "C" BOOL TransparentBlt(HDC dest, int x, int y, int w, int h, HDC source, int sx, int sy, int sw, int sh,
                                UINT transparent) {
-    return TransparentImage(dest, x, y, w, h, source, sx, sy, sw, sh, transparent);
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        return TransparentImage(dest, x, y, w, h, source, sx, sy, sw, sh, transparent);
+    });
 }

@@ -6,6 +6,7 @@
 
 #include "device/kernel.h"
 #include "gdi/pixels.h"
+#include "kernel/entry_guard.h"
 
 namespace {
 // The 1 x 1 bitmap a new memory context starts with; shared by all of them.
@@ -76,90 +77,108 @@ bool GdiGetDCSurface(HDC handle, Surface* surface) {
 }
 
 extern "C" HDC CreateCompatibleDC(HDC) {
-    DeviceContext* dc = NewContext();
-    dc->memory = true;
-    Bitmap* bitmap = DefaultBitmap();
-    RetainSelected(bitmap);
-    AttachBitmap(dc, bitmap);
-    return reinterpret_cast<HDC>(dc);
+    return GuardEntry(HDC(nullptr), [&]() -> HDC {
+        DeviceContext* dc = NewContext();
+        dc->memory = true;
+        Bitmap* bitmap = DefaultBitmap();
+        RetainSelected(bitmap);
+        AttachBitmap(dc, bitmap);
+        return reinterpret_cast<HDC>(dc);
+    });
 }
 
 extern "C" BOOL DeleteDC(HDC handle) {
-    DeviceContext* dc = DCFromHandle(handle);
-    if (!dc) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    ReleaseSelected(dc->bitmap);
-    ReleaseSelected(dc->brush);
-    ReleaseSelected(dc->pen);
-    ReleaseSelected(dc->font);
-    DestroyGdiObject(dc);
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        DeviceContext* dc = DCFromHandle(handle);
+        if (!dc) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
+        ReleaseSelected(dc->bitmap);
+        ReleaseSelected(dc->brush);
+        ReleaseSelected(dc->pen);
+        ReleaseSelected(dc->font);
+        DestroyGdiObject(dc);
+        return TRUE;
+    });
 }
 
 extern "C" HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
-    DeviceContext* dc = DCFromHandle(handle);
-    GdiObject* o = FindGdiObject(object);
-    if (!dc || !o) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return nullptr;
-    }
-    switch (o->kind) {
-    case GdiKind::Brush: return Swap(dc->brush, static_cast<Brush*>(o));
-    case GdiKind::Pen: return Swap(dc->pen, static_cast<Pen*>(o));
-    case GdiKind::Font: return Swap(dc->font, static_cast<Font*>(o));
-    case GdiKind::Bitmap: {
-        auto* bitmap = static_cast<Bitmap*>(o);
-        if (!dc->memory) return nullptr;
-        if (bitmap == dc->bitmap) return bitmap;
-        // A bitmap is drawn on through one memory context at a time.
-        if (bitmap->selectCount > 0 && !bitmap->stock) return nullptr;
-        Bitmap* previous = dc->bitmap;
-        RetainSelected(bitmap);
-        AttachBitmap(dc, bitmap);
-        ReleaseSelected(previous);
-        return FindGdiObject(previous) ? previous : nullptr;
-    }
-    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
-    }
+    return GuardEntry(HGDIOBJ(nullptr), [&]() -> HGDIOBJ {
+        DeviceContext* dc = DCFromHandle(handle);
+        GdiObject* o = FindGdiObject(object);
+        if (!dc || !o) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return nullptr;
+        }
+        switch (o->kind) {
+        case GdiKind::Brush: return Swap(dc->brush, static_cast<Brush*>(o));
+        case GdiKind::Pen: return Swap(dc->pen, static_cast<Pen*>(o));
+        case GdiKind::Font: return Swap(dc->font, static_cast<Font*>(o));
+        case GdiKind::Bitmap: {
+            auto* bitmap = static_cast<Bitmap*>(o);
+            if (!dc->memory) return nullptr;
+            if (bitmap == dc->bitmap) return bitmap;
+            // A bitmap is drawn on through one memory context at a time.
+            if (bitmap->selectCount > 0 && !bitmap->stock) return nullptr;
+            Bitmap* previous = dc->bitmap;
+            RetainSelected(bitmap);
+            AttachBitmap(dc, bitmap);
+            ReleaseSelected(previous);
+            return FindGdiObject(previous) ? previous : nullptr;
+        }
+        default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+        }
+    });
 }
 
 extern "C" COLORREF SetTextColor(HDC handle, COLORREF color) {
-    DeviceContext* dc = DCFromHandle(handle);
-    if (!dc) return CLR_INVALID;
-    COLORREF previous = dc->textColor;
-    dc->textColor = color & 0xFFFFFF;
-    return previous;
+    return GuardEntry(COLORREF(CLR_INVALID), [&]() -> COLORREF {
+        DeviceContext* dc = DCFromHandle(handle);
+        if (!dc) return CLR_INVALID;
+        COLORREF previous = dc->textColor;
+        dc->textColor = color & 0xFFFFFF;
+        return previous;
+    });
 }
 
 extern "C" COLORREF GetTextColor(HDC handle) {
-    DeviceContext* dc = DCFromHandle(handle);
-    return dc ? dc->textColor : CLR_INVALID;
+    return GuardEntry(COLORREF(CLR_INVALID), [&]() -> COLORREF {
+        DeviceContext* dc = DCFromHandle(handle);
+        return dc ? dc->textColor : CLR_INVALID;
+    });
 }
 
 extern "C" COLORREF SetBkColor(HDC handle, COLORREF color) {
-    DeviceContext* dc = DCFromHandle(handle);
-    if (!dc) return CLR_INVALID;
-    COLORREF previous = dc->bkColor;
-    dc->bkColor = color & 0xFFFFFF;
-    return previous;
+    return GuardEntry(COLORREF(CLR_INVALID), [&]() -> COLORREF {
+        DeviceContext* dc = DCFromHandle(handle);
+        if (!dc) return CLR_INVALID;
+        COLORREF previous = dc->bkColor;
+        dc->bkColor = color & 0xFFFFFF;
+        return previous;
+    });
 }
 
 extern "C" COLORREF GetBkColor(HDC handle) {
-    DeviceContext* dc = DCFromHandle(handle);
-    return dc ? dc->bkColor : CLR_INVALID;
+    return GuardEntry(COLORREF(CLR_INVALID), [&]() -> COLORREF {
+        DeviceContext* dc = DCFromHandle(handle);
+        return dc ? dc->bkColor : CLR_INVALID;
+    });
 }
 
 extern "C" int SetBkMode(HDC handle, int mode) {
-    DeviceContext* dc = DCFromHandle(handle);
-    if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
-    int previous = dc->bkMode;
-    dc->bkMode = mode;
-    return previous;
+    return GuardEntry(0, [&]() -> int {
+        DeviceContext* dc = DCFromHandle(handle);
+        if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
+        int previous = dc->bkMode;
+        dc->bkMode = mode;
+        return previous;
+    });
 }
 
 extern "C" int GetBkMode(HDC handle) {
-    DeviceContext* dc = DCFromHandle(handle);
-    return dc ? dc->bkMode : 0;
+    return GuardEntry(0, [&]() -> int {
+        DeviceContext* dc = DCFromHandle(handle);
+        return dc ? dc->bkMode : 0;
+    });
 }

@@ -5,6 +5,7 @@
 
 #include "gdi/pixels.h"
 #include "gdi/text_run.h"
+#include "kernel/entry_guard.h"
 
 namespace {
 struct Line {
@@ -78,89 +79,91 @@ void AddEllipsis(FontFace* face, Line* line, int width) {
 }  // namespace
 
 extern "C" int DrawTextW(HDC handle, LPCWSTR text, int count, LPRECT rect, UINT format) {
-    DeviceContext* dc = DCFromHandle(handle);
-    if (!dc || !text || !rect) return 0;
-    FontFace* face = FaceOf(*dc);
-    int n = count;
-    if (n < 0)
-        for (n = 0; text[n];) ++n;
-    std::u16string source(text, size_t(n));
-    if (format & DT_EXPANDTABS) {
-        std::u16string expanded;
-        for (char16_t c : source) expanded += c == u'\t' ? std::u16string(8 - expanded.size() % 8, u' ') : std::u16string(1, c);
-        source = expanded;
-    }
-    std::vector<int> underlined;
-    std::u16string shown = format & DT_NOPREFIX ? source : StripPrefixes(source, &underlined);
-    // Work in a copy held within +-2^28, so the arithmetic below cannot overflow.
-    auto held = [](LONG v) { return v < -(1 << 28) ? LONG(-(1 << 28)) : (v > (1 << 28) ? LONG(1 << 28) : v); };
-    RECT box{held(rect->left), held(rect->top), held(rect->right), held(rect->bottom)};
-    int width = box.right - box.left;
+    return GuardEntry(0, [&]() -> int {
+        DeviceContext* dc = DCFromHandle(handle);
+        if (!dc || !text || !rect) return 0;
+        FontFace* face = FaceOf(*dc);
+        int n = count;
+        if (n < 0)
+            for (n = 0; text[n];) ++n;
+        std::u16string source(text, size_t(n));
+        if (format & DT_EXPANDTABS) {
+            std::u16string expanded;
+            for (char16_t c : source) expanded += c == u'\t' ? std::u16string(8 - expanded.size() % 8, u' ') : std::u16string(1, c);
+            source = expanded;
+        }
+        std::vector<int> underlined;
+        std::u16string shown = format & DT_NOPREFIX ? source : StripPrefixes(source, &underlined);
+        // Work in a copy held within +-2^28, so the arithmetic below cannot overflow.
+        auto held = [](LONG v) { return v < -(1 << 28) ? LONG(-(1 << 28)) : (v > (1 << 28) ? LONG(1 << 28) : v); };
+        RECT box{held(rect->left), held(rect->top), held(rect->right), held(rect->bottom)};
+        int width = box.right - box.left;
 
-    std::vector<Line> lines;
-    std::vector<int> starts;  // offset of each line in `shown`
-    if (format & DT_SINGLELINE) {
-        lines.push_back(Line{shown});
-        starts.push_back(0);
-    } else {
-        size_t pos = 0;
-        while (true) {
-            size_t nl = shown.find_first_of(u"\r\n", pos);
-            std::u16string para = shown.substr(pos, nl == std::u16string::npos ? std::u16string::npos : nl - pos);
-            if (format & DT_WORDBREAK)
-                WrapParagraph(face, para, int(pos), width, &lines, &starts);
-            else {
-                lines.push_back(Line{para});
-                starts.push_back(int(pos));
+        std::vector<Line> lines;
+        std::vector<int> starts;  // offset of each line in `shown`
+        if (format & DT_SINGLELINE) {
+            lines.push_back(Line{shown});
+            starts.push_back(0);
+        } else {
+            size_t pos = 0;
+            while (true) {
+                size_t nl = shown.find_first_of(u"\r\n", pos);
+                std::u16string para = shown.substr(pos, nl == std::u16string::npos ? std::u16string::npos : nl - pos);
+                if (format & DT_WORDBREAK)
+                    WrapParagraph(face, para, int(pos), width, &lines, &starts);
+                else {
+                    lines.push_back(Line{para});
+                    starts.push_back(int(pos));
+                }
+                if (nl == std::u16string::npos) break;
+                pos = nl + (shown[nl] == u'\r' && nl + 1 < shown.size() && shown[nl + 1] == u'\n' ? 2 : 1);
+                if (pos >= shown.size()) break;
             }
-            if (nl == std::u16string::npos) break;
-            pos = nl + (shown[nl] == u'\r' && nl + 1 < shown.size() && shown[nl + 1] == u'\n' ? 2 : 1);
-            if (pos >= shown.size()) break;
         }
-    }
-    for (size_t i = 0; i < lines.size(); ++i) {
-        for (int u : underlined)
-            if (u >= starts[i] && u < starts[i] + int(lines[i].text.size())) lines[i].underline = u - starts[i];
-        lines[i].width = MeasureRun(face, lines[i].text.data(), int(lines[i].text.size()));
-    }
-    if (format & DT_END_ELLIPSIS) {
-        Line& last = lines.back();
-        if (last.width > width) {
-            AddEllipsis(face, &last, width);
-            last.width = MeasureRun(face, last.text.data(), int(last.text.size()));
+        for (size_t i = 0; i < lines.size(); ++i) {
+            for (int u : underlined)
+                if (u >= starts[i] && u < starts[i] + int(lines[i].text.size())) lines[i].underline = u - starts[i];
+            lines[i].width = MeasureRun(face, lines[i].text.data(), int(lines[i].text.size()));
         }
-    }
+        if (format & DT_END_ELLIPSIS) {
+            Line& last = lines.back();
+            if (last.width > width) {
+                AddEllipsis(face, &last, width);
+                last.width = MeasureRun(face, last.text.data(), int(last.text.size()));
+            }
+        }
 
-    int lineHeight = face->ascent + face->descent;
-    int total = lineHeight * int(lines.size());
-    if (format & DT_CALCRECT) {
-        int widest = 0;
-        for (const Line& line : lines) widest = line.width > widest ? line.width : widest;
-        rect->right = box.left + widest;
-        rect->bottom = box.top + total;
+        int lineHeight = face->ascent + face->descent;
+        int total = lineHeight * int(lines.size());
+        if (format & DT_CALCRECT) {
+            int widest = 0;
+            for (const Line& line : lines) widest = line.width > widest ? line.width : widest;
+            rect->right = box.left + widest;
+            rect->bottom = box.top + total;
+            return total;
+        }
+
+        int y = box.top;
+        if (format & DT_SINGLELINE) {
+            if (format & DT_VCENTER) y = box.top + (box.bottom - box.top - lineHeight) / 2;
+            else if (format & DT_BOTTOM) y = box.bottom - lineHeight;
+        }
+        RECT clip = format & DT_NOCLIP ? EffectiveClip(*dc) : ToSurface(*dc, box);
+        bool underlineAll = dc->font && dc->font->logFont.lfUnderline;
+        bool strike = dc->font && dc->font->logFont.lfStrikeOut;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const Line& line = lines[i];
+            int x = box.left;
+            if (format & DT_CENTER) x = box.left + (width - line.width) / 2;
+            else if (format & DT_RIGHT) x = box.right - line.width;
+            int ly = y + int(i) * lineHeight;
+            int sx = AddClamped(x, dc->origin.x), sy = AddClamped(ly, dc->origin.y);
+            if (dc->bkMode == OPAQUE)
+                FillSurfaceRect(*dc, Intersect(RECT{sx, sy, sx + line.width, sy + lineHeight}, clip),
+                                PixelFromColor(dc->bkColor));
+            DrawRun(*dc, face, sx, sy, line.text.data(), int(line.text.size()), clip, underlineAll, strike, line.underline);
+        }
+        if (format & DT_SINGLELINE && format & (DT_VCENTER | DT_BOTTOM)) return y - box.top + total;
         return total;
-    }
-
-    int y = box.top;
-    if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER) y = box.top + (box.bottom - box.top - lineHeight) / 2;
-        else if (format & DT_BOTTOM) y = box.bottom - lineHeight;
-    }
-    RECT clip = format & DT_NOCLIP ? EffectiveClip(*dc) : ToSurface(*dc, box);
-    bool underlineAll = dc->font && dc->font->logFont.lfUnderline;
-    bool strike = dc->font && dc->font->logFont.lfStrikeOut;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const Line& line = lines[i];
-        int x = box.left;
-        if (format & DT_CENTER) x = box.left + (width - line.width) / 2;
-        else if (format & DT_RIGHT) x = box.right - line.width;
-        int ly = y + int(i) * lineHeight;
-        int sx = AddClamped(x, dc->origin.x), sy = AddClamped(ly, dc->origin.y);
-        if (dc->bkMode == OPAQUE)
-            FillSurfaceRect(*dc, Intersect(RECT{sx, sy, sx + line.width, sy + lineHeight}, clip),
-                            PixelFromColor(dc->bkColor));
-        DrawRun(*dc, face, sx, sy, line.text.data(), int(line.text.size()), clip, underlineAll, strike, line.underline);
-    }
-    if (format & DT_SINGLELINE && format & (DT_VCENTER | DT_BOTTOM)) return y - box.top + total;
-    return total;
+    });
 }

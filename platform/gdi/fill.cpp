@@ -7,6 +7,7 @@
 #include "device/kernel.h"
 #include "gdi/dc.h"
 #include "gdi/pixels.h"
+#include "kernel/entry_guard.h"
 
 void FillSurfaceRect(DeviceContext& dc, const RECT& surfaceRect, uint32_t pixel) {
     RECT r = Intersect(surfaceRect, EffectiveClip(dc));
@@ -83,84 +84,100 @@ void DrawLine(DeviceContext& dc, int x0, int y0, int x1, int y1) {
 }  // namespace
 
 extern "C" HBRUSH CreateSolidBrush(COLORREF color) {
-    auto* b = new Brush;
-    b->color = color & 0xFFFFFF;
-    RegisterGdiObject(b);
-    return reinterpret_cast<HBRUSH>(b);
+    return GuardEntry(HBRUSH(nullptr), [&]() -> HBRUSH {
+        auto* b = new Brush;
+        b->color = color & 0xFFFFFF;
+        RegisterGdiObject(b);
+        return reinterpret_cast<HBRUSH>(b);
+    });
 }
 
 extern "C" HPEN CreatePen(int style, int width, COLORREF color) {
-    auto* p = new Pen;
-    p->style = style == PS_DASH || style == PS_NULL ? style : PS_SOLID;
-    p->width = width < 1 ? 1 : (width > 64 ? 64 : width);  // wider pens are not needed on a handheld
-    p->color = color & 0xFFFFFF;
-    RegisterGdiObject(p);
-    return reinterpret_cast<HPEN>(p);
+    return GuardEntry(HPEN(nullptr), [&]() -> HPEN {
+        auto* p = new Pen;
+        p->style = style == PS_DASH || style == PS_NULL ? style : PS_SOLID;
+        p->width = width < 1 ? 1 : (width > 64 ? 64 : width);  // wider pens are not needed on a handheld
+        p->color = color & 0xFFFFFF;
+        RegisterGdiObject(p);
+        return reinterpret_cast<HPEN>(p);
+    });
 }
 
 extern "C" int FillRect(HDC handle, const RECT* rect, HBRUSH brush) {
-    DeviceContext* dc = DCFromHandle(handle);
-    COLORREF color;
-    if (!dc || !rect) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    if (!BrushColor(brush, &color)) return FindGdiObject(brush) ? 1 : 0;  // a hollow brush paints nothing
-    FillSurfaceRect(*dc, ToSurface(*dc, *rect), PixelFromColor(color));
-    return 1;
+    return GuardEntry(0, [&]() -> int {
+        DeviceContext* dc = DCFromHandle(handle);
+        COLORREF color;
+        if (!dc || !rect) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        if (!BrushColor(brush, &color)) return FindGdiObject(brush) ? 1 : 0;  // a hollow brush paints nothing
+        FillSurfaceRect(*dc, ToSurface(*dc, *rect), PixelFromColor(color));
+        return 1;
+    });
 }
 
 extern "C" BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
-    DeviceContext* dc = DCFromHandle(handle);
-    if (!dc) return FALSE;
-    if (right < left) std::swap(left, right);
-    if (bottom < top) std::swap(top, bottom);
-    bool outline = dc->pen && dc->pen->style != PS_NULL;
-    int inset = outline ? 1 : 0;
-    COLORREF color;
-    if (dc->brush && BrushColor(reinterpret_cast<HBRUSH>(dc->brush), &color))
-        FillSurfaceRect(*dc, ToSurface(*dc, RECT{left + inset, top + inset, right - inset, bottom - inset}),
-                        PixelFromColor(color));
-    if (outline && right - left > 0 && bottom - top > 0) {
-        DrawLine(*dc, left, top, right - 1, top);
-        DrawLine(*dc, right - 1, top, right - 1, bottom - 1);
-        DrawLine(*dc, right - 1, bottom - 1, left, bottom - 1);
-        DrawLine(*dc, left, bottom - 1, left, top);
-    }
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        DeviceContext* dc = DCFromHandle(handle);
+        if (!dc) return FALSE;
+        if (right < left) std::swap(left, right);
+        if (bottom < top) std::swap(top, bottom);
+        bool outline = dc->pen && dc->pen->style != PS_NULL;
+        int inset = outline ? 1 : 0;
+        COLORREF color;
+        if (dc->brush && BrushColor(reinterpret_cast<HBRUSH>(dc->brush), &color))
+            FillSurfaceRect(*dc, ToSurface(*dc, RECT{left + inset, top + inset, right - inset, bottom - inset}),
+                            PixelFromColor(color));
+        if (outline && right - left > 0 && bottom - top > 0) {
+            DrawLine(*dc, left, top, right - 1, top);
+            DrawLine(*dc, right - 1, top, right - 1, bottom - 1);
+            DrawLine(*dc, right - 1, bottom - 1, left, bottom - 1);
+            DrawLine(*dc, left, bottom - 1, left, top);
+        }
+        return TRUE;
+    });
 }
 
 extern "C" BOOL MoveToEx(HDC handle, int x, int y, LPPOINT previous) {
-    DeviceContext* dc = DCFromHandle(handle);
-    if (!dc) return FALSE;
-    if (previous) *previous = dc->position;
-    dc->position = POINT{x, y};
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        DeviceContext* dc = DCFromHandle(handle);
+        if (!dc) return FALSE;
+        if (previous) *previous = dc->position;
+        dc->position = POINT{x, y};
+        return TRUE;
+    });
 }
 
 extern "C" BOOL LineTo(HDC handle, int x, int y) {
-    DeviceContext* dc = DCFromHandle(handle);
-    if (!dc) return FALSE;
-    DrawLine(*dc, dc->position.x, dc->position.y, x, y);
-    dc->position = POINT{x, y};
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        DeviceContext* dc = DCFromHandle(handle);
+        if (!dc) return FALSE;
+        DrawLine(*dc, dc->position.x, dc->position.y, x, y);
+        dc->position = POINT{x, y};
+        return TRUE;
+    });
 }
 
 extern "C" COLORREF GetPixel(HDC handle, int x, int y) {
-    DeviceContext* dc = DCFromHandle(handle);
-    if (!dc) return CLR_INVALID;
-    int sx = AddClamped(x, dc->origin.x), sy = AddClamped(y, dc->origin.y);
-    RECT clip = EffectiveClip(*dc);
-    if (sx < clip.left || sx >= clip.right || sy < clip.top || sy >= clip.bottom) return CLR_INVALID;
-    return ColorFromPixel(SurfaceRow(dc->surface, sy)[sx]);
+    return GuardEntry(COLORREF(CLR_INVALID), [&]() -> COLORREF {
+        DeviceContext* dc = DCFromHandle(handle);
+        if (!dc) return CLR_INVALID;
+        int sx = AddClamped(x, dc->origin.x), sy = AddClamped(y, dc->origin.y);
+        RECT clip = EffectiveClip(*dc);
+        if (sx < clip.left || sx >= clip.right || sy < clip.top || sy >= clip.bottom) return CLR_INVALID;
+        return ColorFromPixel(SurfaceRow(dc->surface, sy)[sx]);
+    });
 }
 
 extern "C" COLORREF SetPixel(HDC handle, int x, int y, COLORREF color) {
-    DeviceContext* dc = DCFromHandle(handle);
-    if (!dc) return CLR_INVALID;
-    int sx = AddClamped(x, dc->origin.x), sy = AddClamped(y, dc->origin.y);
-    RECT clip = EffectiveClip(*dc);
-    if (sx < clip.left || sx >= clip.right || sy < clip.top || sy >= clip.bottom) return CLR_INVALID;
-    SurfaceRow(dc->surface, sy)[sx] = PixelFromColor(color);
-    return color & 0xFFFFFF;
+    return GuardEntry(COLORREF(-1), [&]() -> COLORREF {
+        DeviceContext* dc = DCFromHandle(handle);
+        if (!dc) return CLR_INVALID;
+        int sx = AddClamped(x, dc->origin.x), sy = AddClamped(y, dc->origin.y);
+        RECT clip = EffectiveClip(*dc);
+        if (sx < clip.left || sx >= clip.right || sy < clip.top || sy >= clip.bottom) return CLR_INVALID;
+        SurfaceRow(dc->surface, sy)[sx] = PixelFromColor(color);
+        return color & 0xFFFFFF;
+    });
 }

@@ -14,6 +14,7 @@
 #include "device/kernel.h"
 #include "gdi/font_libraries.h"
 #include "gdi/objects.h"
+#include "kernel/entry_guard.h"
 #include "kernel/idle_release.h"
 #include "kernel/text.h"
 
@@ -411,9 +412,11 @@ const char* FontFaceFamily(FontFace* f) {
 }
 
 extern "C" HFONT CreateFontIndirectW(const LOGFONTW* logFont) {
-    if (!logFont) return nullptr;
-    auto* font = new Font;
-    font->logFont = *logFont;
-    RegisterGdiObject(font);
-    return reinterpret_cast<HFONT>(font);
+    return GuardEntry(HFONT(nullptr), [&]() -> HFONT {
+        if (!logFont) return nullptr;
+        auto* font = new Font;
+        font->logFont = *logFont;
+        RegisterGdiObject(font);
+        return reinterpret_cast<HFONT>(font);
+    });
 }

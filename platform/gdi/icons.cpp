@@ -10,6 +10,7 @@
 #include "gdi/image_load.h"
 #include "gdi/png_decode.h"
 #include "kernel/byte_reader.h"
+#include "kernel/entry_guard.h"
 
 namespace {
 struct GroupEntry {
@@ -111,57 +112,67 @@ HICON LoadIconImage(HINSTANCE module, LPCWSTR name, int cx, int cy, UINT flags) 
 }  // namespace
 
 extern "C" HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int cx, int cy, UINT flags) {
-    if (!name) return nullptr;
-    if (type == IMAGE_BITMAP) return LoadBitmapImage(module, name, cx, cy, flags);
-    if (type == IMAGE_ICON && !(flags & LR_LOADFROMFILE)) return LoadIconImage(module, name, cx, cy, flags);
-    SetLastError(ERROR_NOT_SUPPORTED);
-    return nullptr;
+    return GuardEntry(HANDLE(nullptr), [&]() -> HANDLE {
+        if (!name) return nullptr;
+        if (type == IMAGE_BITMAP) return LoadBitmapImage(module, name, cx, cy, flags);
+        if (type == IMAGE_ICON && !(flags & LR_LOADFROMFILE)) return LoadIconImage(module, name, cx, cy, flags);
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return nullptr;
+    });
 }
 
 extern "C" HICON LoadIconW(HINSTANCE module, LPCWSTR name) {
-    return static_cast<HICON>(LoadImageW(module, name, IMAGE_ICON, 32, 32, 0));
+    return GuardEntry(HICON(nullptr), [&]() -> HICON {
+        return static_cast<HICON>(LoadImageW(module, name, IMAGE_ICON, 32, 32, 0));
+    });
 }
 
 extern "C" BOOL DestroyIcon(HICON handle) {
-    Icon* icon = GdiCast<Icon>(handle, GdiKind::Icon);
-    if (!icon) return FALSE;
-    DestroyGdiObject(icon);
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        Icon* icon = GdiCast<Icon>(handle, GdiKind::Icon);
+        if (!icon) return FALSE;
+        DestroyGdiObject(icon);
+        return TRUE;
+    });
 }
 
 extern "C" BOOL GetIconSize(HICON handle, SIZE* size) {
-    Icon* icon = GdiCast<Icon>(handle, GdiKind::Icon);
-    if (!icon || !size) return FALSE;
-    *size = SIZE{icon->width, icon->height};
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        Icon* icon = GdiCast<Icon>(handle, GdiKind::Icon);
+        if (!icon || !size) return FALSE;
+        *size = SIZE{icon->width, icon->height};
+        return TRUE;
+    });
 }
 
 extern "C" BOOL DrawIconEx(HDC dcHandle, int x, int y, HICON handle, int cx, int cy, UINT, HBRUSH flicker,
                            UINT flags) {
-    DeviceContext* dc = DCFromHandle(dcHandle);
-    Icon* icon = GdiCast<Icon>(handle, GdiKind::Icon);
-    if (!dc || !icon) return FALSE;
-    if (cx <= 0) cx = icon->width;
-    if (cy <= 0) cy = icon->height;
-    if (cx > 4096 || cy > 4096) return FALSE;
-    COLORREF color;
-    if (flicker && BrushColor(flicker, &color))
-        FillSurfaceRect(*dc, ToSurface(*dc, RECT{x, y, x + cx, y + cy}), PixelFromColor(color));
-    std::vector<uint32_t> scaled;
-    const uint32_t* argb = icon->argb.data();
-    if (cx != icon->width || cy != icon->height) {
-        scaled = ScaleArgb(argb, icon->width, icon->height, cx, cy);
-        argb = scaled.data();
-    }
-    if ((flags & DI_NORMAL) == DI_IMAGE) {
-        // The colours alone, without transparency.
-        std::vector<uint32_t> opaque(argb, argb + size_t(cx) * cy);
-        for (uint32_t& p : opaque) p |= 0xFF000000u;
-        BlendArgb(*dc, x, y, opaque.data(), cx, cy);
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        DeviceContext* dc = DCFromHandle(dcHandle);
+        Icon* icon = GdiCast<Icon>(handle, GdiKind::Icon);
+        if (!dc || !icon) return FALSE;
+        if (cx <= 0) cx = icon->width;
+        if (cy <= 0) cy = icon->height;
+        if (cx > 4096 || cy > 4096) return FALSE;
+        COLORREF color;
+        if (flicker && BrushColor(flicker, &color))
+            FillSurfaceRect(*dc, ToSurface(*dc, RECT{x, y, x + cx, y + cy}), PixelFromColor(color));
+        std::vector<uint32_t> scaled;
+        const uint32_t* argb = icon->argb.data();
+        if (cx != icon->width || cy != icon->height) {
+            scaled = ScaleArgb(argb, icon->width, icon->height, cx, cy);
+            argb = scaled.data();
+        }
+        if ((flags & DI_NORMAL) == DI_IMAGE) {
+            // The colours alone, without transparency.
+            std::vector<uint32_t> opaque(argb, argb + size_t(cx) * cy);
+            for (uint32_t& p : opaque) p |= 0xFF000000u;
+            BlendArgb(*dc, x, y, opaque.data(), cx, cy);
+            return TRUE;
+        }
+        BlendArgb(*dc, x, y, argb, cx, cy);
         return TRUE;
-    }
-    BlendArgb(*dc, x, y, argb, cx, cy);
-    return TRUE;
+    });
 }
 
 extern "C" BOOL DrawIcon(HDC dc, int x, int y, HICON icon) { return DrawIconEx(dc, x, y, icon, 0, 0, 0, nullptr, DI_NORMAL); }

@@ -10,6 +10,7 @@
 #include "device/commctrl.h"
 #include "device/kernel.h"
 #include "gdi/dc.h"
+#include "kernel/entry_guard.h"
 
 namespace {
 std::mutex& LiveLock() {
@@ -140,80 +141,88 @@ Bitmap* NewBitmap(int width, int height) {
 }
 
 extern "C" HGDIOBJ GetStockObject(int index) {
-    static std::mutex lock;
-    static GdiObject* stock[DEFAULT_GUI_FONT + 1] = {};
-    if (index < 0 || index > DEFAULT_GUI_FONT) return nullptr;
-    std::lock_guard<std::mutex> hold(lock);
-    if (!stock[index]) stock[index] = MakeStock(index);
-    return stock[index];
+    return GuardEntry(HGDIOBJ(nullptr), [&]() -> HGDIOBJ {
+        static std::mutex lock;
+        static GdiObject* stock[DEFAULT_GUI_FONT + 1] = {};
+        if (index < 0 || index > DEFAULT_GUI_FONT) return nullptr;
+        std::lock_guard<std::mutex> hold(lock);
+        if (!stock[index]) stock[index] = MakeStock(index);
+        return stock[index];
+    });
 }
 
 extern "C" BOOL DeleteObject(HGDIOBJ handle) {
-    GdiObject* object = FindGdiObject(handle);
-    if (!object || object->kind == GdiKind::DC || object->kind == GdiKind::ImageList) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    if (object->stock) return TRUE;
-    {
-        std::lock_guard<std::mutex> hold(LiveLock());
-        if (object->selectCount > 0) {
-            object->deletePending = true;
-            return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        GdiObject* object = FindGdiObject(handle);
+        if (!object || object->kind == GdiKind::DC || object->kind == GdiKind::ImageList) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return FALSE;
         }
-        Live().erase(object);
-    }
-    delete object;
-    return TRUE;
+        if (object->stock) return TRUE;
+        {
+            std::lock_guard<std::mutex> hold(LiveLock());
+            if (object->selectCount > 0) {
+                object->deletePending = true;
+                return TRUE;
+            }
+            Live().erase(object);
+        }
+        delete object;
+        return TRUE;
+    });
 }
 
 extern "C" DWORD GetObjectType(HGDIOBJ handle) {
-    GdiObject* object = FindGdiObject(handle);
-    if (!object) return 0;
-    switch (object->kind) {
-    case GdiKind::Bitmap: return OBJ_BITMAP;
-    case GdiKind::Brush: return OBJ_BRUSH;
-    case GdiKind::Pen: return OBJ_PEN;
-    case GdiKind::Font: return OBJ_FONT;
-    case GdiKind::DC: return static_cast<DeviceContext*>(object)->memory ? OBJ_MEMDC : OBJ_DC;
-    default: return 0;
-    }
+    return GuardEntry(DWORD(0), [&]() -> DWORD {
+        GdiObject* object = FindGdiObject(handle);
+        if (!object) return 0;
+        switch (object->kind) {
+        case GdiKind::Bitmap: return OBJ_BITMAP;
+        case GdiKind::Brush: return OBJ_BRUSH;
+        case GdiKind::Pen: return OBJ_PEN;
+        case GdiKind::Font: return OBJ_FONT;
+        case GdiKind::DC: return static_cast<DeviceContext*>(object)->memory ? OBJ_MEMDC : OBJ_DC;
+        default: return 0;
+        }
+    });
 }
 
 extern "C" int GetObjectW(HGDIOBJ handle, int size, LPVOID buffer) {
-    GdiObject* object = FindGdiObject(handle);
-    if (!object) return 0;
-    if (object->kind == GdiKind::Bitmap) {
-        auto* b = static_cast<Bitmap*>(object);
-        if (!buffer) return sizeof(BITMAP);
-        if (size < int(sizeof(BITMAP))) return 0;
-        BITMAP bm{};
-        bm.bmWidth = b->width;
-        bm.bmHeight = b->height;
-        bm.bmWidthBytes = b->width * 4;
-        bm.bmPlanes = 1;
-        bm.bmBitsPixel = 32;
-        bm.bmBits = b->dibSection ? b->storage.data() : nullptr;
-        memcpy(buffer, &bm, sizeof bm);
-        return sizeof bm;
-    }
-    if (object->kind == GdiKind::Font) {
-        if (!buffer) return sizeof(LOGFONTW);
-        int n = size < int(sizeof(LOGFONTW)) ? size : int(sizeof(LOGFONTW));
-        if (n <= 0) return 0;
-        memcpy(buffer, &static_cast<Font*>(object)->logFont, size_t(n));
-        return n;
-    }
-    if (object->kind == GdiKind::Brush) {
-        // LOGBRUSH: style, colour, hatch.
-        struct { UINT style; COLORREF color; ULONG_PTR hatch; } lb{};
-        auto* b = static_cast<Brush*>(object);
-        lb.style = b->hollow ? 1 : 0;
-        lb.color = b->color;
-        if (!buffer) return sizeof lb;
-        if (size < int(sizeof lb)) return 0;
-        memcpy(buffer, &lb, sizeof lb);
-        return sizeof lb;
-    }
-    return 0;
+    return GuardEntry(0, [&]() -> int {
+        GdiObject* object = FindGdiObject(handle);
+        if (!object) return 0;
+        if (object->kind == GdiKind::Bitmap) {
+            auto* b = static_cast<Bitmap*>(object);
+            if (!buffer) return sizeof(BITMAP);
+            if (size < int(sizeof(BITMAP))) return 0;
+            BITMAP bm{};
+            bm.bmWidth = b->width;
+            bm.bmHeight = b->height;
+            bm.bmWidthBytes = b->width * 4;
+            bm.bmPlanes = 1;
+            bm.bmBitsPixel = 32;
+            bm.bmBits = b->dibSection ? b->storage.data() : nullptr;
+            memcpy(buffer, &bm, sizeof bm);
+            return sizeof bm;
+        }
+        if (object->kind == GdiKind::Font) {
+            if (!buffer) return sizeof(LOGFONTW);
+            int n = size < int(sizeof(LOGFONTW)) ? size : int(sizeof(LOGFONTW));
+            if (n <= 0) return 0;
+            memcpy(buffer, &static_cast<Font*>(object)->logFont, size_t(n));
+            return n;
+        }
+        if (object->kind == GdiKind::Brush) {
+            // LOGBRUSH: style, colour, hatch.
+            struct { UINT style; COLORREF color; ULONG_PTR hatch; } lb{};
+            auto* b = static_cast<Brush*>(object);
+            lb.style = b->hollow ? 1 : 0;
+            lb.color = b->color;
+            if (!buffer) return sizeof lb;
+            if (size < int(sizeof lb)) return 0;
+            memcpy(buffer, &lb, sizeof lb);
+            return sizeof lb;
+        }
+        return 0;
+    });
 }

@@ -2,6 +2,7 @@
 // grey buttons, a dark blue selection.
 #include "device/gdi.h"
 #include "gdi/objects.h"
+#include "kernel/entry_guard.h"
 
 namespace {
 const COLORREF kSysColors[COLOR_STATICTEXT + 1] = {
@@ -36,26 +37,30 @@ const COLORREF kSysColors[COLOR_STATICTEXT + 1] = {
 }  // namespace
 
 extern "C" DWORD GetSysColor(int index) {
-    if (index < 0 || index > COLOR_STATICTEXT) return 0;
-    return kSysColors[index];
+    return GuardEntry(DWORD(0), [&]() -> DWORD {
+        if (index < 0 || index > COLOR_STATICTEXT) return 0;
+        return kSysColors[index];
+    });
 }
 
 extern "C" HBRUSH GetSysColorBrush(int index) {
-    // All made at the first call, once, whichever thread comes first.
-    struct Brushes {
-        Brush* of[COLOR_STATICTEXT + 1];
-    };
-    static const Brushes brushes = [] {
-        Brushes made{};
-        for (int i = 0; i <= COLOR_STATICTEXT; ++i) {
-            auto* b = new Brush;
-            b->color = kSysColors[i];
-            b->stock = true;
-            RegisterGdiObject(b);
-            made.of[i] = b;
-        }
-        return made;
-    }();
-    if (index < 0 || index > COLOR_STATICTEXT) return nullptr;
-    return reinterpret_cast<HBRUSH>(brushes.of[index]);
+    return GuardEntry(HBRUSH(nullptr), [&]() -> HBRUSH {
+        // All made at the first call, once, whichever thread comes first.
+        struct Brushes {
+            Brush* of[COLOR_STATICTEXT + 1];
+        };
+        static const Brushes brushes = [] {
+            Brushes made{};
+            for (int i = 0; i <= COLOR_STATICTEXT; ++i) {
+                auto* b = new Brush;
+                b->color = kSysColors[i];
+                b->stock = true;
+                RegisterGdiObject(b);
+                made.of[i] = b;
+            }
+            return made;
+        }();
+        if (index < 0 || index > COLOR_STATICTEXT) return nullptr;
+        return reinterpret_cast<HBRUSH>(brushes.of[index]);
+    });
 }

@@ -4,6 +4,7 @@
 #include "device/kernel.h"
 #include "gdi/pixels.h"
 #include "gdi/text_run.h"
+#include "kernel/entry_guard.h"
 
 namespace {
 // The next code point at text[i] and how many units it takes.
@@ -70,97 +71,107 @@ void DrawRun(DeviceContext& dc, FontFace* face, int x, int y, const WCHAR* text,
 
 extern "C" BOOL GetTextExtentExPointW(HDC handle, LPCWSTR text, int count, int maxExtent, LPINT fit,
                                       LPINT extents, LPSIZE size) {
-    DeviceContext* dc = DCFromHandle(handle);
-    if (!dc || !size || (count > 0 && !text) || count < 0) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    FontFace* face = FaceOf(*dc);
-    std::vector<int> partial(size_t(count) + 1, 0);
-    int width = MeasureRun(face, text, count, partial.data());
-    if (fit) {
-        int n = count;
-        if (maxExtent >= 0) {
-            n = 0;
-            while (n < count && partial[size_t(n)] <= maxExtent) ++n;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        DeviceContext* dc = DCFromHandle(handle);
+        if (!dc || !size || (count > 0 && !text) || count < 0) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
         }
-        *fit = n;
-    }
-    if (extents)
-        for (int i = 0; i < count; ++i) extents[i] = partial[size_t(i)];
-    size->cx = width;
-    size->cy = face->ascent + face->descent;
-    return TRUE;
+        FontFace* face = FaceOf(*dc);
+        std::vector<int> partial(size_t(count) + 1, 0);
+        int width = MeasureRun(face, text, count, partial.data());
+        if (fit) {
+            int n = count;
+            if (maxExtent >= 0) {
+                n = 0;
+                while (n < count && partial[size_t(n)] <= maxExtent) ++n;
+            }
+            *fit = n;
+        }
+        if (extents)
+            for (int i = 0; i < count; ++i) extents[i] = partial[size_t(i)];
+        size->cx = width;
+        size->cy = face->ascent + face->descent;
+        return TRUE;
+    });
 }
 
 extern "C" BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, LPSIZE size) {
-    return GetTextExtentExPointW(dc, text, count, -1, nullptr, nullptr, size);
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        return GetTextExtentExPointW(dc, text, count, -1, nullptr, nullptr, size);
+    });
 }
 
 extern "C" BOOL GetTextMetricsW(HDC handle, LPTEXTMETRICW tm) {
-    DeviceContext* dc = DCFromHandle(handle);
-    if (!dc || !tm) return FALSE;
-    FontFace* face = FaceOf(*dc);
-    const LOGFONTW* lf = dc->font ? &dc->font->logFont : nullptr;
-    *tm = TEXTMETRICW{};
-    tm->tmAscent = face->ascent;
-    tm->tmDescent = face->descent;
-    tm->tmHeight = face->ascent + face->descent;
-    tm->tmInternalLeading = tm->tmHeight - face->em > 0 ? tm->tmHeight - face->em : 0;
-    tm->tmAveCharWidth = face->aveCharWidth;
-    tm->tmMaxCharWidth = face->maxCharWidth;
-    tm->tmWeight = face->weight;
-    tm->tmDigitizedAspectX = 96;
-    tm->tmDigitizedAspectY = 96;
-    tm->tmFirstChar = 0x20;
-    tm->tmLastChar = 0xFFFC;
-    tm->tmDefaultChar = 0x1F;
-    tm->tmBreakChar = 0x20;
-    tm->tmItalic = face->italic ? 1 : 0;
-    tm->tmUnderlined = lf && lf->lfUnderline ? 1 : 0;
-    tm->tmStruckOut = lf && lf->lfStrikeOut ? 1 : 0;
-    tm->tmPitchAndFamily = 0x06 | FF_SWISS;  // variable pitch, TrueType
-    tm->tmCharSet = lf ? lf->lfCharSet : DEFAULT_CHARSET;
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        DeviceContext* dc = DCFromHandle(handle);
+        if (!dc || !tm) return FALSE;
+        FontFace* face = FaceOf(*dc);
+        const LOGFONTW* lf = dc->font ? &dc->font->logFont : nullptr;
+        *tm = TEXTMETRICW{};
+        tm->tmAscent = face->ascent;
+        tm->tmDescent = face->descent;
+        tm->tmHeight = face->ascent + face->descent;
+        tm->tmInternalLeading = tm->tmHeight - face->em > 0 ? tm->tmHeight - face->em : 0;
+        tm->tmAveCharWidth = face->aveCharWidth;
+        tm->tmMaxCharWidth = face->maxCharWidth;
+        tm->tmWeight = face->weight;
+        tm->tmDigitizedAspectX = 96;
+        tm->tmDigitizedAspectY = 96;
+        tm->tmFirstChar = 0x20;
+        tm->tmLastChar = 0xFFFC;
+        tm->tmDefaultChar = 0x1F;
+        tm->tmBreakChar = 0x20;
+        tm->tmItalic = face->italic ? 1 : 0;
+        tm->tmUnderlined = lf && lf->lfUnderline ? 1 : 0;
+        tm->tmStruckOut = lf && lf->lfStrikeOut ? 1 : 0;
+        tm->tmPitchAndFamily = 0x06 | FF_SWISS;  // variable pitch, TrueType
+        tm->tmCharSet = lf ? lf->lfCharSet : DEFAULT_CHARSET;
+        return TRUE;
+    });
 }
 
 extern "C" BOOL ExtTextOutW(HDC handle, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count,
                             const INT* dx) {
-    DeviceContext* dc = DCFromHandle(handle);
-    if (!dc || (count > 0 && !text)) return FALSE;
-    FontFace* face = FaceOf(*dc);
-    RECT clip = EffectiveClip(*dc);
-    if (rect && (options & ETO_OPAQUE)) FillSurfaceRect(*dc, ToSurface(*dc, *rect), PixelFromColor(dc->bkColor));
-    if (rect && (options & ETO_CLIPPED)) clip = Intersect(clip, ToSurface(*dc, *rect));
-    int sx = AddClamped(x, dc->origin.x), sy = AddClamped(y, dc->origin.y);
-    int n = int(count);
-    bool underline = dc->font && dc->font->logFont.lfUnderline;
-    bool strike = dc->font && dc->font->logFont.lfStrikeOut;
-    if (!dx) {
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        DeviceContext* dc = DCFromHandle(handle);
+        if (!dc || (count > 0 && !text)) return FALSE;
+        FontFace* face = FaceOf(*dc);
+        RECT clip = EffectiveClip(*dc);
+        if (rect && (options & ETO_OPAQUE)) FillSurfaceRect(*dc, ToSurface(*dc, *rect), PixelFromColor(dc->bkColor));
+        if (rect && (options & ETO_CLIPPED)) clip = Intersect(clip, ToSurface(*dc, *rect));
+        int sx = AddClamped(x, dc->origin.x), sy = AddClamped(y, dc->origin.y);
+        int n = int(count);
+        bool underline = dc->font && dc->font->logFont.lfUnderline;
+        bool strike = dc->font && dc->font->logFont.lfStrikeOut;
+        if (!dx) {
+            if (dc->bkMode == OPAQUE && !(options & ETO_OPAQUE)) {
+                int width = MeasureRun(face, text, n);
+                FillSurfaceRect(*dc, Intersect(RECT{sx, sy, sx + width, sy + face->ascent + face->descent}, clip),
+                                PixelFromColor(dc->bkColor));
+            }
+            DrawRun(*dc, face, sx, sy, text, n, clip, underline, strike);
+            return TRUE;
+        }
+        // Explicit spacing: each unit at the position the caller gave.
+        int pen = sx;
         if (dc->bkMode == OPAQUE && !(options & ETO_OPAQUE)) {
-            int width = MeasureRun(face, text, n);
+            int width = 0;
+            for (int i = 0; i < n; ++i) width += dx[i];
             FillSurfaceRect(*dc, Intersect(RECT{sx, sy, sx + width, sy + face->ascent + face->descent}, clip),
                             PixelFromColor(dc->bkColor));
         }
-        DrawRun(*dc, face, sx, sy, text, n, clip, underline, strike);
+        for (int i = 0; i < n; ++i) {
+            DrawRun(*dc, face, pen, sy, text + i, 1, clip, underline, strike);
+            pen += dx[i];
+        }
         return TRUE;
-    }
-    // Explicit spacing: each unit at the position the caller gave.
-    int pen = sx;
-    if (dc->bkMode == OPAQUE && !(options & ETO_OPAQUE)) {
-        int width = 0;
-        for (int i = 0; i < n; ++i) width += dx[i];
-        FillSurfaceRect(*dc, Intersect(RECT{sx, sy, sx + width, sy + face->ascent + face->descent}, clip),
-                        PixelFromColor(dc->bkColor));
-    }
-    for (int i = 0; i < n; ++i) {
-        DrawRun(*dc, face, pen, sy, text + i, 1, clip, underline, strike);
-        pen += dx[i];
-    }
-    return TRUE;
+    });
 }
 
 extern "C" BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int count) {
-    if (count < 0) return FALSE;
-    return ExtTextOutW(dc, x, y, 0, nullptr, text, UINT(count), nullptr);
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        if (count < 0) return FALSE;
+        return ExtTextOutW(dc, x, y, 0, nullptr, text, UINT(count), nullptr);
+    });
 }

@@ -13,6 +13,7 @@
 #include "device.h"
 #include "gwe/activation.h"
 #include "gwe/window.h"
+#include "kernel/entry_guard.h"
 #include "x11/driver.h"
 
 namespace {
@@ -186,34 +187,42 @@ void AskAheadWhileIdle() {
 void DropAskedOnTap() { OnTap().reset(); }
 
 extern "C" BOOL SetForegroundWindow(HWND hwnd) {
-    if (!IsWindow(hwnd)) return FALSE;
-    g_broughtToFront = true;
-    hwnd = TopLevelWindowOf(hwnd);
-    if (std::unique_ptr<AskedOnTap> tap = TakeAskedOnTap()) {
-        const DrvQuestion foreground = *tap->foreground;
-        tap->foreground.reset();
-        return MakeForeground(hwnd, ForegroundFrom(foreground), &tap->stacking);
-    }
-    // Raising a window of this process needs a look at the stacking: asked
-    // before the foreground is read, both come back with one wait.
-    StackingQuestion stacking;
-    if (WindowRecord* own = LocalWindow(hwnd); own && !(own->exStyle & WS_EX_TOPMOST))
-        AskStacking(DrvScreenWindow(), &stacking);
-    return MakeForeground(hwnd, GetForegroundWindow(), &stacking);
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        if (!IsWindow(hwnd)) return FALSE;
+        g_broughtToFront = true;
+        hwnd = TopLevelWindowOf(hwnd);
+        if (std::unique_ptr<AskedOnTap> tap = TakeAskedOnTap()) {
+            const DrvQuestion foreground = *tap->foreground;
+            tap->foreground.reset();
+            return MakeForeground(hwnd, ForegroundFrom(foreground), &tap->stacking);
+        }
+        // Raising a window of this process needs a look at the stacking: asked
+        // before the foreground is read, both come back with one wait.
+        StackingQuestion stacking;
+        if (WindowRecord* own = LocalWindow(hwnd); own && !(own->exStyle & WS_EX_TOPMOST))
+            AskStacking(DrvScreenWindow(), &stacking);
+        return MakeForeground(hwnd, GetForegroundWindow(), &stacking);
+    });
 }
 
 extern "C" HWND GetForegroundWindow(void) {
-    if (!GweReady()) return nullptr;
-    return ForegroundFrom(DrvAskNumbers(DrvScreenWindow(), kForeground));
+    return GuardEntry(HWND(nullptr), [&]() -> HWND {
+        if (!GweReady()) return nullptr;
+        return ForegroundFrom(DrvAskNumbers(DrvScreenWindow(), kForeground));
+    });
 }
 
 extern "C" HWND SetActiveWindow(HWND hwnd) {
-    HWND previous = GetForegroundWindow();
-    SetForegroundWindow(hwnd);
-    return previous;
+    return GuardEntry(HWND(nullptr), [&]() -> HWND {
+        HWND previous = GetForegroundWindow();
+        SetForegroundWindow(hwnd);
+        return previous;
+    });
 }
 
 extern "C" HWND GetActiveWindow(void) {
-    HWND foreground = GetForegroundWindow();
-    return LocalWindow(foreground) ? foreground : nullptr;
+    return GuardEntry(HWND(nullptr), [&]() -> HWND {
+        HWND foreground = GetForegroundWindow();
+        return LocalWindow(foreground) ? foreground : nullptr;
+    });
 }

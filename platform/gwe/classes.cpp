@@ -5,6 +5,7 @@
 #include "device.h"
 #include "gwe/system_classes.h"
 #include "gwe/window.h"
+#include "kernel/entry_guard.h"
 #include "kernel/word_sort_ready.h"
 
 namespace {
@@ -53,48 +54,54 @@ WindowClass* FindWindowClass(LPCWSTR name) {
 }
 
 extern "C" ATOM RegisterClassW(const WNDCLASSW* wndClass) {
-    if (!wndClass || !wndClass->lpszClassName || IS_INTRESOURCE(wndClass->lpszClassName) ||
-        !*wndClass->lpszClassName || !wndClass->lpfnWndProc) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    if (FindRegisteredClass(wndClass->lpszClassName)) {
-        SetLastError(ERROR_CLASS_ALREADY_EXISTS);
-        return 0;
-    }
-    WindowClass c;
-    c.name = wndClass->lpszClassName;
-    c.wc = *wndClass;
-    c.wc.lpszClassName = nullptr;  // the caller's string may not live on
-    c.wc.lpszMenuName = nullptr;
-    c.atom = g_nextAtom++;
-    // Records keep pointers to their class, so classes never move (deque).
-    Classes().push_back(c);
-    return c.atom;
+    return GuardEntry(ATOM(0), [&]() -> ATOM {
+        if (!wndClass || !wndClass->lpszClassName || IS_INTRESOURCE(wndClass->lpszClassName) ||
+            !*wndClass->lpszClassName || !wndClass->lpfnWndProc) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        if (FindRegisteredClass(wndClass->lpszClassName)) {
+            SetLastError(ERROR_CLASS_ALREADY_EXISTS);
+            return 0;
+        }
+        WindowClass c;
+        c.name = wndClass->lpszClassName;
+        c.wc = *wndClass;
+        c.wc.lpszClassName = nullptr;  // the caller's string may not live on
+        c.wc.lpszMenuName = nullptr;
+        c.atom = g_nextAtom++;
+        // Records keep pointers to their class, so classes never move (deque).
+        Classes().push_back(c);
+        return c.atom;
+    });
 }
 
 extern "C" BOOL UnregisterClassW(LPCWSTR className, HINSTANCE) {
-    WindowClass* c = FindWindowClass(className);
-    if (!c) {
-        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
-        return FALSE;
-    }
-    for (WindowRecord* w : LocalWindows())
-        if (w->cls == c) {
-            SetLastError(ERROR_ACCESS_DENIED);  // still in use, as on the device
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        WindowClass* c = FindWindowClass(className);
+        if (!c) {
+            SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
             return FALSE;
         }
-    c->name.clear();
-    return TRUE;
+        for (WindowRecord* w : LocalWindows())
+            if (w->cls == c) {
+                SetLastError(ERROR_ACCESS_DENIED);  // still in use, as on the device
+                return FALSE;
+            }
+        c->name.clear();
+        return TRUE;
+    });
 }
 
 extern "C" BOOL GetClassInfoW(HINSTANCE, LPCWSTR className, WNDCLASSW* wndClass) {
-    WindowClass* c = FindWindowClass(className);
-    if (!c || !wndClass) {
-        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
-        return FALSE;
-    }
-    *wndClass = c->wc;
-    wndClass->lpszClassName = c->name.c_str();
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        WindowClass* c = FindWindowClass(className);
+        if (!c || !wndClass) {
+            SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+            return FALSE;
+        }
+        *wndClass = c->wc;
+        wndClass->lpszClassName = c->name.c_str();
+        return TRUE;
+    });
 }

@@ -8,6 +8,7 @@
 #include "device.h"
 #include "gwe/text_block.h"
 #include "gwe/window.h"
+#include "kernel/entry_guard.h"
 #include "x11/driver.h"
 #include "kernel/text.h"
 
@@ -41,68 +42,80 @@ void FreeBlock(HLOCAL& block) {
 extern "C" {
 
 BOOL OpenClipboard(HWND owner) {
-    ClipboardState& c = Clip();
-    if (c.open && c.openedBy != owner) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
-    if (owner && !IsWindow(owner)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    c.open = true;
-    c.openedBy = owner;
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        ClipboardState& c = Clip();
+        if (c.open && c.openedBy != owner) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return FALSE;
+        }
+        if (owner && !IsWindow(owner)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        c.open = true;
+        c.openedBy = owner;
+        return TRUE;
+    });
 }
 
 BOOL CloseClipboard(void) {
-    if (!RequireOpen()) return FALSE;
-    ClipboardState& c = Clip();
-    c.open = false;
-    c.openedBy = nullptr;
-    FreeBlock(c.fetched);
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        if (!RequireOpen()) return FALSE;
+        ClipboardState& c = Clip();
+        c.open = false;
+        c.openedBy = nullptr;
+        FreeBlock(c.fetched);
+        return TRUE;
+    });
 }
 
 BOOL EmptyClipboard(void) {
-    if (!RequireOpen() || !GweReady()) return FALSE;
-    ClipboardState& c = Clip();
-    FreeBlock(c.given);
-    FreeBlock(c.fetched);
-    DrvOwnClipboard(nullptr);
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        if (!RequireOpen() || !GweReady()) return FALSE;
+        ClipboardState& c = Clip();
+        FreeBlock(c.given);
+        FreeBlock(c.fetched);
+        DrvOwnClipboard(nullptr);
+        return TRUE;
+    });
 }
 
 HANDLE SetClipboardData(UINT format, HANDLE data) {
-    if (!RequireOpen() || !GweReady()) return nullptr;
-    if (format != CF_UNICODETEXT || !data) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    ClipboardState& c = Clip();
-    const std::string text = ToUtf8(TextOfBlock(data));
-    if (c.given != data) FreeBlock(c.given);
-    c.given = data;
-    DrvOwnClipboard(&text);
-    return data;
+    return GuardEntry(HANDLE(nullptr), [&]() -> HANDLE {
+        if (!RequireOpen() || !GweReady()) return nullptr;
+        if (format != CF_UNICODETEXT || !data) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        ClipboardState& c = Clip();
+        const std::string text = ToUtf8(TextOfBlock(data));
+        if (c.given != data) FreeBlock(c.given);
+        c.given = data;
+        DrvOwnClipboard(&text);
+        return data;
+    });
 }
 
 HANDLE GetClipboardData(UINT format) {
-    if (!RequireOpen() || !GweReady()) return nullptr;
-    ClipboardState& c = Clip();
-    if (format != CF_UNICODETEXT) return nullptr;
-    // What this process put there, while no other program has replaced it.
-    if (c.given && DrvClipboardIsOurs()) return c.given;
-    std::string text;
-    if (!DrvReadClipboard(&text)) return nullptr;
-    FreeBlock(c.fetched);
-    c.fetched = BlockOfText(FromUtf8(text));
-    return c.fetched;
+    return GuardEntry(HANDLE(nullptr), [&]() -> HANDLE {
+        if (!RequireOpen() || !GweReady()) return nullptr;
+        ClipboardState& c = Clip();
+        if (format != CF_UNICODETEXT) return nullptr;
+        // What this process put there, while no other program has replaced it.
+        if (c.given && DrvClipboardIsOurs()) return c.given;
+        std::string text;
+        if (!DrvReadClipboard(&text)) return nullptr;
+        FreeBlock(c.fetched);
+        c.fetched = BlockOfText(FromUtf8(text));
+        return c.fetched;
+    });
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {
-    if (format != CF_UNICODETEXT || !GweReady()) return FALSE;
-    return DrvClipboardOffersText();
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        if (format != CF_UNICODETEXT || !GweReady()) return FALSE;
+        return DrvClipboardOffersText();
+    });
 }
 
 }  // extern "C"

@@ -2,32 +2,35 @@
 #include "device.h"
 #include "gwe/paint.h"
 #include "gwe/window.h"
+#include "kernel/entry_guard.h"
 #include "menus/menu_mode.h"
 
 extern "C" LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_CLOSE:
-        DestroyWindow(hwnd);
-        return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        BeginPaint(hwnd, &ps);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return EraseBackground(hwnd, reinterpret_cast<HDC>(wParam)) ? 1 : 0;
-    case WM_SETTEXT:
-        return SetWindowTextW(hwnd, reinterpret_cast<LPCWSTR>(lParam));
-    case WM_GETTEXT:
-        return GetWindowTextW(hwnd, reinterpret_cast<LPWSTR>(lParam), int(wParam));
-    case WM_GETTEXTLENGTH:
-        return GetWindowTextLengthW(hwnd);
-    case WM_CANCELMODE:
-        EndMenuOwnedBy(hwnd);
-        if (GetCapture() == hwnd) ReleaseCapture();
-        return 0;
-    default:
-        return 0;
-    }
+    return GuardEntry(LRESULT(0), [&]() -> LRESULT {
+        switch (message) {
+        case WM_CLOSE:
+            DestroyWindow(hwnd);
+            return 0;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            BeginPaint(hwnd, &ps);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            return EraseBackground(hwnd, reinterpret_cast<HDC>(wParam)) ? 1 : 0;
+        case WM_SETTEXT:
+            return SetWindowTextW(hwnd, reinterpret_cast<LPCWSTR>(lParam));
+        case WM_GETTEXT:
+            return GetWindowTextW(hwnd, reinterpret_cast<LPWSTR>(lParam), int(wParam));
+        case WM_GETTEXTLENGTH:
+            return GetWindowTextLengthW(hwnd);
+        case WM_CANCELMODE:
+            EndMenuOwnedBy(hwnd);
+            if (GetCapture() == hwnd) ReleaseCapture();
+            return 0;
+        default:
+            return 0;
+        }
+    });
 }

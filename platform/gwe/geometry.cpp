@@ -219,56 +219,68 @@ extern "C" BOOL ShowWindow(HWND hwnd, int command) {
 
 // Visible when the window and all its parents are shown.
 extern "C" BOOL IsWindowVisible(HWND hwnd) {
-    for (int depth = 0; hwnd && depth < 64; ++depth) {
-        WindowInfo info;
-        if (!ReadWindowInfo(hwnd, &info) || !(info.style & WS_VISIBLE)) return FALSE;
-        if (!(info.style & WS_CHILD)) return TRUE;
-        hwnd = GetParent(hwnd);
-    }
-    return FALSE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        for (int depth = 0; hwnd && depth < 64; ++depth) {
+            WindowInfo info;
+            if (!ReadWindowInfo(hwnd, &info) || !(info.style & WS_VISIBLE)) return FALSE;
+            if (!(info.style & WS_CHILD)) return TRUE;
+            hwnd = GetParent(hwnd);
+        }
+        return FALSE;
+    });
 }
 
 extern "C" BOOL GetClientRect(HWND hwnd, LPRECT rect) {
-    WindowInfo info;
-    if (!rect || !ReadWindowInfo(hwnd, &info)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    *rect = {0, 0, info.rect.right - info.rect.left, info.rect.bottom - info.rect.top};
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        WindowInfo info;
+        if (!rect || !ReadWindowInfo(hwnd, &info)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        *rect = {0, 0, info.rect.right - info.rect.left, info.rect.bottom - info.rect.top};
+        return TRUE;
+    });
 }
 
 extern "C" BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
-    WindowInfo info;
-    int x, y;
-    if (!rect || !ReadWindowInfo(hwnd, &info) || !DrvScreenOrigin(ToXId(hwnd), &x, &y)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    *rect = {x, y, x + info.rect.right - info.rect.left, y + info.rect.bottom - info.rect.top};
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        WindowInfo info;
+        int x, y;
+        if (!rect || !ReadWindowInfo(hwnd, &info) || !DrvScreenOrigin(ToXId(hwnd), &x, &y)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        *rect = {x, y, x + info.rect.right - info.rect.left, y + info.rect.bottom - info.rect.top};
+        return TRUE;
+    });
 }
 
 extern "C" BOOL ClientToScreen(HWND hwnd, LPPOINT point) {
-    int x, y;
-    if (!point || !IsWindow(hwnd) || !DrvScreenOrigin(ToXId(hwnd), &x, &y)) return FALSE;
-    point->x += x;
-    point->y += y;
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        int x, y;
+        if (!point || !IsWindow(hwnd) || !DrvScreenOrigin(ToXId(hwnd), &x, &y)) return FALSE;
+        point->x += x;
+        point->y += y;
+        return TRUE;
+    });
 }
 
 extern "C" BOOL ScreenToClient(HWND hwnd, LPPOINT point) {
-    int x, y;
-    if (!point || !IsWindow(hwnd) || !DrvScreenOrigin(ToXId(hwnd), &x, &y)) return FALSE;
-    point->x -= x;
-    point->y -= y;
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        int x, y;
+        if (!point || !IsWindow(hwnd) || !DrvScreenOrigin(ToXId(hwnd), &x, &y)) return FALSE;
+        point->x -= x;
+        point->y -= y;
+        return TRUE;
+    });
 }
 
 extern "C" HWND WindowFromPoint(POINT point) {
-    if (!GweReady()) return nullptr;
-    // The deepest X window may be an inner part of no device window.
-    for (XId id = DrvWindowAt(point.x, point.y); id && id != DrvScreenWindow(); id = DrvParent(id))
-        if (IsDeviceWindow(ToHwnd(id))) return ToHwnd(id);
-    return nullptr;
+    return GuardEntry(HWND(nullptr), [&]() -> HWND {
+        if (!GweReady()) return nullptr;
+        // The deepest X window may be an inner part of no device window.
+        for (XId id = DrvWindowAt(point.x, point.y); id && id != DrvScreenWindow(); id = DrvParent(id))
+            if (IsDeviceWindow(ToHwnd(id))) return ToHwnd(id);
+        return nullptr;
+    });
 }

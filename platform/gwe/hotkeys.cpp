@@ -5,6 +5,7 @@
 #include "device.h"
 #include "gwe/buttons.h"
 #include "gwe/window.h"
+#include "kernel/entry_guard.h"
 #include "x11/driver.h"
 
 namespace {
@@ -48,31 +49,35 @@ size_t Remove(XId window, bool anyId, int id) {
 }  // namespace
 
 extern "C" BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT virtualKey) {
-    if (!LocalWindow(hwnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    const UINT mods = modifiers & kModifierMask;
-    DrvGrabServer();
-    std::vector<HotKey> keys = ReadLive();
-    for (const HotKey& k : keys)
-        if ((k.modifiers & kModifierMask) == mods && k.vk == virtualKey) {
-            DrvUngrabServer();
-            SetLastError(ERROR_HOTKEY_ALREADY_REGISTERED);
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        if (!LocalWindow(hwnd)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return FALSE;
         }
-    keys.push_back({modifiers, virtualKey, id, ToXId(hwnd)});
-    Write(keys);
-    DrvUngrabServer();
-    return TRUE;
+        const UINT mods = modifiers & kModifierMask;
+        DrvGrabServer();
+        std::vector<HotKey> keys = ReadLive();
+        for (const HotKey& k : keys)
+            if ((k.modifiers & kModifierMask) == mods && k.vk == virtualKey) {
+                DrvUngrabServer();
+                SetLastError(ERROR_HOTKEY_ALREADY_REGISTERED);
+                return FALSE;
+            }
+        keys.push_back({modifiers, virtualKey, id, ToXId(hwnd)});
+        Write(keys);
+        DrvUngrabServer();
+        return TRUE;
+    });
 }
 
 extern "C" BOOL UnregisterHotKey(HWND hwnd, int id) {
-    if (!GweReady() || Remove(ToXId(hwnd), false, id) == 0) {
-        SetLastError(ERROR_HOTKEY_NOT_REGISTERED);
-        return FALSE;
-    }
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        if (!GweReady() || Remove(ToXId(hwnd), false, id) == 0) {
+            SetLastError(ERROR_HOTKEY_NOT_REGISTERED);
+            return FALSE;
+        }
+        return TRUE;
+    });
 }
 
 void DropHotKeysOf(HWND hwnd) {

@@ -15,6 +15,7 @@
 #include "gwe/pointer_messages.h"
 #include "gwe/queue.h"
 #include "gwe/window.h"
+#include "kernel/entry_guard.h"
 #include "x11/driver.h"
 
 namespace {
@@ -124,11 +125,13 @@ void HandleDriverEvent(const DrvEvent& e) {
 }
 
 extern "C" BOOL TranslateMessage(const MSG* msg) {
-    if (!msg || msg->message != WM_KEYDOWN) return FALSE;
-    WCHAR ch = In().keyChars[(msg->lParam >> 16) & 0xFF];
-    if (!ch) return FALSE;
-    QueueMessageFirst({msg->hwnd, WM_CHAR, ch, msg->lParam, msg->time, msg->pt});
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        if (!msg || msg->message != WM_KEYDOWN) return FALSE;
+        WCHAR ch = In().keyChars[(msg->lParam >> 16) & 0xFF];
+        if (!ch) return FALSE;
+        QueueMessageFirst({msg->hwnd, WM_CHAR, ch, msg->lParam, msg->time, msg->pt});
+        return TRUE;
+    });
 }
 
 void NoteMessageTaken(const MSG& msg) {
@@ -159,53 +162,67 @@ SHORT KeyStateIn(const bool (&keys)[256], int virtualKey) {
 
 }  // namespace
 
-extern "C" SHORT GetKeyState(int virtualKey) { return KeyStateIn(In().keyHeld, virtualKey); }
+extern "C" SHORT GetKeyState(int virtualKey) {
+    return GuardEntry(SHORT(0), [&]() -> SHORT { return KeyStateIn(In().keyHeld, virtualKey); });
+}
 
-extern "C" SHORT GetAsyncKeyState(int virtualKey) { return KeyStateIn(In().keyDown, virtualKey); }
+extern "C" SHORT GetAsyncKeyState(int virtualKey) {
+    return GuardEntry(SHORT(0), [&]() -> SHORT { return KeyStateIn(In().keyDown, virtualKey); });
+}
 
 extern "C" HWND SetCapture(HWND hwnd) {
-    HWND previous = In().capture;
-    if (!LocalWindow(hwnd)) return previous;
-    In().capture = hwnd;
-    DrvGrabPointer(HeldOffScreen(hwnd) ? DrvStandIn() : ToXId(hwnd));
-    DrvFlush();
-    if (previous && previous != hwnd && LocalWindow(previous))
-        SendMessageW(previous, WM_CAPTURECHANGED, 0, LPARAM(hwnd));
-    return previous;
+    return GuardEntry(HWND(nullptr), [&]() -> HWND {
+        HWND previous = In().capture;
+        if (!LocalWindow(hwnd)) return previous;
+        In().capture = hwnd;
+        DrvGrabPointer(HeldOffScreen(hwnd) ? DrvStandIn() : ToXId(hwnd));
+        DrvFlush();
+        if (previous && previous != hwnd && LocalWindow(previous))
+            SendMessageW(previous, WM_CAPTURECHANGED, 0, LPARAM(hwnd));
+        return previous;
+    });
 }
 
 extern "C" BOOL ReleaseCapture(void) {
-    HWND previous = In().capture;
-    if (!previous) return TRUE;
-    In().capture = nullptr;
-    DrvUngrabPointer();
-    DrvFlush();
-    if (LocalWindow(previous)) SendMessageW(previous, WM_CAPTURECHANGED, 0, 0);
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        HWND previous = In().capture;
+        if (!previous) return TRUE;
+        In().capture = nullptr;
+        DrvUngrabPointer();
+        DrvFlush();
+        if (LocalWindow(previous)) SendMessageW(previous, WM_CAPTURECHANGED, 0, 0);
+        return TRUE;
+    });
 }
 
-extern "C" HWND GetCapture(void) { return In().capture; }
+extern "C" HWND GetCapture(void) {
+    return GuardEntry(HWND(nullptr), [&]() -> HWND { return In().capture; });
+}
 
 extern "C" HWND SetFocus(HWND hwnd) {
-    HWND previous = In().focus;
-    if (hwnd && !LocalWindow(hwnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
-    if (hwnd == previous) return previous;
-    In().focus = hwnd;
-    if (previous && LocalWindow(previous)) SendMessageW(previous, WM_KILLFOCUS, WPARAM(hwnd), 0);
-    if (hwnd && LocalWindow(hwnd)) {
-        if (HeldOffScreen(hwnd))
-            DrvSetInputFocusForHeld(ToXId(hwnd));
-        else
-            DrvSetInputFocus(ToXId(hwnd));
-        SendMessageW(hwnd, WM_SETFOCUS, WPARAM(previous), 0);
-    }
-    return previous;
+    return GuardEntry(HWND(nullptr), [&]() -> HWND {
+        HWND previous = In().focus;
+        if (hwnd && !LocalWindow(hwnd)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return nullptr;
+        }
+        if (hwnd == previous) return previous;
+        In().focus = hwnd;
+        if (previous && LocalWindow(previous)) SendMessageW(previous, WM_KILLFOCUS, WPARAM(hwnd), 0);
+        if (hwnd && LocalWindow(hwnd)) {
+            if (HeldOffScreen(hwnd))
+                DrvSetInputFocusForHeld(ToXId(hwnd));
+            else
+                DrvSetInputFocus(ToXId(hwnd));
+            SendMessageW(hwnd, WM_SETFOCUS, WPARAM(previous), 0);
+        }
+        return previous;
+    });
 }
 
-extern "C" HWND GetFocus(void) { return In().focus; }
+extern "C" HWND GetFocus(void) {
+    return GuardEntry(HWND(nullptr), [&]() -> HWND { return In().focus; });
+}
 
 void ForgetWindowInput(HWND hwnd) {
     if (In().capture == hwnd) {

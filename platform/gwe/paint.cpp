@@ -97,31 +97,37 @@ bool EraseBackground(HWND hwnd, HDC dc) {
 }
 
 extern "C" BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
-    WindowRecord* w = LocalWindow(hwnd);
-    if (!w) return FALSE;
-    RECT r = rect ? Intersect(*rect, ClientOf(w)) : ClientOf(w);
-    if (IsEmpty(r)) return TRUE;
-    w->update = Union(w->update, r);
-    if (erase) w->erase = true;
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        WindowRecord* w = LocalWindow(hwnd);
+        if (!w) return FALSE;
+        RECT r = rect ? Intersect(*rect, ClientOf(w)) : ClientOf(w);
+        if (IsEmpty(r)) return TRUE;
+        w->update = Union(w->update, r);
+        if (erase) w->erase = true;
+        return TRUE;
+    });
 }
 
 extern "C" BOOL ValidateRect(HWND hwnd, const RECT* rect) {
-    WindowRecord* w = LocalWindow(hwnd);
-    if (!w) return FALSE;
-    const RECT& u = w->update;
-    if (!rect || (rect->left <= u.left && rect->top <= u.top && rect->right >= u.right && rect->bottom >= u.bottom)) {
-        w->update = {};
-        w->erase = false;
-    }
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        WindowRecord* w = LocalWindow(hwnd);
+        if (!w) return FALSE;
+        const RECT& u = w->update;
+        if (!rect || (rect->left <= u.left && rect->top <= u.top && rect->right >= u.right && rect->bottom >= u.bottom)) {
+            w->update = {};
+            w->erase = false;
+        }
+        return TRUE;
+    });
 }
 
 extern "C" BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL) {
-    WindowRecord* w = LocalWindow(hwnd);
-    if (!w) return FALSE;
-    if (rect) *rect = w->update;
-    return !IsEmpty(w->update);
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        WindowRecord* w = LocalWindow(hwnd);
+        if (!w) return FALSE;
+        if (rect) *rect = w->update;
+        return !IsEmpty(w->update);
+    });
 }
 
 extern "C" HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
@@ -145,12 +151,14 @@ extern "C" HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
 }
 
 extern "C" BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
-    HWND owner;
-    if (paint && paint->hdc) ForgetDC(paint->hdc, &owner);
-    WindowRecord* w = LocalWindow(hwnd);
-    if (!w || !paint) return FALSE;
-    Present(w, paint->rcPaint);
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        HWND owner;
+        if (paint && paint->hdc) ForgetDC(paint->hdc, &owner);
+        WindowRecord* w = LocalWindow(hwnd);
+        if (!w || !paint) return FALSE;
+        Present(w, paint->rcPaint);
+        return TRUE;
+    });
 }
 
 extern "C" HDC GetDC(HWND hwnd) {
@@ -173,10 +181,12 @@ extern "C" HDC GetDC(HWND hwnd) {
 extern "C" HDC GetWindowDC(HWND hwnd) { return GetDC(hwnd); }
 
 extern "C" int ReleaseDC(HWND, HDC dc) {
-    HWND owner = nullptr;
-    if (!ForgetDC(dc, &owner)) return 0;
-    if (WindowRecord* w = LocalWindow(owner)) Present(w, ClientOf(w));
-    return 1;
+    return GuardEntry(0, [&]() -> int {
+        HWND owner = nullptr;
+        if (!ForgetDC(dc, &owner)) return 0;
+        if (WindowRecord* w = LocalWindow(owner)) Present(w, ClientOf(w));
+        return 1;
+    });
 }
 
 extern "C" BOOL UpdateWindow(HWND hwnd) {

@@ -14,6 +14,7 @@
 #include "gwe/activation.h"
 #include "gwe/pointer_messages.h"
 #include "gwe/window.h"
+#include "kernel/entry_guard.h"
 #include "kernel/idle_release.h"
 #include "x11/driver.h"
 
@@ -152,120 +153,149 @@ void QueueMessageFirst(const MSG& msg) { Q().messages.push_front(msg); }
 
 extern "C" BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     if (!msg) return -1;
-    Fetch(msg, hwnd, filterMin, filterMax, true, true);
-    Q().last = *msg;
-    return msg->message != WM_QUIT;
+    // A fetch that fails leaves WM_NULL for nobody: a loop that dispatches
+    // what it got anyway repeats nothing.
+    *msg = MSG{};
+    return GuardEntry(BOOL(-1), [&]() -> BOOL {
+        Fetch(msg, hwnd, filterMin, filterMax, true, true);
+        Q().last = *msg;
+        return msg->message != WM_QUIT;
+    });
 }
 
 extern "C" BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
-    if (!msg) return FALSE;
-    if (!Fetch(msg, hwnd, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0, false)) return FALSE;
-    Q().last = *msg;
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        if (!msg) return FALSE;
+        if (!Fetch(msg, hwnd, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0, false)) return FALSE;
+        Q().last = *msg;
+        return TRUE;
+    });
 }
 
 extern "C" BOOL WaitMessage(void) {
-    MSG msg;
-    Fetch(&msg, nullptr, 0, 0, false, true);
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        MSG msg;
+        Fetch(&msg, nullptr, 0, 0, false, true);
+        return TRUE;
+    });
 }
 
-extern "C" DWORD GetMessagePos(void) { return DWORD(MAKELONG(Q().last.pt.x, Q().last.pt.y)); }
-extern "C" DWORD GetMessageTime(void) { return Q().last.time; }
+extern "C" DWORD GetMessagePos(void) {
+    return GuardEntry(DWORD(0), [&]() -> DWORD { return DWORD(MAKELONG(Q().last.pt.x, Q().last.pt.y)); });
+}
+extern "C" DWORD GetMessageTime(void) {
+    return GuardEntry(DWORD(0), [&]() -> DWORD { return Q().last.time; });
+}
 
 extern "C" BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    // The pointer would be read after the sender has gone on, or in another
-    // process where it means nothing.
-    if (CarriesPointers(message, wParam, lParam)) {
-        SetLastError(ERROR_MESSAGE_SYNC_ONLY);
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        // The pointer would be read after the sender has gone on, or in another
+        // process where it means nothing.
+        if (CarriesPointers(message, wParam, lParam)) {
+            SetLastError(ERROR_MESSAGE_SYNC_ONLY);
+            return FALSE;
+        }
+        if (!hwnd) {
+            QueueMessage({nullptr, message, wParam, lParam, GetTickCount(), {}});
+            return TRUE;
+        }
+        if (hwnd == HWND_BROADCAST) {
+            if (!GweReady()) return FALSE;
+            for (HWND top : DeviceChildren(DrvScreenWindow())) PostMessageW(top, message, wParam, lParam);
+            return TRUE;
+        }
+        if (LocalWindow(hwnd)) {
+            QueueMessage({hwnd, message, wParam, lParam, GetTickCount(), {}});
+            return TRUE;
+        }
+        if (GweReady() && IsDeviceWindow(hwnd)) {
+            DrvSendMessage(ToXId(hwnd), message, uint32_t(wParam), uint32_t(lParam));
+            return TRUE;
+        }
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
-    }
-    if (!hwnd) {
-        QueueMessage({nullptr, message, wParam, lParam, GetTickCount(), {}});
-        return TRUE;
-    }
-    if (hwnd == HWND_BROADCAST) {
-        if (!GweReady()) return FALSE;
-        for (HWND top : DeviceChildren(DrvScreenWindow())) PostMessageW(top, message, wParam, lParam);
-        return TRUE;
-    }
-    if (LocalWindow(hwnd)) {
-        QueueMessage({hwnd, message, wParam, lParam, GetTickCount(), {}});
-        return TRUE;
-    }
-    if (GweReady() && IsDeviceWindow(hwnd)) {
-        DrvSendMessage(ToXId(hwnd), message, uint32_t(wParam), uint32_t(lParam));
-        return TRUE;
-    }
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
+    });
 }
 
 extern "C" BOOL PostThreadMessageW(DWORD, UINT message, WPARAM wParam, LPARAM lParam) {
-    return PostMessageW(nullptr, message, wParam, lParam);
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        return PostMessageW(nullptr, message, wParam, lParam);
+    });
 }
 
 extern "C" LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (WindowRecord* w = LocalWindow(hwnd)) return CallWindow(w, message, wParam, lParam);
-    if (hwnd == HWND_BROADCAST) {
-        if (!GweReady()) return 0;
-        for (HWND top : DeviceChildren(DrvScreenWindow())) SendMessageW(top, message, wParam, lParam);
+    return GuardEntry(LRESULT(0), [&]() -> LRESULT {
+        if (WindowRecord* w = LocalWindow(hwnd)) return CallWindow(w, message, wParam, lParam);
+        if (hwnd == HWND_BROADCAST) {
+            if (!GweReady()) return 0;
+            for (HWND top : DeviceChildren(DrvScreenWindow())) SendMessageW(top, message, wParam, lParam);
+            return 0;
+        }
+        // Another process's window gets the message posted; one whose pointers
+        // would not mean the same there is refused.
+        PostMessageW(hwnd, message, wParam, lParam);
         return 0;
-    }
-    // Another process's window gets the message posted; one whose pointers
-    // would not mean the same there is refused.
-    PostMessageW(hwnd, message, wParam, lParam);
-    return 0;
+    });
 }
 
 extern "C" void PostQuitMessage(int exitCode) {
-    Q().quit = true;
-    Q().quitCode = exitCode;
+    GuardEntry([&] {
+        Q().quit = true;
+        Q().quitCode = exitCode;
+    });
 }
 
 extern "C" LRESULT DispatchMessageW(const MSG* msg) {
-    if (!msg) return 0;
-    if (msg->message == WM_TIMER && msg->lParam) {
-        // Anyone can post a WM_TIMER: only a procedure of a timer of this
-        // thread is called, never an address that came with the message.
-        TIMERPROC proc = RegisteredTimerProc(msg->lParam);
-        if (proc) proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
-        return 0;
-    }
-    WindowRecord* w = LocalWindow(msg->hwnd);
-    return w ? CallWindow(w, msg->message, msg->wParam, msg->lParam) : 0;
+    return GuardEntry(LRESULT(0), [&]() -> LRESULT {
+        if (!msg) return 0;
+        if (msg->message == WM_TIMER && msg->lParam) {
+            // Anyone can post a WM_TIMER: only a procedure of a timer of this
+            // thread is called, never an address that came with the message.
+            TIMERPROC proc = RegisteredTimerProc(msg->lParam);
+            if (proc) proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
+            return 0;
+        }
+        WindowRecord* w = LocalWindow(msg->hwnd);
+        return w ? CallWindow(w, msg->message, msg->wParam, msg->lParam) : 0;
+    });
 }
 
 extern "C" LRESULT CallWindowProcW(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return proc ? proc(hwnd, message, wParam, lParam) : 0;
+    return GuardEntry(LRESULT(0), [&]() -> LRESULT {
+        return proc ? proc(hwnd, message, wParam, lParam) : 0;
+    });
 }
 
 extern "C" UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
-    if (hwnd && !LocalWindow(hwnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
-    if (!hwnd) id = Q().nextTimerId++;
-    if (!id) id = 1;  // a window timer's identifier is never 0
-    const UINT interval = std::max<UINT>(elapse, 1);
-    const uint64_t due = SteadyMilliseconds() + interval;
-    for (Timer& t : Q().timers)
-        if (t.hwnd == hwnd && t.id == id) {
-            t = {hwnd, id, interval, proc, due};
-            return id;
+    return GuardEntry(UINT_PTR(0), [&]() -> UINT_PTR {
+        if (hwnd && !LocalWindow(hwnd)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return 0;
         }
-    Q().timers.push_back({hwnd, id, interval, proc, due});
-    return id;
+        if (!hwnd) id = Q().nextTimerId++;
+        if (!id) id = 1;  // a window timer's identifier is never 0
+        const UINT interval = std::max<UINT>(elapse, 1);
+        const uint64_t due = SteadyMilliseconds() + interval;
+        for (Timer& t : Q().timers)
+            if (t.hwnd == hwnd && t.id == id) {
+                t = {hwnd, id, interval, proc, due};
+                return id;
+            }
+        Q().timers.push_back({hwnd, id, interval, proc, due});
+        return id;
+    });
 }
 
 extern "C" BOOL KillTimer(HWND hwnd, UINT_PTR id) {
-    auto& timers = Q().timers;
-    auto it = std::find_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
-    if (it == timers.end()) return FALSE;
-    timers.erase(it);
-    // A WM_TIMER already taken is not undone; a queued one cannot be, since
-    // timer messages are made when they are taken.
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        auto& timers = Q().timers;
+        auto it = std::find_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+        if (it == timers.end()) return FALSE;
+        timers.erase(it);
+        // A WM_TIMER already taken is not undone; a queued one cannot be, since
+        // timer messages are made when they are taken.
+        return TRUE;
+    });
 }
 
 void ForgetWindowTimers(HWND hwnd) {

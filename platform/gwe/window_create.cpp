@@ -203,7 +203,9 @@ extern "C" BOOL DestroyWindow(HWND hwnd) {
 }
 
 extern "C" BOOL IsWindow(HWND hwnd) {
-    if (LocalWindow(hwnd)) return TRUE;
-    // Reading its identity fails for a window that is gone: one question.
-    return IsWindowHandleValue(hwnd) && DrvIsOpen() && IsDeviceWindow(hwnd);
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        if (LocalWindow(hwnd)) return TRUE;
+        // Reading its identity fails for a window that is gone: one question.
+        return IsWindowHandleValue(hwnd) && DrvIsOpen() && IsDeviceWindow(hwnd);
+    });
 }

@@ -28,7 +28,9 @@ HWND StepToDeviceWindow(const std::vector<XId>& children, ptrdiff_t from, ptrdif
 
 }  // namespace
 
-extern "C" HWND GetDesktopWindow(void) { return GweReady() ? ToHwnd(DrvScreenWindow()) : nullptr; }
+extern "C" HWND GetDesktopWindow(void) {
+    return GuardEntry(HWND(nullptr), [&]() -> HWND { return GweReady() ? ToHwnd(DrvScreenWindow()) : nullptr; });
+}
 
 // Top-level windows only, from the top of the stacking order down. A null
 // name matches any text; an empty one only an empty text.
@@ -79,13 +81,15 @@ extern "C" HWND GetWindow(HWND hwnd, UINT relation) {
 
 // The parent of a child window; the owner of a popup window.
 extern "C" HWND GetParent(HWND hwnd) {
-    WindowInfo info;
-    if (!ReadWindowInfo(hwnd, &info)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
-    if (info.style & WS_CHILD) return XParentOf(hwnd);
-    return (info.style & WS_POPUP) ? info.owner : nullptr;
+    return GuardEntry(HWND(nullptr), [&]() -> HWND {
+        WindowInfo info;
+        if (!ReadWindowInfo(hwnd, &info)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return nullptr;
+        }
+        if (info.style & WS_CHILD) return XParentOf(hwnd);
+        return (info.style & WS_POPUP) ? info.owner : nullptr;
+    });
 }
 
 HWND TopLevelWindowOf(HWND hwnd) {
@@ -96,123 +100,143 @@ HWND TopLevelWindowOf(HWND hwnd) {
 bool WindowWithin(HWND outer, HWND hwnd) { return hwnd && (hwnd == outer || IsChild(outer, hwnd)); }
 
 extern "C" BOOL IsChild(HWND parent, HWND hwnd) {
-    while (hwnd && (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD)) {
-        hwnd = GetParent(hwnd);
-        if (hwnd == parent) return TRUE;
-    }
-    return FALSE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        while (hwnd && (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD)) {
+            hwnd = GetParent(hwnd);
+            if (hwnd == parent) return TRUE;
+        }
+        return FALSE;
+    });
 }
 
 extern "C" int GetClassNameW(HWND hwnd, LPWSTR className, int size) {
-    std::u16string name;
-    if (!ReadWindowClass(hwnd, &name)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
-    if (!className || size <= 0) return 0;
-    return CopyToBuffer(name, className, size);
+    return GuardEntry(0, [&]() -> int {
+        std::u16string name;
+        if (!ReadWindowClass(hwnd, &name)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return 0;
+        }
+        if (!className || size <= 0) return 0;
+        return CopyToBuffer(name, className, size);
+    });
 }
 
 extern "C" int GetWindowTextW(HWND hwnd, LPWSTR text, int size) {
-    if (text && size > 0) text[0] = 0;
-    std::u16string value;
-    if (!ReadWindowText(hwnd, &value)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
-    if (!text || size <= 0) return 0;
-    return CopyToBuffer(value, text, size);
+    return GuardEntry(0, [&]() -> int {
+        if (text && size > 0) text[0] = 0;
+        std::u16string value;
+        if (!ReadWindowText(hwnd, &value)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return 0;
+        }
+        if (!text || size <= 0) return 0;
+        return CopyToBuffer(value, text, size);
+    });
 }
 
 extern "C" int GetWindowTextLengthW(HWND hwnd) {
-    std::u16string value;
-    return ReadWindowText(hwnd, &value) ? int(value.size()) : 0;
+    return GuardEntry(0, [&]() -> int {
+        std::u16string value;
+        return ReadWindowText(hwnd, &value) ? int(value.size()) : 0;
+    });
 }
 
 extern "C" BOOL SetWindowTextW(HWND hwnd, LPCWSTR text) {
-    WindowRecord* w = LocalWindow(hwnd);
-    if (!w) {
-        SetLastError(IsWindow(hwnd) ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    w->text = text ? text : u"";
-    PublishWindowText(w);
-    InvalidateRect(hwnd, nullptr, TRUE);
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        WindowRecord* w = LocalWindow(hwnd);
+        if (!w) {
+            SetLastError(IsWindow(hwnd) ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        w->text = text ? text : u"";
+        PublishWindowText(w);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return TRUE;
+    });
 }
 
 extern "C" LONG_PTR GetWindowLongW(HWND hwnd, int index) {
-    WindowRecord* w = LocalWindow(hwnd);
-    if (!w) {
-        // Of another process's window only the style can be read.
-        WindowInfo info;
-        if (ReadWindowInfo(hwnd, &info)) {
-            if (index == GWL_STYLE) return LONG_PTR(info.style);
-            if (index == GWL_EXSTYLE) return LONG_PTR(info.exStyle);
+    return GuardEntry(LONG_PTR(0), [&]() -> LONG_PTR {
+        WindowRecord* w = LocalWindow(hwnd);
+        if (!w) {
+            // Of another process's window only the style can be read.
+            WindowInfo info;
+            if (ReadWindowInfo(hwnd, &info)) {
+                if (index == GWL_STYLE) return LONG_PTR(info.style);
+                if (index == GWL_EXSTYLE) return LONG_PTR(info.exStyle);
+            }
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return 0;
         }
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
-    switch (index) {
-    case GWL_WNDPROC: return LONG_PTR(reinterpret_cast<intptr_t>(w->proc));
-    case GWL_HINSTANCE: return LONG_PTR(reinterpret_cast<intptr_t>(w->instance));
-    case GWL_HWNDPARENT: return LONG_PTR(reinterpret_cast<intptr_t>(w->parent ? w->parent : w->owner));
-    case GWL_ID: return w->controlId;
-    case GWL_STYLE: return LONG_PTR(w->style);
-    case GWL_EXSTYLE: return LONG_PTR(w->exStyle);
-    case GWL_USERDATA: return w->userData;
-    case DWL_MSGRESULT: return w->dialogLongs[0];
-    case DWL_DLGPROC: return w->dialogLongs[1];
-    case DWL_USER: return w->dialogLongs[2];
-    default: SetLastError(ERROR_INVALID_PARAMETER); return 0;
-    }
+        switch (index) {
+        case GWL_WNDPROC: return LONG_PTR(reinterpret_cast<intptr_t>(w->proc));
+        case GWL_HINSTANCE: return LONG_PTR(reinterpret_cast<intptr_t>(w->instance));
+        case GWL_HWNDPARENT: return LONG_PTR(reinterpret_cast<intptr_t>(w->parent ? w->parent : w->owner));
+        case GWL_ID: return w->controlId;
+        case GWL_STYLE: return LONG_PTR(w->style);
+        case GWL_EXSTYLE: return LONG_PTR(w->exStyle);
+        case GWL_USERDATA: return w->userData;
+        case DWL_MSGRESULT: return w->dialogLongs[0];
+        case DWL_DLGPROC: return w->dialogLongs[1];
+        case DWL_USER: return w->dialogLongs[2];
+        default: SetLastError(ERROR_INVALID_PARAMETER); return 0;
+        }
+    });
 }
 
 extern "C" LONG_PTR SetWindowLongW(HWND hwnd, int index, LONG_PTR value) {
-    WindowRecord* w = LocalWindow(hwnd);
-    if (!w) {
-        SetLastError(IsWindow(hwnd) ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
-    LONG_PTR old = GetWindowLongW(hwnd, index);
-    switch (index) {
-    case GWL_WNDPROC: w->proc = reinterpret_cast<WNDPROC>(value); break;
-    case GWL_ID: w->controlId = value; break;
-    case GWL_STYLE: {
-        // Visibility changes through ShowWindow, so that the X window follows.
-        const DWORD visible = w->style & WS_VISIBLE;
-        w->style = (DWORD(value) & ~WS_VISIBLE) | visible;
-        PublishWindowInfo(w);
-        break;
-    }
-    case GWL_EXSTYLE: w->exStyle = DWORD(value); PublishWindowInfo(w); break;
-    case GWL_USERDATA: w->userData = value; break;
-    case DWL_MSGRESULT: w->dialogLongs[0] = value; break;
-    case DWL_DLGPROC: w->dialogLongs[1] = value; break;
-    case DWL_USER: w->dialogLongs[2] = value; break;
-    default: SetLastError(ERROR_INVALID_PARAMETER); return 0;
-    }
-    return old;
+    return GuardEntry(LONG_PTR(0), [&]() -> LONG_PTR {
+        WindowRecord* w = LocalWindow(hwnd);
+        if (!w) {
+            SetLastError(IsWindow(hwnd) ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
+            return 0;
+        }
+        LONG_PTR old = GetWindowLongW(hwnd, index);
+        switch (index) {
+        case GWL_WNDPROC: w->proc = reinterpret_cast<WNDPROC>(value); break;
+        case GWL_ID: w->controlId = value; break;
+        case GWL_STYLE: {
+            // Visibility changes through ShowWindow, so that the X window follows.
+            const DWORD visible = w->style & WS_VISIBLE;
+            w->style = (DWORD(value) & ~WS_VISIBLE) | visible;
+            PublishWindowInfo(w);
+            break;
+        }
+        case GWL_EXSTYLE: w->exStyle = DWORD(value); PublishWindowInfo(w); break;
+        case GWL_USERDATA: w->userData = value; break;
+        case DWL_MSGRESULT: w->dialogLongs[0] = value; break;
+        case DWL_DLGPROC: w->dialogLongs[1] = value; break;
+        case DWL_USER: w->dialogLongs[2] = value; break;
+        default: SetLastError(ERROR_INVALID_PARAMETER); return 0;
+        }
+        return old;
+    });
 }
 
 extern "C" DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
-    WindowInfo info;
-    if (!ReadWindowInfo(hwnd, &info)) return 0;
-    if (processId) *processId = info.pid;
-    return info.pid;  // one thread per process: the thread is named by the process
+    return GuardEntry(DWORD(0), [&]() -> DWORD {
+        WindowInfo info;
+        if (!ReadWindowInfo(hwnd, &info)) return 0;
+        if (processId) *processId = info.pid;
+        return info.pid;  // one thread per process: the thread is named by the process
+    });
 }
 
 extern "C" BOOL EnableWindow(HWND hwnd, BOOL enable) {
-    WindowRecord* w = LocalWindow(hwnd);
-    if (!w) return FALSE;
-    const BOOL wasDisabled = (w->style & WS_DISABLED) != 0;
-    w->style = enable ? (w->style & ~WS_DISABLED) : (w->style | WS_DISABLED);
-    PublishWindowInfo(w);
-    if (bool(wasDisabled) == bool(enable)) CallWindow(w, WM_ENABLE, enable, 0);
-    return wasDisabled;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        WindowRecord* w = LocalWindow(hwnd);
+        if (!w) return FALSE;
+        const BOOL wasDisabled = (w->style & WS_DISABLED) != 0;
+        w->style = enable ? (w->style & ~WS_DISABLED) : (w->style | WS_DISABLED);
+        PublishWindowInfo(w);
+        if (bool(wasDisabled) == bool(enable)) CallWindow(w, WM_ENABLE, enable, 0);
+        return wasDisabled;
+    });
 }
 
 extern "C" BOOL IsWindowEnabled(HWND hwnd) {
-    WindowInfo info;
-    return ReadWindowInfo(hwnd, &info) && !(info.style & WS_DISABLED);
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        WindowInfo info;
+        return ReadWindowInfo(hwnd, &info) && !(info.style & WS_DISABLED);
+    });
 }

@@ -32,6 +32,7 @@
 
 #include "device/kernel.h"
 #include "kernel/collation_library.h"
+#include "kernel/entry_guard.h"
 #include "kernel/word_sort_image.h"
 
 namespace {
@@ -129,12 +130,25 @@ int CompareWords(UCollator* collator, LPCWSTR a, LPCWSTR b, bool ignoreCase) {
     return Sign(unorm_compare(da.text, -1, db.text, -1, options, &status));
 }
 
+// The word sort when memory for it runs out: the order of the code units,
+// which needs none, so that strings that differ still never compare equal.
+int CompareWordsOrUnits(bool ignoreCase, LPCWSTR a, LPCWSTR b) {
+    constexpr int kNoOrder = 2;
+    int order = GuardEntry(kNoOrder, [&] {
+        return CompareWords(ignoreCase ? CaseInsensitiveSort() : CaseSensitiveSort(), a, b, ignoreCase);
+    });
+    if (order != kNoOrder) return order;
+    if (!a || !b) return int(a != nullptr) - int(b != nullptr);
+    while (*a && *a == *b) ++a, ++b;
+    return *a == *b ? 0 : *a < *b ? -1 : 1;
+}
+
 }  // namespace
 
 extern "C" {
 
-int lstrcmpW(LPCWSTR a, LPCWSTR b) { return CompareWords(CaseSensitiveSort(), a, b, false); }
+int lstrcmpW(LPCWSTR a, LPCWSTR b) { return CompareWordsOrUnits(false, a, b); }
 
-int lstrcmpiW(LPCWSTR a, LPCWSTR b) { return CompareWords(CaseInsensitiveSort(), a, b, true); }
+int lstrcmpiW(LPCWSTR a, LPCWSTR b) { return CompareWordsOrUnits(true, a, b); }
 
 }  // extern "C"

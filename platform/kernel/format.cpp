@@ -10,6 +10,7 @@
 #include <string>
 
 #include "device/kernel.h"
+#include "kernel/entry_guard.h"
 #include "kernel/text.h"
 
 namespace {
@@ -179,22 +180,28 @@ bool AppendField(std::u16string& out, const Field& f, va_list& args) {
 extern "C" {
 
 int wvsprintfW(LPWSTR dest, LPCWSTR format, va_list args) {
-    std::u16string out;
-    va_list ap;
-    va_copy(ap, args);
-    for (const WCHAR* p = format; p && *p && out.size() < size_t(kMaxText); ++p) {
-        if (*p != u'%') {
-            out += *p;
-            continue;
+    const int written = GuardEntry(-1, [&]() -> int {
+        std::u16string out;
+        va_list ap;
+        va_copy(ap, args);
+        for (const WCHAR* p = format; p && *p && out.size() < size_t(kMaxText); ++p) {
+            if (*p != u'%') {
+                out += *p;
+                continue;
+            }
+            ++p;
+            Field f = ReadField(p);
+            if (!f.type) break;  // a '%' that ends the format
+            if (!AppendField(out, f, ap)) out += f.type;
         }
-        ++p;
-        Field f = ReadField(p);
-        if (!f.type) break;  // a '%' that ends the format
-        if (!AppendField(out, f, ap)) out += f.type;
-    }
-    va_end(ap);
-    if (out.size() > size_t(kMaxText - 1)) out.resize(kMaxText - 1);
-    return dest ? CopyToBuffer(out, dest, kMaxText) : 0;
+        va_end(ap);
+        if (out.size() > size_t(kMaxText - 1)) out.resize(kMaxText - 1);
+        return dest ? CopyToBuffer(out, dest, kMaxText) : 0;
+    });
+    if (written >= 0) return written;
+    // Out of memory: an empty text rather than what the buffer held before.
+    if (dest) *dest = 0;
+    return 0;
 }
 
 int wsprintfW(LPWSTR dest, LPCWSTR format, ...) {

@@ -1,4 +1,5 @@
 // CloseHandle and the check of handles against their kind.
+#include "kernel/entry_guard.h"
 #include "kernel/handles.h"
 
 #include <mutex>
@@ -33,16 +34,18 @@ KernelObject* HandleObject(HANDLE handle, uint32_t kind) {
 }
 
 extern "C" BOOL CloseHandle(HANDLE handle) {
-    auto* object = static_cast<KernelObject*>(handle);
-    bool live;
-    {
-        std::lock_guard<std::mutex> hold(g_liveLock);
-        live = object && handle != INVALID_HANDLE_VALUE && Live().erase(object) == 1;
-    }
-    if (!live) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    delete object;
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        auto* object = static_cast<KernelObject*>(handle);
+        bool live;
+        {
+            std::lock_guard<std::mutex> hold(g_liveLock);
+            live = object && handle != INVALID_HANDLE_VALUE && Live().erase(object) == 1;
+        }
+        if (!live) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
+        delete object;
+        return TRUE;
+    });
 }

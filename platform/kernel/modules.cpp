@@ -3,6 +3,7 @@
 // resource-only PE libraries (resources read, no code run) and host shared
 // objects installed under a device name. A bare name is searched for among
 // the built-in libraries, in the program's own folder, then in \Windows.
+#include "kernel/entry_guard.h"
 #include "kernel/modules.h"
 
 #include <dlfcn.h>
@@ -226,109 +227,119 @@ void SetProgramPath(const std::u16string& devicePath) {
 extern "C" {
 
 HMODULE GetModuleHandleW(LPCWSTR moduleName) {
-    std::lock_guard<std::recursive_mutex> hold(g_lock);
-    if (!moduleName) return AsHandle(&Program());
-    std::u16string name = LibraryName(moduleName);
-    bool byPath = name.find(u'\\') != std::u16string::npos;
-    for (Module* m : g_libraries) {
-        const std::u16string& known = m->kind == ModuleKind::Builtin ? m->builtinName : m->path;
-        if (byPath ? SameName(m->path, name) : SameName(FilePart(known), name)) return AsHandle(m);
-    }
-    if (!byPath && SameName(FilePart(ProgramPath()), name)) return AsHandle(&Program());
-    SetLastError(ERROR_MOD_NOT_FOUND);
-    return nullptr;
+    return GuardEntry(HMODULE(nullptr), [&]() -> HMODULE {
+        std::lock_guard<std::recursive_mutex> hold(g_lock);
+        if (!moduleName) return AsHandle(&Program());
+        std::u16string name = LibraryName(moduleName);
+        bool byPath = name.find(u'\\') != std::u16string::npos;
+        for (Module* m : g_libraries) {
+            const std::u16string& known = m->kind == ModuleKind::Builtin ? m->builtinName : m->path;
+            if (byPath ? SameName(m->path, name) : SameName(FilePart(known), name)) return AsHandle(m);
+        }
+        if (!byPath && SameName(FilePart(ProgramPath()), name)) return AsHandle(&Program());
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    });
 }
 
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) {
-    std::lock_guard<std::recursive_mutex> hold(g_lock);
-    Module* m = ModuleFromHandle(module);
-    if (!m) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return 0;
-    }
-    if (!fileName || size == 0) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return 0;
-    }
-    const std::u16string& path = m == &Program() ? ProgramPath() : m->path;
-    int copied = CopyToBuffer(path, fileName, int(size > INT_MAX ? INT_MAX : size));
-    if (size_t(copied) < path.size()) SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return DWORD(copied);
+    return GuardEntry(DWORD(0), [&]() -> DWORD {
+        std::lock_guard<std::recursive_mutex> hold(g_lock);
+        Module* m = ModuleFromHandle(module);
+        if (!m) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return 0;
+        }
+        if (!fileName || size == 0) {
+            SetLastError(ERROR_INSUFFICIENT_BUFFER);
+            return 0;
+        }
+        const std::u16string& path = m == &Program() ? ProgramPath() : m->path;
+        int copied = CopyToBuffer(path, fileName, int(size > INT_MAX ? INT_MAX : size));
+        if (size_t(copied) < path.size()) SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return DWORD(copied);
+    });
 }
 
 HMODULE LoadLibraryW(LPCWSTR fileName) {
-    std::lock_guard<std::recursive_mutex> hold(g_lock);
-    if (!fileName || !*fileName) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+    return GuardEntry(HMODULE(nullptr), [&]() -> HMODULE {
+        std::lock_guard<std::recursive_mutex> hold(g_lock);
+        if (!fileName || !*fileName) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        std::u16string name = LibraryName(fileName);
+        bool bare = name.find(u'\\') == std::u16string::npos;
+
+        if (bare && IsBuiltinLibrary(name) && !IsLibraryDisabled(name)) {
+            if (Module* loaded = FindBuiltin(name)) {
+                ++loaded->references;
+                return AsHandle(loaded);
+            }
+            auto* m = new Module;
+            m->kind = ModuleKind::Builtin;
+            m->path = u"\\Windows\\" + Lowered(name);
+            m->builtinName = name;
+            g_libraries.insert(m);
+            return AsHandle(m);
+        }
+
+        for (const std::u16string& candidate : Candidates(name)) {
+            LibraryFile file;
+            if (!OpenLibraryFile(candidate, &file)) continue;
+            if (Module* loaded = FindLoaded(file)) {
+                ++loaded->references;
+                return AsHandle(loaded);
+            }
+            // The module is known by the file's own spelling of its name.
+            std::u16string spelled;
+            std::unique_ptr<Module> opened =
+                LoadLibraryFile(g_files.devicePathOf(file.hostPath, &spelled) ? spelled : candidate, file);
+            if (!opened) return nullptr;  // found but unusable: the search ends here
+            Module* m = opened.release();
+            g_libraries.insert(m);
+            return AsHandle(m);
+        }
+        SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
-    }
-    std::u16string name = LibraryName(fileName);
-    bool bare = name.find(u'\\') == std::u16string::npos;
-
-    if (bare && IsBuiltinLibrary(name) && !IsLibraryDisabled(name)) {
-        if (Module* loaded = FindBuiltin(name)) {
-            ++loaded->references;
-            return AsHandle(loaded);
-        }
-        auto* m = new Module;
-        m->kind = ModuleKind::Builtin;
-        m->path = u"\\Windows\\" + Lowered(name);
-        m->builtinName = name;
-        g_libraries.insert(m);
-        return AsHandle(m);
-    }
-
-    for (const std::u16string& candidate : Candidates(name)) {
-        LibraryFile file;
-        if (!OpenLibraryFile(candidate, &file)) continue;
-        if (Module* loaded = FindLoaded(file)) {
-            ++loaded->references;
-            return AsHandle(loaded);
-        }
-        // The module is known by the file's own spelling of its name.
-        std::u16string spelled;
-        std::unique_ptr<Module> opened =
-            LoadLibraryFile(g_files.devicePathOf(file.hostPath, &spelled) ? spelled : candidate, file);
-        if (!opened) return nullptr;  // found but unusable: the search ends here
-        Module* m = opened.release();
-        g_libraries.insert(m);
-        return AsHandle(m);
-    }
-    SetLastError(ERROR_MOD_NOT_FOUND);
-    return nullptr;
+    });
 }
 
 BOOL FreeLibrary(HMODULE module) {
-    std::lock_guard<std::recursive_mutex> hold(g_lock);
-    Module* m = module ? ModuleFromHandle(module) : nullptr;
-    if (!m) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    if (m == &Program()) return TRUE;  // the program's own module stays for its life
-    if (--m->references > 0) return TRUE;
-    g_libraries.erase(m);
-    if (m->hostHandle) dlclose(m->hostHandle);
-    if (m->hostFd >= 0) close(m->hostFd);
-    delete m;
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        std::lock_guard<std::recursive_mutex> hold(g_lock);
+        Module* m = module ? ModuleFromHandle(module) : nullptr;
+        if (!m) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
+        if (m == &Program()) return TRUE;  // the program's own module stays for its life
+        if (--m->references > 0) return TRUE;
+        g_libraries.erase(m);
+        if (m->hostHandle) dlclose(m->hostHandle);
+        if (m->hostFd >= 0) close(m->hostFd);
+        delete m;
+        return TRUE;
+    });
 }
 
 FARPROC GetProcAddressW(HMODULE module, LPCWSTR procName) {
-    std::lock_guard<std::recursive_mutex> hold(g_lock);
-    Module* m = module ? ModuleFromHandle(module) : nullptr;
-    if (!m) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return nullptr;
-    }
-    FARPROC found = nullptr;
-    if (procName && !IS_INTRESOURCE(procName)) {
-        std::string name = ToUtf8(procName);
-        if (m->kind == ModuleKind::Builtin) found = FindBuiltinExport(m->builtinName, name);
-        else if (m->kind == ModuleKind::HostLibrary) found = reinterpret_cast<FARPROC>(dlsym(m->hostHandle, name.c_str()));
-    }
-    if (!found) SetLastError(ERROR_PROC_NOT_FOUND);
-    return found;
+    return GuardEntry(FARPROC(nullptr), [&]() -> FARPROC {
+        std::lock_guard<std::recursive_mutex> hold(g_lock);
+        Module* m = module ? ModuleFromHandle(module) : nullptr;
+        if (!m) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return nullptr;
+        }
+        FARPROC found = nullptr;
+        if (procName && !IS_INTRESOURCE(procName)) {
+            std::string name = ToUtf8(procName);
+            if (m->kind == ModuleKind::Builtin) found = FindBuiltinExport(m->builtinName, name);
+            else if (m->kind == ModuleKind::HostLibrary) found = reinterpret_cast<FARPROC>(dlsym(m->hostHandle, name.c_str()));
+        }
+        if (!found) SetLastError(ERROR_PROC_NOT_FOUND);
+        return found;
+    });
 }
 
 }  // extern "C"

@@ -6,6 +6,7 @@
 
 #include "device/kernel.h"
 #include "device/registry.h"
+#include "kernel/entry_guard.h"
 
 namespace {
 
@@ -88,26 +89,30 @@ BOOL GetWorkArea(LPVOID data) {
 extern "C" {
 
 BOOL GetVersionExW(LPOSVERSIONINFOW info) {
-    if (!info) return Fail(ERROR_INVALID_PARAMETER);
-    if (info->dwOSVersionInfoSize < sizeof(OSVERSIONINFOW)) return Fail(ERROR_INSUFFICIENT_BUFFER);
-    info->dwMajorVersion = kMajorVersion;
-    info->dwMinorVersion = kMinorVersion;
-    info->dwBuildNumber = kBuildNumber;
-    info->dwPlatformId = VER_PLATFORM_WIN32_CE;
-    for (WCHAR& c : info->szCSDVersion) c = 0;
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        if (!info) return Fail(ERROR_INVALID_PARAMETER);
+        if (info->dwOSVersionInfoSize < sizeof(OSVERSIONINFOW)) return Fail(ERROR_INSUFFICIENT_BUFFER);
+        info->dwMajorVersion = kMajorVersion;
+        info->dwMinorVersion = kMinorVersion;
+        info->dwBuildNumber = kBuildNumber;
+        info->dwPlatformId = VER_PLATFORM_WIN32_CE;
+        for (WCHAR& c : info->szCSDVersion) c = 0;
+        return TRUE;
+    });
 }
 
 // param is the size of data in characters for SPI_GETPLATFORMTYPE.
 BOOL SystemParametersInfoW(UINT action, UINT param, LPVOID data, UINT) {
-    switch (action) {
-    case SPI_GETPLATFORMTYPE:
-        return GetPlatformTypeString(param, data);
-    case SPI_GETWORKAREA:
-        return GetWorkArea(data);
-    default:
-        return Fail(ERROR_INVALID_PARAMETER);
-    }
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        switch (action) {
+        case SPI_GETPLATFORMTYPE:
+            return GetPlatformTypeString(param, data);
+        case SPI_GETWORKAREA:
+            return GetWorkArea(data);
+        default:
+            return Fail(ERROR_INVALID_PARAMETER);
+        }
+    });
 }
 
 }  // extern "C"

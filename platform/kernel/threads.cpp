@@ -56,7 +56,9 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, DWORD, LPTHREAD_START_ROUTINE start, 
     });
 }
 
-BOOL GetExitCodeThread(HANDLE handle, LPDWORD exitCode) { return ExitCodeOf(handle, kKindThread, exitCode); }
+BOOL GetExitCodeThread(HANDLE handle, LPDWORD exitCode) {
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL { return ExitCodeOf(handle, kKindThread, exitCode); });
+}
 
 LONG InterlockedIncrement(LONG volatile* value) { return __atomic_add_fetch(value, 1, __ATOMIC_SEQ_CST); }
 LONG InterlockedDecrement(LONG volatile* value) { return __atomic_sub_fetch(value, 1, __ATOMIC_SEQ_CST); }
@@ -65,15 +67,17 @@ LONG InterlockedExchangeAdd(LONG volatile* value, LONG add) {
 }
 
 void GetSystemInfo(LPSYSTEM_INFO info) {
-    if (!info) return;
-    *info = SYSTEM_INFO{};
-    cpu_set_t allowed;
-    int processors = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 0;
-    if (processors <= 0) processors = int(sysconf(_SC_NPROCESSORS_ONLN));
-    info->dwNumberOfProcessors = processors > 0 ? DWORD(processors) : 1;
-    long page = sysconf(_SC_PAGESIZE);
-    info->dwPageSize = page > 0 ? DWORD(page) : 4096;
-    info->dwAllocationGranularity = 65536;
+    GuardEntry([&] {
+        if (!info) return;
+        *info = SYSTEM_INFO{};
+        cpu_set_t allowed;
+        int processors = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 0;
+        if (processors <= 0) processors = int(sysconf(_SC_NPROCESSORS_ONLN));
+        info->dwNumberOfProcessors = processors > 0 ? DWORD(processors) : 1;
+        long page = sysconf(_SC_PAGESIZE);
+        info->dwPageSize = page > 0 ? DWORD(page) : 4096;
+        info->dwAllocationGranularity = 65536;
+    });
 }
 
 }  // extern "C"

@@ -1,4 +1,5 @@
 // WaitForSingleObject on a process or a thread handle.
+#include "kernel/entry_guard.h"
 #include "kernel/waitable.h"
 
 #include <chrono>
@@ -47,10 +48,12 @@ BOOL ExitCodeOf(HANDLE handle, uint32_t kind, LPDWORD exitCode) {
 }
 
 extern "C" DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
-    std::shared_ptr<Completion> completion = CompletionOf(handle, 0);
-    if (!completion) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return WAIT_FAILED;
-    }
-    return completion->WaitFor(milliseconds) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+    return GuardEntry(DWORD(WAIT_FAILED), [&]() -> DWORD {
+        std::shared_ptr<Completion> completion = CompletionOf(handle, 0);
+        if (!completion) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return WAIT_FAILED;
+        }
+        return completion->WaitFor(milliseconds) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+    });
 }

@@ -1,5 +1,6 @@
 // Menu objects and their items: creation, items appended or inserted,
 // state changes, and destruction together with the submenus.
+#include "kernel/entry_guard.h"
 #include "menus/menu_objects.h"
 
 #include <memory>
@@ -150,87 +151,109 @@ MenuItem* FindMenuItem(HMENU menu, UINT item, UINT flags) { return LocateItem(me
 
 extern "C" {
 
-HMENU CreatePopupMenu(void) { return NewMenu(true); }
-HMENU CreateMenu(void) { return NewMenu(false); }
+HMENU CreatePopupMenu(void) {
+    return GuardEntry(HMENU(nullptr), [&]() -> HMENU { return NewMenu(true); });
+}
+HMENU CreateMenu(void) {
+    return GuardEntry(HMENU(nullptr), [&]() -> HMENU { return NewMenu(false); });
+}
 
-BOOL IsMenu(HMENU menu) { return FindMenu(menu) != nullptr; }
+BOOL IsMenu(HMENU menu) {
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL { return FindMenu(menu) != nullptr; });
+}
 
 BOOL AppendMenuW(HMENU handle, UINT flags, UINT_PTR item, LPCWSTR text) {
-    Menu* menu = FindMenu(handle);
-    if (!menu || !ValidItem(handle, flags, item)) {
-        SetLastError(menu ? ERROR_INVALID_PARAMETER : ERROR_INVALID_MENU_HANDLE);
-        return FALSE;
-    }
-    MakeRoomForOne(menu->items);
-    menu->items.push_back(MakeItem(flags, item, text));
-    NoteParent(handle, flags, item);
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        Menu* menu = FindMenu(handle);
+        if (!menu || !ValidItem(handle, flags, item)) {
+            SetLastError(menu ? ERROR_INVALID_PARAMETER : ERROR_INVALID_MENU_HANDLE);
+            return FALSE;
+        }
+        MakeRoomForOne(menu->items);
+        menu->items.push_back(MakeItem(flags, item, text));
+        NoteParent(handle, flags, item);
+        return TRUE;
+    });
 }
 
 BOOL InsertMenuW(HMENU handle, UINT position, UINT flags, UINT_PTR item, LPCWSTR text) {
-    Menu* menu = FindMenu(handle);
-    if (!menu || !ValidItem(handle, flags, item)) {
-        SetLastError(menu ? ERROR_INVALID_PARAMETER : ERROR_INVALID_MENU_HANDLE);
-        return FALSE;
-    }
-    size_t index = menu->items.size();
-    if (flags & MF_BYPOSITION) {
-        if (position < index) index = position;
-    } else {
-        for (size_t i = 0; i < menu->items.size(); ++i) {
-            const MenuItem& candidate = menu->items[i];
-            if (!candidate.submenu && !(candidate.flags & MF_SEPARATOR) && candidate.id == position) {
-                index = i;
-                break;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        Menu* menu = FindMenu(handle);
+        if (!menu || !ValidItem(handle, flags, item)) {
+            SetLastError(menu ? ERROR_INVALID_PARAMETER : ERROR_INVALID_MENU_HANDLE);
+            return FALSE;
+        }
+        size_t index = menu->items.size();
+        if (flags & MF_BYPOSITION) {
+            if (position < index) index = position;
+        } else {
+            for (size_t i = 0; i < menu->items.size(); ++i) {
+                const MenuItem& candidate = menu->items[i];
+                if (!candidate.submenu && !(candidate.flags & MF_SEPARATOR) && candidate.id == position) {
+                    index = i;
+                    break;
+                }
             }
         }
-    }
-    MakeRoomForOne(menu->items);
-    menu->items.insert(menu->items.begin() + (ptrdiff_t)index, MakeItem(flags, item, text));
-    NoteParent(handle, flags, item);
-    return TRUE;
+        MakeRoomForOne(menu->items);
+        menu->items.insert(menu->items.begin() + (ptrdiff_t)index, MakeItem(flags, item, text));
+        NoteParent(handle, flags, item);
+        return TRUE;
+    });
 }
 
 BOOL DestroyMenu(HMENU handle) {
-    auto it = LiveMenus().find((uintptr_t)handle);
-    if (it == LiveMenus().end()) {
-        SetLastError(ERROR_INVALID_MENU_HANDLE);
-        return FALSE;
-    }
-    // Out of the table first, so that a cycle cannot recurse for ever.
-    std::unique_ptr<Menu> menu = std::move(it->second);
-    LiveMenus().erase(it);
-    for (const MenuItem& item : menu->items) {
-        if (item.submenu && FindMenu(item.submenu)) DestroyMenu(item.submenu);
-    }
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        auto it = LiveMenus().find((uintptr_t)handle);
+        if (it == LiveMenus().end()) {
+            SetLastError(ERROR_INVALID_MENU_HANDLE);
+            return FALSE;
+        }
+        // Out of the table first, so that a cycle cannot recurse for ever.
+        std::unique_ptr<Menu> menu = std::move(it->second);
+        LiveMenus().erase(it);
+        for (const MenuItem& item : menu->items) {
+            if (item.submenu && FindMenu(item.submenu)) DestroyMenu(item.submenu);
+        }
+        return TRUE;
+    });
 }
 
 int GetMenuItemCount(HMENU handle) {
-    Menu* menu = FindMenu(handle);
-    return menu ? (int)menu->items.size() : -1;
+    return GuardEntry(-1, [&]() -> int {
+        Menu* menu = FindMenu(handle);
+        return menu ? (int)menu->items.size() : -1;
+    });
 }
 
 HMENU GetSubMenu(HMENU handle, int position) {
-    Menu* menu = FindMenu(handle);
-    if (!menu || position < 0 || (size_t)position >= menu->items.size()) return nullptr;
-    HMENU submenu = menu->items[(size_t)position].submenu;
-    return FindMenu(submenu) ? submenu : nullptr;
+    return GuardEntry(HMENU(nullptr), [&]() -> HMENU {
+        Menu* menu = FindMenu(handle);
+        if (!menu || position < 0 || (size_t)position >= menu->items.size()) return nullptr;
+        HMENU submenu = menu->items[(size_t)position].submenu;
+        return FindMenu(submenu) ? submenu : nullptr;
+    });
 }
 
 UINT GetMenuItemID(HMENU handle, int position) {
-    Menu* menu = FindMenu(handle);
-    if (!menu || position < 0 || (size_t)position >= menu->items.size()) return (UINT)-1;
-    const MenuItem& item = menu->items[(size_t)position];
-    return item.submenu ? (UINT)-1 : (UINT)item.id;
+    return GuardEntry(UINT(-1), [&]() -> UINT {
+        Menu* menu = FindMenu(handle);
+        if (!menu || position < 0 || (size_t)position >= menu->items.size()) return (UINT)-1;
+        const MenuItem& item = menu->items[(size_t)position];
+        return item.submenu ? (UINT)-1 : (UINT)item.id;
+    });
 }
 
 DWORD EnableMenuItem(HMENU menu, UINT item, UINT flags) {
-    return ChangeState(menu, item, flags, MF_GRAYED | MF_DISABLED);
+    return GuardEntry(DWORD(-1), [&]() -> DWORD {
+        return ChangeState(menu, item, flags, MF_GRAYED | MF_DISABLED);
+    });
 }
 
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags) {
-    return ChangeState(menu, item, flags, MF_CHECKED);
+    return GuardEntry(DWORD(-1), [&]() -> DWORD {
+        return ChangeState(menu, item, flags, MF_CHECKED);
+    });
 }
 
 }  // extern "C"

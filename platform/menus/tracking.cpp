@@ -5,6 +5,7 @@
 // looked up again, so a menu destroyed from inside the loop ends the
 // tracking (or closes its level) without ever being touched.
 #include "gwe/request_batch.h"
+#include "kernel/entry_guard.h"
 #include "menus/menu_mode.h"
 #include "menus/tracking_state.h"
 
@@ -278,78 +279,82 @@ LRESULT CALLBACK PopupWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 extern "C" {
 
 BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS params) {
-    (void)params;
-    if (current || !FindMenu(menu) || !IsWindow(owner)) {
-        SetLastError(current ? ERROR_INVALID_PARAMETER : !FindMenu(menu) ? ERROR_INVALID_MENU_HANDLE
-                                                                           : ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    EnsurePopupClass();
-    Tracking tracking;
-    tracking.owner = owner;
-    tracking.flags = flags;
-    current = &tracking;
-    SendMessageW(owner, WM_INITMENUPOPUP, (WPARAM)menu, 0);
-    if (!FindMenu(menu) || !OpenLevel(tracking, menu, x, y, flags, nullptr)) {
-        CloseLevelsFrom(tracking, 0);
-        current = nullptr;
-        // An empty menu (or one the owner emptied) shows nothing.
-        SetLastError(ERROR_INVALID_MENU_HANDLE);
-        return FALSE;
-    }
-    // The stylus and the keys go to the menu while it is up.
-    HWND previousFocus = GetFocus();
-    SetCapture(tracking.levels[0].window);
-    SetFocus(tracking.levels[0].window);
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        (void)params;
+        if (current || !FindMenu(menu) || !IsWindow(owner)) {
+            SetLastError(current ? ERROR_INVALID_PARAMETER : !FindMenu(menu) ? ERROR_INVALID_MENU_HANDLE
+                                                                               : ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        EnsurePopupClass();
+        Tracking tracking;
+        tracking.owner = owner;
+        tracking.flags = flags;
+        current = &tracking;
+        SendMessageW(owner, WM_INITMENUPOPUP, (WPARAM)menu, 0);
+        if (!FindMenu(menu) || !OpenLevel(tracking, menu, x, y, flags, nullptr)) {
+            CloseLevelsFrom(tracking, 0);
+            current = nullptr;
+            // An empty menu (or one the owner emptied) shows nothing.
+            SetLastError(ERROR_INVALID_MENU_HANDLE);
+            return FALSE;
+        }
+        // The stylus and the keys go to the menu while it is up.
+        HWND previousFocus = GetFocus();
+        SetCapture(tracking.levels[0].window);
+        SetFocus(tracking.levels[0].window);
 
-    bool idleSent = false;
-    while (!tracking.done) {
-        MSG msg;
-        // Once each time the queue runs dry the owner hears that the menu
-        // waits; it may end the menu from there (WM_CANCELMODE, EndMenu).
-        if (!idleSent && !tracking.levels.empty() && !PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-            idleSent = true;
-            SendMessageW(owner, WM_ENTERIDLE, MSGF_MENU, (LPARAM)tracking.levels[0].window);
-            DropDeadLevels(tracking);
-            continue;
-        }
-        idleSent = false;
-        if (!GetMessageW(&msg, nullptr, 0, 0)) {
-            PostQuitMessage((int)msg.wParam);  // for the loop outside
-            break;
-        }
-        if (IsStylusMessage(msg.message) && !IsPopupWindow(tracking, msg.hwnd)) {
-            // A tap on another window of the process closes the menu; the tap
-            // itself is spent on that.
-            if (msg.message == WM_LBUTTONDOWN) {
-                POINT point = {GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
-                if (msg.hwnd) ClientToScreen(msg.hwnd, &point);
-                OnStylus(tracking, msg.message, point);
+        bool idleSent = false;
+        while (!tracking.done) {
+            MSG msg;
+            // Once each time the queue runs dry the owner hears that the menu
+            // waits; it may end the menu from there (WM_CANCELMODE, EndMenu).
+            if (!idleSent && !tracking.levels.empty() && !PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+                idleSent = true;
+                SendMessageW(owner, WM_ENTERIDLE, MSGF_MENU, (LPARAM)tracking.levels[0].window);
+                DropDeadLevels(tracking);
+                continue;
             }
-            continue;
+            idleSent = false;
+            if (!GetMessageW(&msg, nullptr, 0, 0)) {
+                PostQuitMessage((int)msg.wParam);  // for the loop outside
+                break;
+            }
+            if (IsStylusMessage(msg.message) && !IsPopupWindow(tracking, msg.hwnd)) {
+                // A tap on another window of the process closes the menu; the tap
+                // itself is spent on that.
+                if (msg.message == WM_LBUTTONDOWN) {
+                    POINT point = {GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
+                    if (msg.hwnd) ClientToScreen(msg.hwnd, &point);
+                    OnStylus(tracking, msg.message, point);
+                }
+                continue;
+            }
+            if (IsKeyMessage(msg.message)) {
+                if (msg.message == WM_KEYDOWN) OnKey(tracking, msg.wParam);
+            } else {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+            DropDeadLevels(tracking);
         }
-        if (IsKeyMessage(msg.message)) {
-            if (msg.message == WM_KEYDOWN) OnKey(tracking, msg.wParam);
-        } else {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        DropDeadLevels(tracking);
-    }
 
-    if (IsPopupWindow(tracking, GetCapture())) ReleaseCapture();
-    bool hadFocus = IsPopupWindow(tracking, GetFocus());
-    CloseLevelsFrom(tracking, 0);
-    if (hadFocus && previousFocus && IsWindow(previousFocus)) SetFocus(previousFocus);
-    current = nullptr;
-    if (!tracking.chosen) return (flags & TPM_RETURNCMD) ? 0 : TRUE;
-    if (flags & TPM_RETURNCMD) return (BOOL)tracking.command;
-    PostMessageW(owner, WM_COMMAND, (WPARAM)LOWORD(tracking.command), 0);
-    return TRUE;
+        if (IsPopupWindow(tracking, GetCapture())) ReleaseCapture();
+        bool hadFocus = IsPopupWindow(tracking, GetFocus());
+        CloseLevelsFrom(tracking, 0);
+        if (hadFocus && previousFocus && IsWindow(previousFocus)) SetFocus(previousFocus);
+        current = nullptr;
+        if (!tracking.chosen) return (flags & TPM_RETURNCMD) ? 0 : TRUE;
+        if (flags & TPM_RETURNCMD) return (BOOL)tracking.command;
+        PostMessageW(owner, WM_COMMAND, (WPARAM)LOWORD(tracking.command), 0);
+        return TRUE;
+    });
 }
 
 BOOL EndMenu(void) {
-    return current && EndMenuOwnedBy(current->owner);
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        return current && EndMenuOwnedBy(current->owner);
+    });
 }
 
 }  // extern "C"

@@ -13,6 +13,7 @@
 #include "dialogs/modal_run.h"
 #include "dialogs/title_bar.h"
 #include "gdi/ui_fonts.h"
+#include "kernel/entry_guard.h"
 #include "msgbox/box_icons.h"
 
 namespace {
@@ -229,18 +230,20 @@ INT_PTR CALLBACK BoxDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 }  // namespace
 
 extern "C" int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
-    BoxState state;
-    state.caption = caption ? caption : u"Error";
-    state.type = type;
-    state.text = text ? text : u"";
-    LayOutBox(state);
-    const std::vector<uint16_t> words = BoxTemplate(state);
-    ModalRun run;
-    const INT_PTR result = RunModalDialog(nullptr, reinterpret_cast<const uint8_t*>(words.data()),
-                                          words.size() * sizeof(uint16_t), owner, BoxDialogProc,
-                                          reinterpret_cast<LPARAM>(&state), &run);
-    if (result == -1) return 0;
-    if (run.quit && !run.ended) return IDOK;
-    // A box destroyed by someone else ends as a close would.
-    return run.ended ? int(result) : CancelResult(state);
+    return GuardEntry(0, [&]() -> int {
+        BoxState state;
+        state.caption = caption ? caption : u"Error";
+        state.type = type;
+        state.text = text ? text : u"";
+        LayOutBox(state);
+        const std::vector<uint16_t> words = BoxTemplate(state);
+        ModalRun run;
+        const INT_PTR result = RunModalDialog(nullptr, reinterpret_cast<const uint8_t*>(words.data()),
+                                              words.size() * sizeof(uint16_t), owner, BoxDialogProc,
+                                              reinterpret_cast<LPARAM>(&state), &run);
+        if (result == -1) return 0;
+        if (run.quit && !run.ended) return IDOK;
+        // A box destroyed by someone else ends as a close would.
+        return run.ended ? int(result) : CancelResult(state);
+    });
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "device/registry.h"
+#include "kernel/entry_guard.h"
 #include "registry/list_place.h"
 #include "registry/lookup.h"
 #include "registry/names.h"
@@ -200,46 +201,54 @@ LONG ReadValueHead(HKEY key, const WCHAR* valueName, DWORD* type, BYTE* data, DW
 extern "C" {
 
 LSTATUS RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD dataSize) {
-    RegistryCall call;
-    return QueryValue(key, valueName, type, data, dataSize);
+    return GuardEntry(LSTATUS(ERROR_NOT_ENOUGH_MEMORY), [&]() -> LSTATUS {
+        RegistryCall call;
+        return QueryValue(key, valueName, type, data, dataSize);
+    });
 }
 
 LSTATUS RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYTE* data, DWORD dataSize) {
-    RegistryCall call;
-    if (!data && dataSize) return ERROR_INVALID_PARAMETER;
-    sqlite3_int64 id = 0;
-    LONG status = StartKeyCall(key, &id);
-    if (status != ERROR_SUCCESS) return status;
-    Transaction write(true);
-    if (write.status() != ERROR_SUCCESS) return write.status();
-    status = CheckHandleAlive(key, &id);
-    if (status != ERROR_SUCCESS) return status;
-    std::u16string name(valueName ? valueName : u"");
-    Statement upsert(kUpsertValue);
-    upsert.Bind(1, id);
-    upsert.Bind(2, name);
-    upsert.BindFold(3, FoldName(name));
-    upsert.Bind(4, sqlite3_int64(type));
-    if (IsStringType(type)) {
-        std::string terminated = TerminatedString(data, dataSize);
-        upsert.BindBlob(5, terminated.data(), DWORD(terminated.size()));
-    } else {
-        upsert.BindBlob(5, data, dataSize);
-    }
-    int rc = upsert.Step();
-    if (rc != SQLITE_DONE) return RegistryStatus(rc);
-    return write.Commit();
+    return GuardEntry(LSTATUS(ERROR_NOT_ENOUGH_MEMORY), [&]() -> LSTATUS {
+        RegistryCall call;
+        if (!data && dataSize) return ERROR_INVALID_PARAMETER;
+        sqlite3_int64 id = 0;
+        LONG status = StartKeyCall(key, &id);
+        if (status != ERROR_SUCCESS) return status;
+        Transaction write(true);
+        if (write.status() != ERROR_SUCCESS) return write.status();
+        status = CheckHandleAlive(key, &id);
+        if (status != ERROR_SUCCESS) return status;
+        std::u16string name(valueName ? valueName : u"");
+        Statement upsert(kUpsertValue);
+        upsert.Bind(1, id);
+        upsert.Bind(2, name);
+        upsert.BindFold(3, FoldName(name));
+        upsert.Bind(4, sqlite3_int64(type));
+        if (IsStringType(type)) {
+            std::string terminated = TerminatedString(data, dataSize);
+            upsert.BindBlob(5, terminated.data(), DWORD(terminated.size()));
+        } else {
+            upsert.BindBlob(5, data, dataSize);
+        }
+        int rc = upsert.Step();
+        if (rc != SQLITE_DONE) return RegistryStatus(rc);
+        return write.Commit();
+    });
 }
 
 LSTATUS RegDeleteValueW(HKEY key, LPCWSTR valueName) {
-    RegistryCall call;
-    return DeleteValue(key, valueName);
+    return GuardEntry(LSTATUS(ERROR_NOT_ENOUGH_MEMORY), [&]() -> LSTATUS {
+        RegistryCall call;
+        return DeleteValue(key, valueName);
+    });
 }
 
 LSTATUS RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD, LPDWORD type, LPBYTE data,
                       LPDWORD dataSize) {
-    RegistryCall call;
-    return EnumValue(key, index, name, nameSize, type, data, dataSize);
+    return GuardEntry(LSTATUS(ERROR_NOT_ENOUGH_MEMORY), [&]() -> LSTATUS {
+        RegistryCall call;
+        return EnumValue(key, index, name, nameSize, type, data, dataSize);
+    });
 }
 
 }  // extern "C"

@@ -7,6 +7,7 @@
 #include "device/kernel.h"
 #include "device/shell.h"
 #include "files/paths.h"
+#include "kernel/entry_guard.h"
 #include "shell/classes.h"
 #include "shell/command_line.h"
 #include "shell/processes.h"
@@ -127,27 +128,29 @@ HINSTANCE ResultCode(DWORD error) {
 }  // namespace
 
 extern "C" BOOL ShellExecuteEx(LPSHELLEXECUTEINFO info) {
-    if (!info || !info->lpFile || !*info->lpFile) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    info->hProcess = nullptr;
-    if (info->lpVerb && *info->lpVerb && std::u16string(info->lpVerb) != u"open") {
-        SetLastError(kNoAssociation);
-        info->hInstApp = ResultCode(kNoAssociation);
-        return FALSE;
-    }
-    PROCESS_INFORMATION process{};
-    Request request{info->lpDirectory, &process};
-    std::u16string parameters = info->lpParameters ? info->lpParameters : u"";
-    if (!OpenPath(info->lpFile, parameters, request, 0)) {
-        info->hInstApp = ResultCode(GetLastError());
-        return FALSE;
-    }
-    if (process.hThread) CloseHandle(process.hThread);
-    if (info->fMask & SEE_MASK_NOCLOSEPROCESS) info->hProcess = process.hProcess;
-    else if (process.hProcess) CloseHandle(process.hProcess);
-    info->hInstApp = reinterpret_cast<HINSTANCE>(UINT_PTR(42));
-    SetLastError(0);
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        if (!info || !info->lpFile || !*info->lpFile) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        info->hProcess = nullptr;
+        if (info->lpVerb && *info->lpVerb && std::u16string(info->lpVerb) != u"open") {
+            SetLastError(kNoAssociation);
+            info->hInstApp = ResultCode(kNoAssociation);
+            return FALSE;
+        }
+        PROCESS_INFORMATION process{};
+        Request request{info->lpDirectory, &process};
+        std::u16string parameters = info->lpParameters ? info->lpParameters : u"";
+        if (!OpenPath(info->lpFile, parameters, request, 0)) {
+            info->hInstApp = ResultCode(GetLastError());
+            return FALSE;
+        }
+        if (process.hThread) CloseHandle(process.hThread);
+        if (info->fMask & SEE_MASK_NOCLOSEPROCESS) info->hProcess = process.hProcess;
+        else if (process.hProcess) CloseHandle(process.hProcess);
+        info->hInstApp = reinterpret_cast<HINSTANCE>(UINT_PTR(42));
+        SetLastError(0);
+        return TRUE;
+    });
 }

@@ -10,6 +10,7 @@
 #include "files/host_names.h"
 #include "files/paths.h"
 #include "gdi/system_image_list.h"
+#include "kernel/entry_guard.h"
 #include "kernel/text.h"
 #include "shell/classes.h"
 #include "shell/file_icons.h"
@@ -54,37 +55,39 @@ DWORD ShellAttributes(const std::u16string& leaf, DWORD attributes) {
 }  // namespace
 
 extern "C" DWORD_PTR SHGetFileInfo(LPCWSTR path, DWORD fileAttributes, SHFILEINFO* info, UINT infoSize, UINT flags) {
-    bool wantsInfo = flags & ~UINT(SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES);
-    if (!path || (wantsInfo && (!info || infoSize < sizeof(SHFILEINFO)))) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    bool fromAttributes = flags & SHGFI_USEFILEATTRIBUTES;
-    std::u16string leaf;
-    DWORD attributes = fileAttributes;
-    std::u16string devicePath(path);
-    bool executable = false;
-    struct stat status {};
-    if (fromAttributes) {
-        leaf = FileNamePart(devicePath);
-    } else {
-        DeviceLocation location;
-        if (LocateDevicePathRecent(path, &location) != 0 || !location.exists) return 0;
-        status = location.status;
-        attributes = AttributesFromStat(location.status, location.leaf);
-        executable = S_ISREG(location.status.st_mode) && (location.status.st_mode & 0111);
-        leaf = DeviceNameFromHost(location.leaf);  // as the host spells it
-    }
-    if (info) {
-        info->hIcon = nullptr;
-        if (flags & SHGFI_DISPLAYNAME) CopyToBuffer(DisplayName(leaf, attributes), info->szDisplayName, MAX_PATH);
-        if (flags & SHGFI_TYPENAME) CopyToBuffer(TypeName(leaf, attributes), info->szTypeName, 80);
-        if (flags & SHGFI_ATTRIBUTES) info->dwAttributes = ShellAttributes(leaf, attributes);
-    }
-    if (flags & SHGFI_SYSICONINDEX) {
-        int index = SmallIconIndex(devicePath, attributes, executable, fromAttributes ? nullptr : &status);
-        if (info) info->iIcon = index;
-        return reinterpret_cast<DWORD_PTR>(SystemImageList());
-    }
-    return 1;
+    return GuardEntry(DWORD_PTR(0), [&]() -> DWORD_PTR {
+        bool wantsInfo = flags & ~UINT(SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES);
+        if (!path || (wantsInfo && (!info || infoSize < sizeof(SHFILEINFO)))) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        bool fromAttributes = flags & SHGFI_USEFILEATTRIBUTES;
+        std::u16string leaf;
+        DWORD attributes = fileAttributes;
+        std::u16string devicePath(path);
+        bool executable = false;
+        struct stat status {};
+        if (fromAttributes) {
+            leaf = FileNamePart(devicePath);
+        } else {
+            DeviceLocation location;
+            if (LocateDevicePathRecent(path, &location) != 0 || !location.exists) return 0;
+            status = location.status;
+            attributes = AttributesFromStat(location.status, location.leaf);
+            executable = S_ISREG(location.status.st_mode) && (location.status.st_mode & 0111);
+            leaf = DeviceNameFromHost(location.leaf);  // as the host spells it
+        }
+        if (info) {
+            info->hIcon = nullptr;
+            if (flags & SHGFI_DISPLAYNAME) CopyToBuffer(DisplayName(leaf, attributes), info->szDisplayName, MAX_PATH);
+            if (flags & SHGFI_TYPENAME) CopyToBuffer(TypeName(leaf, attributes), info->szTypeName, 80);
+            if (flags & SHGFI_ATTRIBUTES) info->dwAttributes = ShellAttributes(leaf, attributes);
+        }
+        if (flags & SHGFI_SYSICONINDEX) {
+            int index = SmallIconIndex(devicePath, attributes, executable, fromAttributes ? nullptr : &status);
+            if (info) info->iIcon = index;
+            return reinterpret_cast<DWORD_PTR>(SystemImageList());
+        }
+        return 1;
+    });
 }

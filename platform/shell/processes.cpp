@@ -1,6 +1,7 @@
 // CreateProcessW and GetExitCodeProcess. Every child is
 // waited for by a small thread of its own, so none is left a zombie whether
 // or not the caller keeps its handle; the handles share what that thread saw.
+#include "kernel/entry_guard.h"
 #include "shell/processes.h"
 
 #include <errno.h>
@@ -158,27 +159,31 @@ extern "C" {
 
 BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES, BOOL,
                     DWORD, LPVOID, LPCWSTR currentDirectory, LPSTARTUPINFOW, LPPROCESS_INFORMATION info) {
-    if (info) *info = PROCESS_INFORMATION{};
-    std::u16string line = commandLine ? std::u16string(commandLine) : std::u16string();
-    std::vector<std::u16string> args = SplitCommandLine(line);
-    std::u16string program;
-    if (applicationName && *applicationName) {
-        program = applicationName;
-    } else if (!args.empty()) {
-        // Without an application name the first word of the line names it.
-        program = args.front();
-        args.erase(args.begin());
-        line = line.substr(EndOfFirstArgument(line));
-    } else {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    std::string hostPath;
-    std::u16string devicePath;
-    if (!FindProgram(program, &hostPath, &devicePath)) return FALSE;
-    return StartProgram(hostPath, devicePath, HostArguments(args), line, currentDirectory, info);
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        if (info) *info = PROCESS_INFORMATION{};
+        std::u16string line = commandLine ? std::u16string(commandLine) : std::u16string();
+        std::vector<std::u16string> args = SplitCommandLine(line);
+        std::u16string program;
+        if (applicationName && *applicationName) {
+            program = applicationName;
+        } else if (!args.empty()) {
+            // Without an application name the first word of the line names it.
+            program = args.front();
+            args.erase(args.begin());
+            line = line.substr(EndOfFirstArgument(line));
+        } else {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        std::string hostPath;
+        std::u16string devicePath;
+        if (!FindProgram(program, &hostPath, &devicePath)) return FALSE;
+        return StartProgram(hostPath, devicePath, HostArguments(args), line, currentDirectory, info);
+    });
 }
 
-BOOL GetExitCodeProcess(HANDLE handle, LPDWORD exitCode) { return ExitCodeOf(handle, kKindProcess, exitCode); }
+BOOL GetExitCodeProcess(HANDLE handle, LPDWORD exitCode) {
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL { return ExitCodeOf(handle, kKindProcess, exitCode); });
+}
 
 }  // extern "C"

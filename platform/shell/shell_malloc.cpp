@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "device/shell.h"
+#include "kernel/entry_guard.h"
 
 namespace {
 
@@ -57,7 +58,9 @@ ShellMalloc g_malloc;
 }  // namespace
 
 extern "C" HRESULT SHGetMalloc(LPMALLOC* allocator) {
-    if (!allocator) return E_INVALIDARG;
-    *allocator = &g_malloc;
-    return S_OK;
+    return GuardEntry(E_OUTOFMEMORY, [&]() -> HRESULT {
+        if (!allocator) return E_INVALIDARG;
+        *allocator = &g_malloc;
+        return S_OK;
+    });
 }

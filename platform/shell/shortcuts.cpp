@@ -2,6 +2,7 @@
 #include "device/files.h"
 #include "device/kernel.h"
 #include "device/shell.h"
+#include "kernel/entry_guard.h"
 #include "kernel/text.h"
 #include "shell/shortcut_format.h"
 #include "shell/shortcut_reads.h"
@@ -10,31 +11,35 @@
 extern "C" {
 
 BOOL SHGetShortcutTarget(LPCWSTR shortcut, LPWSTR target, int targetMax) {
-    if (!shortcut || !target || targetMax <= 0) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    std::u16string text;
-    if (!ReadShortcutText(shortcut, &text)) return FALSE;
-    if (text.size() >= size_t(targetMax)) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return FALSE;
-    }
-    CopyToBuffer(text, target, targetMax);
-    return TRUE;
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        if (!shortcut || !target || targetMax <= 0) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        std::u16string text;
+        if (!ReadShortcutText(shortcut, &text)) return FALSE;
+        if (text.size() >= size_t(targetMax)) {
+            SetLastError(ERROR_INSUFFICIENT_BUFFER);
+            return FALSE;
+        }
+        CopyToBuffer(text, target, targetMax);
+        return TRUE;
+    });
 }
 
 BOOL SHCreateShortcut(LPWSTR shortcut, LPWSTR target) {
-    if (!shortcut || !target || !*target) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    std::u16string text(target);
-    if (text.find_first_of(u"\r\n") != std::u16string::npos) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    return WriteDeviceFile(shortcut, FormatShortcut(text));
+    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
+        if (!shortcut || !target || !*target) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        std::u16string text(target);
+        if (text.find_first_of(u"\r\n") != std::u16string::npos) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        return WriteDeviceFile(shortcut, FormatShortcut(text));
+    });
 }
 
 }  // extern "C"
