@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "device/kernel.h"
@@ -38,6 +39,12 @@ struct FindObject : KernelObject {
     std::vector<FoundEntry> entries;
     std::vector<uint32_t> order;  // indexes into entries, in creation order
     size_t next = 0;
+};
+
+// A descriptor closed when the listing ends, however it ends.
+struct ClosedAtEnd {
+    int fd;
+    ~ClosedAtEnd() { close(fd); }
 };
 
 // A link to the folder being listed or to a folder above it would make the
@@ -160,9 +167,10 @@ extern "C" HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
             SetLastError(ERROR_PATH_NOT_FOUND);
             return INVALID_HANDLE_VALUE;
         }
+        const ClosedAtEnd listing{fd};
         std::u16string foldedPattern = FoldDeviceName(leaf);
         bool everything = foldedPattern == u"*" || foldedPattern == u"*.*";
-        auto* search = new FindObject;
+        auto search = std::make_unique<FindObject>();
         search->entries.reserve(32);  // a menu's folder, without growing step by step
         alignas(8) char buffer[32768];
         std::string relative;  // of each entry in turn, in one buffer
@@ -182,9 +190,7 @@ extern "C" HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
                     search->entries.pop_back();
             }
         }
-        close(fd);
         if (search->entries.empty()) {
-            delete search;
             SetLastError(ERROR_FILE_NOT_FOUND);
             return INVALID_HANDLE_VALUE;
         }
@@ -206,7 +212,7 @@ extern "C" HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
         });
         *data = entries[search->order[0]].data;
         search->next = 1;
-        return RegisterKernelObject(search);
+        return RegisterKernelObject(search.release());
     });
 }
 

@@ -2,7 +2,6 @@
 // over bitmaps, object selection and the colour and mode state.
 #include "gdi/dc.h"
 
-#include <memory>
 
 #include "device/kernel.h"
 #include "gdi/pixels.h"
@@ -26,9 +25,8 @@ void AttachBitmap(DeviceContext* dc, Bitmap* bitmap) {
 }
 
 DeviceContext* NewContext() {
-    std::unique_ptr<DeviceContext> made(new DeviceContext);
-    RegisterGdiObject(made.get());  // first: it may run out of memory
-    DeviceContext* dc = made.release();
+    // First: it may run out of memory (and then deletes the context).
+    auto* dc = static_cast<DeviceContext*>(RegisterGdiObject(new DeviceContext));
     dc->brush = static_cast<Brush*>(GetStockObject(WHITE_BRUSH));
     dc->pen = static_cast<Pen*>(GetStockObject(BLACK_PEN));
     dc->font = static_cast<Font*>(GetStockObject(SYSTEM_FONT));

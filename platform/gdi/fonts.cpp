@@ -62,11 +62,14 @@ bool LoadFontconfig() {
 #if defined(ORBILO_LEAK_CHECKER)
     __lsan_disable();
 #endif
-    // Without a configuration file fontconfig still matches what it has.
-    Lib().FcInit();
+    // Without a configuration file fontconfig still matches what it has;
+    // without memory for one it has no configuration (FcInit fails), and
+    // the next match tries again.
+    const bool loaded = Lib().FcInit();
 #if defined(ORBILO_LEAK_CHECKER)
     __lsan_enable();
 #endif
+    if (!loaded) return false;
     g_fontconfigLoaded = true;
     static std::once_flag hooked;
     std::call_once(hooked, [] { RegisterIdleRelease(ReleaseIdleFontconfig); });
@@ -118,32 +121,47 @@ struct Match {
     std::string family;
 };
 
+// A pattern of fontconfig's, destroyed however the match ends. fontconfig
+// gives null for a pattern when its memory runs out.
+struct HeldPattern {
+    FcPattern* pattern;
+    ~HeldPattern() {
+        if (pattern) Lib().FcPatternDestroy(pattern);
+    }
+};
+
+// fontconfig's best match for the pattern; null when there is none (or no
+// memory for one). Every addition must have been taken.
+FcPattern* MatchPattern(FcPattern* pattern, bool added) {
+    if (!added || !Lib().FcConfigSubstitute(nullptr, pattern, FcMatchPattern)) return nullptr;
+    Lib().FcDefaultSubstitute(pattern);
+    FcResult result;
+    return Lib().FcFontMatch(nullptr, pattern, &result);
+}
+
 bool MatchFamily(const std::string& family, int weight, bool italic, Match* out) {
     std::lock_guard<std::mutex> fontconfig(FontconfigLock());
     if (!LoadFontconfig()) return false;
-    FcPattern* pattern = Lib().FcPatternCreate();
-    Lib().FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    Lib().FcPatternAddInteger(pattern, FC_WEIGHT, Lib().FcWeightFromOpenType(weight));
-    Lib().FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    Lib().FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    Lib().FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    Lib().FcDefaultSubstitute(pattern);
-    FcResult result;
-    FcPattern* match = Lib().FcFontMatch(nullptr, pattern, &result);
-    Lib().FcPatternDestroy(pattern);
-    if (!match) return false;
+    HeldPattern pattern{Lib().FcPatternCreate()};
+    if (!pattern.pattern) return false;
+    const bool added =
+        Lib().FcPatternAddString(pattern.pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str())) &&
+        Lib().FcPatternAddInteger(pattern.pattern, FC_WEIGHT, Lib().FcWeightFromOpenType(weight)) &&
+        Lib().FcPatternAddInteger(pattern.pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN) &&
+        Lib().FcPatternAddBool(pattern.pattern, FC_SCALABLE, FcTrue);
+    HeldPattern match{MatchPattern(pattern.pattern, added)};
+    if (!match.pattern) return false;
     FcChar8* file = nullptr;
     FcChar8* matched = nullptr;
-    bool ok = Lib().FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
+    bool ok = Lib().FcPatternGetString(match.pattern, FC_FILE, 0, &file) == FcResultMatch;
     if (ok) {
         out->file = reinterpret_cast<const char*>(file);
-        Lib().FcPatternGetInteger(match, FC_INDEX, 0, &out->index);
-        Lib().FcPatternGetInteger(match, FC_WEIGHT, 0, &out->weight);
-        Lib().FcPatternGetInteger(match, FC_SLANT, 0, &out->slant);
-        if (Lib().FcPatternGetString(match, FC_FAMILY, 0, &matched) == FcResultMatch)
+        Lib().FcPatternGetInteger(match.pattern, FC_INDEX, 0, &out->index);
+        Lib().FcPatternGetInteger(match.pattern, FC_WEIGHT, 0, &out->weight);
+        Lib().FcPatternGetInteger(match.pattern, FC_SLANT, 0, &out->slant);
+        if (Lib().FcPatternGetString(match.pattern, FC_FAMILY, 0, &matched) == FcResultMatch)
             out->family = reinterpret_cast<const char*>(matched);
     }
-    Lib().FcPatternDestroy(match);
     return ok;
 }
 
@@ -213,26 +231,22 @@ FontFace* CreateFace(const Match& match, const LOGFONTW& lf, int weight, bool it
 bool MatchCharacter(uint32_t codePoint, std::string* path, int* index) {
     std::lock_guard<std::mutex> fontconfig(FontconfigLock());
     if (!LoadFontconfig()) return false;
-    FcPattern* pattern = Lib().FcPatternCreate();
+    HeldPattern pattern{Lib().FcPatternCreate()};
     FcCharSet* chars = Lib().FcCharSetCreate();
-    Lib().FcCharSetAddChar(chars, codePoint);
-    Lib().FcPatternAddCharSet(pattern, FC_CHARSET, chars);
-    Lib().FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    Lib().FcCharSetDestroy(chars);
-    Lib().FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    Lib().FcDefaultSubstitute(pattern);
-    FcResult result;
-    FcPattern* match = Lib().FcFontMatch(nullptr, pattern, &result);
-    Lib().FcPatternDestroy(pattern);
-    if (!match) return false;
+    const bool added = pattern.pattern && chars && Lib().FcCharSetAddChar(chars, codePoint) &&
+                       Lib().FcPatternAddCharSet(pattern.pattern, FC_CHARSET, chars) &&
+                       Lib().FcPatternAddBool(pattern.pattern, FC_SCALABLE, FcTrue);
+    if (chars) Lib().FcCharSetDestroy(chars);
+    HeldPattern match{MatchPattern(pattern.pattern, added)};
+    if (!match.pattern) return false;
     FcChar8* file = nullptr;
     FcCharSet* has = nullptr;
-    if (Lib().FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-        Lib().FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch && Lib().FcCharSetHasChar(has, codePoint)) {
+    if (Lib().FcPatternGetString(match.pattern, FC_FILE, 0, &file) == FcResultMatch &&
+        Lib().FcPatternGetCharSet(match.pattern, FC_CHARSET, 0, &has) == FcResultMatch &&
+        Lib().FcCharSetHasChar(has, codePoint)) {
         *path = reinterpret_cast<const char*>(file);
-        Lib().FcPatternGetInteger(match, FC_INDEX, 0, index);
+        Lib().FcPatternGetInteger(match.pattern, FC_INDEX, 0, index);
     }
-    Lib().FcPatternDestroy(match);
     return !path->empty();
 }
 
@@ -325,8 +339,13 @@ FontFace* HoldFaceFor(const LOGFONTW& lf) {
         face->ascent = face->em * 4 / 5;
         face->descent = face->em - face->ascent;
     }
-    face->cacheKey = key;
-    faces[key] = face;
+    try {
+        face->cacheKey = key;
+        faces[key] = face;
+    } catch (...) {
+        DestroyFace(face);  // not yet known to anyone
+        throw;
+    }
     return Hold(face);
 }
 }  // namespace
@@ -341,7 +360,15 @@ void ReleaseFontFace(FontFace* f) {
     std::lock_guard<std::mutex> hold(CacheLock());
     if (--f->holders > 0) return;
     FaceCache& cache = Cache();
-    cache.idle.push_front(f);
+    try {
+        cache.idle.push_front(f);
+    } catch (const std::bad_alloc&) {
+        // No memory to keep it for a font made again soon: it goes now
+        // (a font's destructor comes here, and must not throw).
+        cache.faces.erase(f->cacheKey);
+        DestroyFace(f);
+        return;
+    }
     f->idleAt = cache.idle.begin();
     f->idle = true;
     {

@@ -3,6 +3,7 @@
 // it is deselected: the context never draws with freed memory.
 #include "gdi/objects.h"
 
+#include <memory>
 #include <mutex>
 #include <string.h>
 #include <unordered_set>
@@ -71,7 +72,12 @@ GdiObject* MakeStock(int index) {
 
 void* RegisterGdiObject(GdiObject* object) {
     std::lock_guard<std::mutex> hold(LiveLock());
-    Live().insert(object);
+    try {
+        Live().insert(object);
+    } catch (...) {
+        delete object;  // memory ran out: the object is the caller's no longer
+        throw;
+    }
     return object;
 }
 
@@ -132,12 +138,11 @@ Surface Bitmap::AsSurface() {
 
 Bitmap* NewBitmap(int width, int height) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
-    auto* b = new Bitmap;
+    auto b = std::make_unique<Bitmap>();
     b->width = width;
     b->height = height;
     b->storage.assign(size_t(width) * height, 0);
-    RegisterGdiObject(b);
-    return b;
+    return static_cast<Bitmap*>(RegisterGdiObject(b.release()));
 }
 
 extern "C" HGDIOBJ GetStockObject(int index) {

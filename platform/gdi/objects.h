@@ -77,7 +77,8 @@ struct ImageList : GdiObject {
     std::vector<std::vector<uint32_t>> images;  // each cx * cy, 0xAARRGGBB
 };
 
-// Makes a new object live and returns it as its handle.
+// Makes a new object live and returns it as its handle; when memory runs
+// out it deletes the object and throws.
 void* RegisterGdiObject(GdiObject* object);
 // The live object behind a handle, or null (and of that kind when asked).
 GdiObject* FindGdiObject(const void* handle);

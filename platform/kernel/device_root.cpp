@@ -106,6 +106,10 @@ const std::string& DeviceRoot() {
     std::lock_guard<std::recursive_mutex> hold(g_makeLock);
     if (g_ready.load(std::memory_order_relaxed) || g_making) return g_root;
     g_making = true;
+    // Memory running out on the way leaves the making to the next call.
+    struct MakingEnds {
+        ~MakingEnds() { g_making = false; }
+    } makingEnds;
     if (g_root.empty()) g_root = StripSlashes(DefaultRoot());
     MakeFolders(g_root);
     RemoveAbandonedScratch(g_root);
@@ -114,7 +118,6 @@ const std::string& DeviceRoot() {
     // A mistyped folder would otherwise give a fresh device without a word.
     if (stat(fs.c_str(), &st) != 0 && MakeNewDevice(fs) && !g_announcer.empty())
         fprintf(stderr, "%s: created a new device in %s\n", g_announcer.c_str(), g_root.c_str());
-    g_making = false;
     g_ready.store(true, std::memory_order_release);
     return g_root;
 }

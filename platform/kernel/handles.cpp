@@ -1,11 +1,11 @@
 // CloseHandle and the check of handles against their kind.
-#include "kernel/entry_guard.h"
 #include "kernel/handles.h"
 
 #include <mutex>
 #include <unordered_set>
 
 #include "device/kernel.h"
+#include "kernel/entry_guard.h"
 
 namespace {
 // A program's threads make and close handles at once.
@@ -18,7 +18,12 @@ std::unordered_set<KernelObject*>& Live() {
 
 HANDLE RegisterKernelObject(KernelObject* object) {
     std::lock_guard<std::mutex> hold(g_liveLock);
-    Live().insert(object);
+    try {
+        Live().insert(object);
+    } catch (...) {
+        delete object;  // memory ran out: the object is the caller's no longer
+        throw;
+    }
     return object;
 }
 

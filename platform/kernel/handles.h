@@ -15,5 +15,6 @@ enum : uint32_t { kKindFile = 1, kKindFind = 2, kKindProcess = 3, kKindThread = 
 
 // The object behind a handle when it is of that kind, else null.
 KernelObject* HandleObject(HANDLE handle, uint32_t kind);
-// Makes a new object a live handle; CloseHandle deletes it.
+// Makes a new object a live handle; CloseHandle deletes it (and so does a
+// failure to register it).
 HANDLE RegisterKernelObject(KernelObject* object);

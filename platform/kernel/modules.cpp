@@ -3,7 +3,6 @@
 // resource-only PE libraries (resources read, no code run) and host shared
 // objects installed under a device name. A bare name is searched for among
 // the built-in libraries, in the program's own folder, then in \Windows.
-#include "kernel/entry_guard.h"
 #include "kernel/modules.h"
 
 #include <dlfcn.h>
@@ -23,6 +22,7 @@
 #include "device/registry.h"
 #include "kernel/builtin_libraries.h"
 #include "kernel/elf_check.h"
+#include "kernel/entry_guard.h"
 #include "kernel/heap.h"
 #include "kernel/library_files.h"
 #include "kernel/plain_file.h"

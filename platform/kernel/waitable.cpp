@@ -1,10 +1,10 @@
 // WaitForSingleObject on a process or a thread handle.
-#include "kernel/entry_guard.h"
 #include "kernel/waitable.h"
 
 #include <chrono>
 
 #include "device/kernel.h"
+#include "kernel/entry_guard.h"
 
 namespace {
 constexpr DWORD kStillActive = 259;

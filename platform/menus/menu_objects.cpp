@@ -1,10 +1,11 @@
 // Menu objects and their items: creation, items appended or inserted,
 // state changes, and destruction together with the submenus.
-#include "kernel/entry_guard.h"
 #include "menus/menu_objects.h"
 
 #include <memory>
 #include <unordered_map>
+
+#include "kernel/entry_guard.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 // Reading menu items back, as any program may: an item's type, state,
 // identifier, submenu, data and text. The menus are only read here.
-#include "kernel/entry_guard.h"
 #include "menus/menu_objects.h"
+
+#include "kernel/entry_guard.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // trusted, so a stray or closed handle gives ERROR_INVALID_HANDLE.
 #include "registry/key_handles.h"
 
+#include <memory>
 #include <unordered_set>
 
 #include "device/registry.h"
@@ -25,9 +26,10 @@ OpenKey* LiveKey(HKEY key) {
     return open && LiveKeys().count(open) ? open : nullptr;
 }
 
-HKEY Register(OpenKey* open) {
-    LiveKeys().insert(open);
-    return reinterpret_cast<HKEY>(open);
+// The record is freed if the table cannot take it.
+HKEY Register(std::unique_ptr<OpenKey> open) {
+    LiveKeys().insert(open.get());
+    return reinterpret_cast<HKEY>(open.release());
 }
 
 }  // namespace
@@ -42,10 +44,10 @@ sqlite3_int64 KeyIdOf(HKEY key) {
     return open ? open->id : 0;
 }
 
-HKEY NewKeyHandle(sqlite3_int64 id) { return Register(new OpenKey{id, false, 0, u""}); }
+HKEY NewKeyHandle(sqlite3_int64 id) { return Register(std::make_unique<OpenKey>(id, false, 0, u"")); }
 
 HKEY NewCachedKeyHandle(sqlite3_int64 id, sqlite3_int64 from, const WCHAR* path) {
-    return Register(new OpenKey{id, true, from, path ? path : u""});
+    return Register(std::make_unique<OpenKey>(id, true, from, path ? path : u""));
 }
 
 bool TakeCachedOrigin(HKEY key, sqlite3_int64* from, std::u16string* path) {

@@ -1,7 +1,6 @@
 // CreateProcessW and GetExitCodeProcess. Every child is
 // waited for by a small thread of its own, so none is left a zombie whether
 // or not the caller keeps its handle; the handles share what that thread saw.
-#include "kernel/entry_guard.h"
 #include "shell/processes.h"
 
 #include <errno.h>
@@ -18,6 +17,7 @@
 
 #include "files/paths.h"
 #include "kernel/device_root.h"
+#include "kernel/entry_guard.h"
 #include "kernel/handles.h"
 #include "kernel/search_list.h"
 #include "kernel/text.h"

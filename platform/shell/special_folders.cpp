@@ -2,13 +2,13 @@
 // one item, the folder's device path in UTF-16 with its terminator, and the
 // zero-sized item that ends every list; it is allocated with SHGetMalloc's
 // allocator, so the caller frees it there.
-#include "kernel/entry_guard.h"
 #include "shell/special_folders.h"
 
 #include <string.h>
 
 #include "device/kernel.h"
 #include "device/shell.h"
+#include "kernel/entry_guard.h"
 #include "kernel/text.h"
 
 namespace {

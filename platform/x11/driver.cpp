@@ -326,10 +326,10 @@ bool DrvGrabScreen(std::vector<uint32_t>* pixels, int* width, int* height) {
     const int s = g_drv.scale;
     int w, h;
     ScreenSize(&w, &h);
+    pixels->resize(size_t(w) * h);  // before the image, which nothing would free if this failed
     XLib().XSync(g_drv.dpy, False);
     XImage* image = XLib().XGetImage(g_drv.dpy, g_drv.screen, 0, 0, w * s, h * s, AllPlanes, ZPixmap);
     if (!image) return false;
-    pixels->resize(size_t(w) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) (*pixels)[size_t(y) * w + x] = uint32_t(XGetPixel(image, x * s, y * s)) & 0xFFFFFF;
     XDestroyImage(image);

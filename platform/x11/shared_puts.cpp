@@ -128,12 +128,16 @@ char* SharedPutRoom(size_t bytes) {
 
 unsigned long PutShared(Window window, int x, int y, int width, int height) {
     Ring& ring = TheRing();
-    XImage* image = WrapPixels(ring.segment.shmaddr + ring.room, width, height, width * 4);
-    if (!image) return 0;
-    image->obdata = reinterpret_cast<char*>(&ring.segment);  // where the server finds the pixels
+    // Noted before it is sent: memory running out here sends nothing.
     const unsigned long request = NextRequest(g_drv.dpy);
-    XLib().XShmPutImage(g_drv.dpy, window, g_drv.gc, image, 0, 0, x, y, width, height, False);
     ring.inFlight.push_back({request, ring.room, ring.room + size_t(width) * height * 4});
+    XImage* image = WrapPixels(ring.segment.shmaddr + ring.room, width, height, width * 4);
+    if (!image) {
+        ring.inFlight.pop_back();
+        return 0;
+    }
+    image->obdata = reinterpret_cast<char*>(&ring.segment);  // where the server finds the pixels
+    XLib().XShmPutImage(g_drv.dpy, window, g_drv.gc, image, 0, 0, x, y, width, height, False);
     DropWrapper(image);
     return request;
 }
