@@ -2,7 +2,6 @@
 // over bitmaps, object selection and the colour and mode state.
 #include "gdi/dc.h"
 
-
 #include "device/kernel.h"
 #include "gdi/pixels.h"
 #include "kernel/entry_guard.h"
