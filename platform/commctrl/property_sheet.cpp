@@ -224,8 +224,8 @@ extern "C" INT_PTR PropertySheetW(LPCPROPSHEETHEADERW given) {
 
         RECT area = WorkArea();
         sheet->window = CreateWindowExW(0, kDialogClass, sheet->caption.c_str(), WS_POPUP | WS_CLIPCHILDREN, area.left,
-                                        area.top, area.right - area.left, area.bottom - area.top, sheet->parent, nullptr,
-                                        header.hInstance, nullptr);
+                                        area.top, area.right - area.left, area.bottom - area.top, sheet->parent,
+                                        nullptr, header.hInstance, nullptr);
         if (!sheet->window) return end(-1);
         SetWindowLongW(sheet->window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(SheetWindowProc));
         SetWindowLongW(sheet->window, GWL_USERDATA, reinterpret_cast<LONG_PTR>(sheet));

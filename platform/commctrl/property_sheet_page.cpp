@@ -113,7 +113,8 @@ extern "C" BOOL DestroyPropertySheetPage(HPROPSHEETPAGE page) {
         }
         LivePages().erase(live);
         PROPSHEETPAGEW* record = PageRecord(live);
-        if ((record->dwFlags & PSP_USECALLBACK) && record->pfnCallback) record->pfnCallback(nullptr, PSPCB_RELEASE, record);
+        if ((record->dwFlags & PSP_USECALLBACK) && record->pfnCallback)
+            record->pfnCallback(nullptr, PSPCB_RELEASE, record);
         if ((record->dwFlags & PSP_USEREFPARENT) && record->pcRefParent) --*record->pcRefParent;
         live->magic = 0;
         delete live;

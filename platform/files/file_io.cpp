@@ -121,7 +121,8 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWO
         HANDLE handle = RegisterKernelObject(new FileObject(fd, location.relative));
         if (writes || (open & O_CREAT)) ForgetStatus(location.relative);
         // Opening an existing file with CREATE_ALWAYS or OPEN_ALWAYS succeeds and says so.
-        SetLastError(existed && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS) ? ERROR_ALREADY_EXISTS : 0);
+        const bool opened = existed && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS);
+        SetLastError(opened ? ERROR_ALREADY_EXISTS : 0);
         return handle;
     });
 }

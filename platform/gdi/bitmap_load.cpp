@@ -52,7 +52,8 @@ extern "C" HBITMAP SHLoadDIBitmap(LPCWSTR fileName) {
     return GuardEntry(HBITMAP(nullptr), [&]() -> HBITMAP {
         std::vector<uint8_t> content;
         DecodedImage image;
-        if (!ReadDeviceFile(fileName, &content) || !DecodeBmpFile(content.data(), content.size(), &image)) return nullptr;
+        if (!ReadDeviceFile(fileName, &content) || !DecodeBmpFile(content.data(), content.size(), &image))
+            return nullptr;
         return BitmapFromImage(image.width, image.height, image.argb.data());
     });
 }

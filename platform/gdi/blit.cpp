@@ -125,7 +125,8 @@ extern "C" BOOL TransparentImage(HDC dest, int x, int y, int w, int h, HANDLE so
     return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
         uint32_t key = PixelFromColor(transparent);
         auto keep = [key](uint32_t p) { return p != key; };
-        if (DCFromHandle(static_cast<HDC>(source))) return Blit(dest, x, y, w, h, static_cast<HDC>(source), sx, sy, sw, sh, SRCCOPY, keep);
+        if (DCFromHandle(static_cast<HDC>(source)))
+            return Blit(dest, x, y, w, h, static_cast<HDC>(source), sx, sy, sw, sh, SRCCOPY, keep);
         // The source may also be a bitmap.
         Bitmap* bitmap = GdiCast<Bitmap>(source, GdiKind::Bitmap);
         DeviceContext* dst = DCFromHandle(dest);

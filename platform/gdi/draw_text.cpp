@@ -89,7 +89,8 @@ extern "C" int DrawTextW(HDC handle, LPCWSTR text, int count, LPRECT rect, UINT 
         std::u16string source(text, size_t(n));
         if (format & DT_EXPANDTABS) {
             std::u16string expanded;
-            for (char16_t c : source) expanded += c == u'\t' ? std::u16string(8 - expanded.size() % 8, u' ') : std::u16string(1, c);
+            for (char16_t c : source)
+                expanded += c == u'\t' ? std::u16string(8 - expanded.size() % 8, u' ') : std::u16string(1, c);
             source = expanded;
         }
         std::vector<int> underlined;

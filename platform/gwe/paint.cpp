@@ -113,7 +113,8 @@ extern "C" BOOL ValidateRect(HWND hwnd, const RECT* rect) {
         WindowRecord* w = LocalWindow(hwnd);
         if (!w) return FALSE;
         const RECT& u = w->update;
-        if (!rect || (rect->left <= u.left && rect->top <= u.top && rect->right >= u.right && rect->bottom >= u.bottom)) {
+        if (!rect ||
+            (rect->left <= u.left && rect->top <= u.top && rect->right >= u.right && rect->bottom >= u.bottom)) {
             w->update = {};
             w->erase = false;
         }

@@ -289,7 +289,8 @@ extern "C" UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc
 extern "C" BOOL KillTimer(HWND hwnd, UINT_PTR id) {
     return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
         auto& timers = Q().timers;
-        auto it = std::find_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+        auto it =
+            std::find_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
         if (it == timers.end()) return FALSE;
         timers.erase(it);
         // A WM_TIMER already taken is not undone; a queued one cannot be, since

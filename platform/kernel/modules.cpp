@@ -335,7 +335,8 @@ FARPROC GetProcAddressW(HMODULE module, LPCWSTR procName) {
         if (procName && !IS_INTRESOURCE(procName)) {
             std::string name = ToUtf8(procName);
             if (m->kind == ModuleKind::Builtin) found = FindBuiltinExport(m->builtinName, name);
-            else if (m->kind == ModuleKind::HostLibrary) found = reinterpret_cast<FARPROC>(dlsym(m->hostHandle, name.c_str()));
+            else if (m->kind == ModuleKind::HostLibrary)
+                found = reinterpret_cast<FARPROC>(dlsym(m->hostHandle, name.c_str()));
         }
         if (!found) SetLastError(ERROR_PROC_NOT_FOUND);
         return found;

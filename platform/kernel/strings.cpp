@@ -61,7 +61,8 @@ int WideCharToMultiByte(UINT, DWORD, LPCWSTR src, int srcLen, LPSTR dest, int de
     return GuardEntry(0, [&]() -> int {
         if (usedDefault) *usedDefault = FALSE;
         if (!src) return 0;
-        std::u16string_view in = srcLen < 0 ? std::u16string_view(src, lstrlenW(src) + 1) : std::u16string_view(src, srcLen);
+        std::u16string_view in =
+            srcLen < 0 ? std::u16string_view(src, lstrlenW(src) + 1) : std::u16string_view(src, srcLen);
         std::string narrow = ToUtf8(in);
         if (destLen == 0) return int(narrow.size());
         if (!dest || int(narrow.size()) > destLen) {
