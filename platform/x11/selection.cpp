@@ -4,7 +4,7 @@
 // another client owns is fetched with ConvertSelection. The process answers
 // the requests of others from its message loop, which reads the X events.
 // Text crosses in either direction up to kMaxClipboardBytes; a fetch waits
-// at most kFetchTimeoutMs for an owner that does not answer.
+// at most kFetchTimeoutMs in all for an owner that does not answer.
 #include "x11/selection.h"
 
 #include <X11/Xatom.h>
@@ -64,34 +64,35 @@ uint64_t NowMs() {
     return uint64_t(t.tv_sec) * 1000 + uint64_t(t.tv_nsec / 1000000);
 }
 
-// Asks the owner for the selection as `target` and waits for its answer;
-// false when it refuses, does not answer in time, or sends more than the
-// limit or in pieces (INCR).
-bool Fetch(Atom target, Atom* type, std::string* data) {
+enum FetchResult { kFetched, kRefused, kNoAnswer };
+
+// Asks the owner for the selection as `target` and waits for its answer
+// until the deadline; refused when it refuses or sends more than the limit
+// or in pieces (INCR).
+FetchResult Fetch(Atom target, uint64_t deadline, Atom* type, std::string* data) {
     Window window = ClipboardWindow();
     Atom property = DrvAtom("_DEVICE_CLIPBOARD");
     XLib().XDeleteProperty(g_drv.dpy, window, property);
     XLib().XConvertSelection(g_drv.dpy, ClipboardAtom(), target, property, window, CurrentTime);
     XLib().XFlush(g_drv.dpy);
     XEvent event;
-    const uint64_t deadline = NowMs() + kFetchTimeoutMs;
     while (!XLib().XCheckTypedWindowEvent(g_drv.dpy, window, SelectionNotify, &event)) {
         const uint64_t now = NowMs();
-        if (now >= deadline) return false;
+        if (now >= deadline) return kNoAnswer;
         pollfd fd = {ConnectionNumber(g_drv.dpy), POLLIN, 0};
         poll(&fd, 1, int(deadline - now));
     }
-    if (event.xselection.property == None) return false;
+    if (event.xselection.property == None) return kRefused;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* bytes = nullptr;
     if (XLib().XGetWindowProperty(g_drv.dpy, window, property, 0, long(kMaxClipboardBytes / 4), True, AnyPropertyType,
                                   type, &format, &count, &after, &bytes) != Success)
-        return false;
+        return kRefused;
     bool fits = bytes && format == 8 && after == 0 && *type != DrvAtom("INCR");
     if (fits) data->assign(reinterpret_cast<const char*>(bytes), count);
     if (bytes) XLib().XFree(bytes);
-    return fits;
+    return fits ? kFetched : kRefused;
 }
 
 // Latin-1 (the X STRING type) as UTF-8.
@@ -129,13 +130,17 @@ bool DrvReadClipboard(std::string* utf8) {
         return Board().hasText;
     }
     if (XLib().XGetSelectionOwner(g_drv.dpy, ClipboardAtom()) == None) return false;
+    // One wait for the owner in all: one that does not answer the first
+    // question is not asked the second.
+    const uint64_t deadline = NowMs() + kFetchTimeoutMs;
     Atom type = None;
     std::string data;
-    if (Fetch(DrvAtom("UTF8_STRING"), &type, &data)) {
+    const FetchResult asUtf8 = Fetch(DrvAtom("UTF8_STRING"), deadline, &type, &data);
+    if (asUtf8 == kFetched) {
         *utf8 = data;
         return true;
     }
-    if (Fetch(XA_STRING, &type, &data)) {
+    if (asUtf8 == kRefused && Fetch(XA_STRING, deadline, &type, &data) == kFetched) {
         *utf8 = Utf8FromLatin1(data);
         return true;
     }

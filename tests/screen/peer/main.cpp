@@ -13,6 +13,9 @@
 //                              window, lParam of the first two the other window
 //   screen_peer topmost CLASS  a topmost window of CLASS; WM_USER + 51 makes it an
 //                              ordinary one, reported as WM_USER + 52
+//   screen_peer deaf-clipboard puts text on the clipboard, reports WM_USER + 60,
+//                              then answers nothing for 20 s: a clipboard owner
+//                              that does not answer
 //   screen_peer                (started as a program) posts WM_USER + 30 and ends
 #include <stdio.h>
 #include <stdlib.h>
@@ -128,6 +131,19 @@ int main(int argc, char** argv) {
         std::u16string cls = Wide(argv[2]);
         if (!Window(cls.c_str(), TopmostProc, WS_POPUP | WS_VISIBLE, nullptr, 0, 200, 60, 60, WS_EX_TOPMOST)) return 2;
         return Loop();
+    }
+    if (mode == "deaf-clipboard") {
+        HWND hwnd = Window(u"PeerClipboard", DefWindowProcW, WS_POPUP, nullptr, 0, 0, 10, 10);
+        HLOCAL block = LocalAlloc(LMEM_FIXED, 3 * sizeof(WCHAR));
+        if (!hwnd || !block || !OpenClipboard(hwnd)) return 2;
+        WCHAR* text = static_cast<WCHAR*>(block);
+        text[0] = u'h', text[1] = u'i', text[2] = 0;
+        EmptyClipboard();
+        SetClipboardData(CF_UNICODETEXT, block);
+        CloseClipboard();
+        PostMessageW(Home(), WM_USER + 60, 0, 0);
+        Sleep(20000);
+        return 0;
     }
     fprintf(stderr, "screen_peer: unknown mode\n");
     return 64;
