@@ -1,6 +1,7 @@
 // The window system's figures: a message posted to another process's window
 // is dispatched there within 0.5 ms (median); an idle program wakes up at
-// most once a minute; a full repaint of a 240 x 320 window takes at most 2 ms.
+// most once a minute; a full repaint of a 240 x 320 window takes at most 2 ms;
+// making and walking child windows costs the same at 20,000 as at the first.
 // Runs on $DISPLAY, or on an Xvfb of its own when there is none.
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -152,8 +153,45 @@ void BM_IdleWakeupsPerMinute(benchmark::State& state) {
     }
 }
 
+// 20,000 child windows of one window side by side, made one after another
+// as a dialog makes its controls, then walked from the first by
+// GW_HWNDNEXT: the cost of a thousand at the start and at the end, which
+// should stay the same. Shown (argument 1), each also costs the X server
+// the clipping of its parent, which grows with the children.
+void BM_TwentyThousandChildren(benchmark::State& state) {
+    constexpr int kWindows = 20000, kBlock = 1000;
+    const DWORD style = WS_CHILD | (state.range(0) ? WS_VISIBLE : 0);
+    for (auto _ : state) {
+        HWND parent = MakeWindow(u"BenchParent", HomeProc, 240, 320);
+        std::vector<double> made;
+        for (int block = 0; block < kWindows / kBlock; ++block) {
+            const uint32_t start = MicrosecondsNow();
+            for (int i = 0; i < kBlock; ++i)
+                CreateWindowExW(0, u"BenchParent", u"", style, (i % 100) * 22, (block * 10 + i / 100) * 12, 20, 10,
+                                parent, nullptr, nullptr, nullptr);
+            made.push_back(double(MicrosecondsNow() - start));
+        }
+        std::vector<double> walked;
+        HWND w = GetWindow(parent, GW_CHILD);
+        while (w) {
+            const uint32_t start = MicrosecondsNow();
+            for (int i = 0; i < kBlock && w; ++i) w = GetWindow(w, GW_HWNDNEXT);
+            walked.push_back(double(MicrosecondsNow() - start));
+        }
+        state.counters["create_first_1000_us"] = made.front();
+        state.counters["create_last_1000_us"] = made.back();
+        state.counters["create_last_to_first"] = made.back() / std::max(1.0, made.front());
+        state.counters["walk_first_1000_us"] = walked.empty() ? 0 : walked.front();
+        state.counters["walk_last_1000_us"] = walked.empty() ? 0 : walked.back();
+        state.counters["walked_blocks"] = double(walked.size());
+        DestroyWindow(parent);
+        DrainQueue();
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_TwentyThousandChildren)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PostToAnotherProcess)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullRepaint240x320)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdleWakeupsPerMinute)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
