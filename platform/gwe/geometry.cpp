@@ -119,6 +119,12 @@ void AskStacking(XId parent, StackingQuestion* asked) {
 }
 
 void RaiseWindow(WindowRecord* w, StackingQuestion* asked) {
+    if (w->style & WS_CHILD) {
+        // Children are never topmost and own no windows: no look needed.
+        DrvRaise(w->id);
+        StackLocalChild(w, kChildOnTop);
+        return;
+    }
     RaiseAlone(w->id, (w->exStyle & WS_EX_TOPMOST) != 0, asked);
     // Windows it owns (its dialogs, its menu bar) stay above it.
     for (WindowRecord* other : LocalWindowsOn(ToHwnd(w->id), true)) RaiseWindow(other);
@@ -161,12 +167,14 @@ extern "C" BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int widt
                 w->exStyle &= ~WS_EX_TOPMOST;
             } else if (insertAfter == HWND_BOTTOM) {
                 DrvLower(w->id);
+                StackLocalChild(w, kChildAtBottom);
             } else if (insertAfter == HWND_TOP) {
                 RaiseWindow(w);
             } else if (insertAfter != hwnd && IsWindow(insertAfter) &&
                        XParentOfWindow(ToXId(insertAfter)) == XParentOfWindow(w->id)) {
                 // A sibling: the window goes right below it.
                 DrvPlaceBelow(w->id, ToXId(insertAfter));
+                if (WindowRecord* sibling = LocalWindow(insertAfter)) StackLocalChildBelow(w, sibling);
             }
             if (w->exStyle != exStyle) PublishWindowInfo(w);
         }

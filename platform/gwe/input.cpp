@@ -82,9 +82,11 @@ void KeyMessage(const DrvEvent& e, UINT message) {
 void ReceiveMessage(const DrvEvent& e) {
     const HWND hwnd = ToHwnd(e.window);
     const LPARAM lParam = LPARAM(int32_t(e.lParam));
-    if (e.message == kActivationMessage)
+    if (e.message == kActivationMessage) {
         ApplyActivation(hwnd, e.wParam != 0, ToHwnd(e.lParam));
-    else if (LocalWindow(hwnd) && !CarriesPointers(e.message, e.wParam, lParam))
+    } else if (e.message == kForeignChildMessage) {
+        if (WindowRecord* w = LocalWindow(hwnd)) w->foreignChildren = true;
+    } else if (LocalWindow(hwnd) && !CarriesPointers(e.message, e.wParam, lParam))
         QueueMessage({hwnd, e.message, WPARAM(e.wParam), lParam, GetTickCount(), {}});
 }
 

@@ -54,7 +54,28 @@ struct WindowRecord {
     // Shown while it lay wholly off the screen, so not mapped on the server
     // (see HeldOffScreen).
     bool held = false;
+    // The children of this process of a window of this process, in the
+    // stacking order as it is on the server (the first made on top): the
+    // steps between them cost no question to the server, unless another
+    // process has put a child in the window too.
+    WindowRecord* above = nullptr;
+    WindowRecord* below = nullptr;
+    WindowRecord* topChild = nullptr;
+    WindowRecord* bottomChild = nullptr;
+    bool foreignChildren = false;
 };
+
+// The private message a process sends to the window it puts a child in,
+// when that window is another process's: its own list of the children is
+// no longer the whole one.
+constexpr uint32_t kForeignChildMessage = 0x00010007;
+
+// The local list of children follows each change of the stacking of a child.
+enum ChildPlace { kChildOnTop, kChildAtBottom };
+void StackLocalChild(WindowRecord* child, ChildPlace place);
+void StackLocalChildBelow(WindowRecord* child, WindowRecord* sibling);
+// The parent whose local list holds the child, or null.
+WindowRecord* ListingParent(const WindowRecord* child);
 
 inline HWND ToHwnd(XId id) { return reinterpret_cast<HWND>(uintptr_t(id)); }
 inline XId ToXId(HWND hwnd) { return XId(reinterpret_cast<uintptr_t>(hwnd)); }

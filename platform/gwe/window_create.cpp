@@ -92,7 +92,15 @@ WindowRecord* MakeWindow(WindowClass* cls, DWORD exStyle, LPCWSTR windowName, DW
         AddLocalWindow(w.get());
         PublishWindowText(w.get());
         PublishWindowInfo(w.get());
-        RaiseWindow(w.get());  // a new window goes on top, but under the topmost ones
+        if (style & WS_CHILD) {
+            // Under its older siblings: the first child made is the first
+            // child, and a dialog's controls follow their template. The
+            // parent's process hears when it is another one.
+            DrvLower(w->id);
+            if (!LocalWindow(parent)) DrvSendMessage(ToXId(parent), kForeignChildMessage, w->id, 0);
+        } else {
+            RaiseWindow(w.get());  // a new window goes on top, but under the topmost ones
+        }
     } catch (...) {
         RemoveLocalWindow(w.get());
         DrvDestroyWindow(w->id);

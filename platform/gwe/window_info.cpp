@@ -26,6 +26,29 @@ HWND StepToDeviceWindow(const std::vector<XId>& children, ptrdiff_t from, ptrdif
     return nullptr;
 }
 
+HWND HandleOf(const WindowRecord* w) { return w ? ToHwnd(w->id) : nullptr; }
+
+// A step among the children of a window of this process, from its own list
+// while only this process has put children in it; false otherwise.
+bool LocalStep(HWND hwnd, UINT relation, HWND* result) {
+    if (relation == GW_CHILD) {
+        WindowRecord* parent = LocalWindow(hwnd);
+        if (!parent || parent->foreignChildren) return false;
+        *result = HandleOf(parent->topChild);
+        return true;
+    }
+    WindowRecord* w = LocalWindow(hwnd);
+    WindowRecord* parent = w ? ListingParent(w) : nullptr;
+    if (!parent || parent->foreignChildren) return false;
+    switch (relation) {
+    case GW_HWNDFIRST: *result = HandleOf(parent->topChild); return true;
+    case GW_HWNDLAST: *result = HandleOf(parent->bottomChild); return true;
+    case GW_HWNDNEXT: *result = HandleOf(w->below); return true;
+    case GW_HWNDPREV: *result = HandleOf(w->above); return true;
+    default: return false;
+    }
+}
+
 }  // namespace
 
 extern "C" HWND GetDesktopWindow(void) {
@@ -54,6 +77,7 @@ extern "C" HWND GetWindow(HWND hwnd, UINT relation) {
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return nullptr;
         }
+        if (HWND local; LocalStep(hwnd, relation, &local)) return local;
         if (relation == GW_CHILD) {
             std::vector<XId> children = DrvChildren(ToXId(hwnd));
             return StepToDeviceWindow(children, ptrdiff_t(children.size()) - 1, -1);

@@ -52,16 +52,57 @@ WindowRecord* LocalWindow(HWND hwnd) {
     return it == Windows().byId.end() ? nullptr : it->second;
 }
 
+namespace {
+
+void UnlinkChild(WindowRecord* w) {
+    WindowRecord* parent = ListingParent(w);
+    if (!parent) return;
+    (w->above ? w->above->below : parent->topChild) = w->below;
+    (w->below ? w->below->above : parent->bottomChild) = w->above;
+    w->above = w->below = nullptr;
+}
+
+// Puts an unlinked child right above `next` (at the bottom for null).
+void LinkChildAbove(WindowRecord* parent, WindowRecord* w, WindowRecord* next) {
+    w->below = next;
+    w->above = next ? next->above : parent->bottomChild;
+    (w->above ? w->above->below : parent->topChild) = w;
+    (next ? next->above : parent->bottomChild) = w;
+}
+
+}  // namespace
+
+WindowRecord* ListingParent(const WindowRecord* child) {
+    return child->parent ? LocalWindow(child->parent) : nullptr;
+}
+
+void StackLocalChild(WindowRecord* w, ChildPlace place) {
+    WindowRecord* parent = ListingParent(w);
+    if (!parent) return;
+    UnlinkChild(w);
+    LinkChildAbove(parent, w, place == kChildOnTop ? parent->topChild : nullptr);
+}
+
+void StackLocalChildBelow(WindowRecord* w, WindowRecord* sibling) {
+    WindowRecord* parent = ListingParent(w);
+    if (!parent || w == sibling || ListingParent(sibling) != parent) return;
+    UnlinkChild(w);
+    LinkChildAbove(parent, w, sibling->below);
+}
+
 void AddLocalWindow(WindowRecord* record) {
     Table& t = Windows();
     record->order = ++t.made;
     t.byId[record->id] = record;
     t.ordered[record->order] = record;
     if (HWND relative = RelativeOf(record)) t.byRelative[relative].push_back(record);
+    // A new child goes under its older siblings, as on the server.
+    if (WindowRecord* parent = ListingParent(record)) LinkChildAbove(parent, record, nullptr);
 }
 
 void RemoveLocalWindow(WindowRecord* record) {
     Table& t = Windows();
+    UnlinkChild(record);
     t.byId.erase(record->id);
     t.ordered.erase(record->order);
     if (HWND relative = RelativeOf(record)) {

@@ -116,8 +116,7 @@ TEST_F(DialogCreate, TheStartButtonAndAboutPagesHaveTheirControls) {
         {IDC_VERSION, u"STATIC", u"Ver", 0x50020000, {28, 21, 91, 8}},
     });
     // The icon static (the first control, id -1) has the program icon at 32 x 32 and no text.
-    HWND icon = GetWindow(aboutPage, GW_CHILD);
-    while (icon && GetWindow(icon, GW_HWNDNEXT)) icon = GetWindow(icon, GW_HWNDNEXT);  // the lowest: made first
+    HWND icon = GetWindow(aboutPage, GW_CHILD);  // the first control made
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(DWORD(GetWindowLongW(icon, GWL_STYLE)) & SS_TYPEMASK, DWORD(SS_ICON));
     EXPECT_EQ(TextOf(icon), u"");

@@ -7,7 +7,9 @@
 
 #include "gwe/screen_tools.h"
 #include "gwe/system_classes.h"
+#include "gwe/window.h"
 #include "window_fixture.h"
+#include "x11/driver.h"
 
 TEST_F(WindowTest, ClassNamesIgnoreLetterCase) {
     WNDCLASSW wc = {};
@@ -104,14 +106,64 @@ TEST_F(WindowTest, ChildrenInOrderAndClassNameCutToBuffer) {
     HWND second = CreateWindowExW(0, u"WisBarClassLonger", u"", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, bar, nullptr,
                                   nullptr, nullptr);
     ASSERT_TRUE(first && second);
-    // The newest child is on top: it comes first.
-    EXPECT_EQ(GetWindow(bar, GW_CHILD), second);
-    EXPECT_EQ(GetWindow(second, GW_HWNDNEXT), first);
-    EXPECT_EQ(GetWindow(first, GW_HWNDNEXT), nullptr);
+    // The first child made comes first.
+    EXPECT_EQ(GetWindow(bar, GW_CHILD), first);
+    EXPECT_EQ(GetWindow(first, GW_HWNDNEXT), second);
+    EXPECT_EQ(GetWindow(second, GW_HWNDNEXT), nullptr);
     EXPECT_EQ(GetParent(first), bar);
     WCHAR name[12];
     EXPECT_EQ(GetClassNameW(second, name, 12), 11);
     EXPECT_EQ(std::u16string(name), u"WisBarClass");
+}
+
+namespace {
+
+// The children of a window from GW_CHILD down by GW_HWNDNEXT, and the same
+// from GW_HWNDLAST up by GW_HWNDPREV, reversed: both must agree.
+std::vector<HWND> ChildrenOf(HWND parent) {
+    std::vector<HWND> down, up;
+    for (HWND w = GetWindow(parent, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) down.push_back(w);
+    HWND last = down.empty() ? nullptr : GetWindow(down.front(), GW_HWNDLAST);
+    for (HWND w = last; w; w = GetWindow(w, GW_HWNDPREV)) up.insert(up.begin(), w);
+    EXPECT_EQ(down, up);
+    if (!down.empty()) {
+        EXPECT_EQ(GetWindow(down.back(), GW_HWNDFIRST), down.front());
+    }
+    return down;
+}
+
+}  // namespace
+
+// The children's order is the server's stacking: new ones under the older,
+// and moved by SetWindowPos; a destroyed one leaves the others in order.
+TEST_F(WindowTest, ChildrenComeInCreationOrderAndFollowTheirRestacking) {
+    HWND parent = Make(u"parent", WS_POPUP | WS_VISIBLE, nullptr, 0, 0, 200, 200);
+    HWND a = Make(u"a", WS_CHILD | WS_VISIBLE, parent, 0, 0, 50, 50);
+    HWND b = Make(u"b", WS_CHILD | WS_VISIBLE, parent, 20, 20, 50, 50);
+    HWND c = Make(u"c", WS_CHILD | WS_VISIBLE, parent, 40, 40, 50, 50);
+    HWND d = Make(u"d", WS_CHILD | WS_VISIBLE, parent, 60, 60, 50, 50);
+    EXPECT_EQ(ChildrenOf(parent), (std::vector<HWND>{a, b, c, d}));
+    // The first made lies on top: a tap where a and b overlap is a's.
+    Drain();
+    EXPECT_EQ(WindowFromPoint({30, 30}), a);
+    const UINT z = SWP_NOMOVE | SWP_NOSIZE;
+    SetWindowPos(c, HWND_TOP, 0, 0, 0, 0, z);
+    EXPECT_EQ(ChildrenOf(parent), (std::vector<HWND>{c, a, b, d}));
+    SetWindowPos(c, HWND_BOTTOM, 0, 0, 0, 0, z);
+    EXPECT_EQ(ChildrenOf(parent), (std::vector<HWND>{a, b, d, c}));
+    SetWindowPos(a, b, 0, 0, 0, 0, z);
+    EXPECT_EQ(ChildrenOf(parent), (std::vector<HWND>{b, a, d, c}));
+    SetWindowPos(c, d, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(ChildrenOf(parent), (std::vector<HWND>{b, a, d, c}));
+    DestroyWindow(a);
+    EXPECT_EQ(ChildrenOf(parent), (std::vector<HWND>{b, d, c}));
+    HWND e = Make(u"e", WS_CHILD, parent);
+    EXPECT_EQ(ChildrenOf(parent), (std::vector<HWND>{b, d, c, e}));
+    // What the server says is the same.
+    const std::vector<XId> bottomFirst = DrvChildren(ToXId(parent));
+    std::vector<HWND> server;
+    for (auto it = bottomFirst.rbegin(); it != bottomFirst.rend(); ++it) server.push_back(ToHwnd(*it));
+    EXPECT_EQ(server, (std::vector<HWND>{b, d, c, e}));
 }
 
 TEST_F(WindowTest, OwnerOfAPopup) {

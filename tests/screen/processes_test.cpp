@@ -2,6 +2,7 @@
 // a child window in another process's window, hotkeys held for the device.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gwe/request_batch.h"
 #include "screen_fixture.h"
@@ -36,6 +37,29 @@ TEST_F(ScreenTest, TwoProcessesFindEachOtherByClassAndPost) {
     PostMessageW(hwnd, WM_USER + 100, 0, 0);  // ends the peer's loop
     EXPECT_EQ(peer.Wait(5000), 0);
     EXPECT_FALSE(IsWindow(hwnd));
+}
+
+// This process's own list of a window's children gives way to the server's
+// once another process has put a child in it.
+TEST_F(ScreenTest, ChildrenOfAnotherProcessCountAmongAWindowsChildren) {
+    auto makeChild = [&] {
+        return CreateWindowExW(0, u"Home", u"", WS_CHILD, 0, 0, 5, 5, home_, nullptr, nullptr, nullptr);
+    };
+    auto children = [&] {
+        std::vector<HWND> list;
+        for (HWND w = GetWindow(home_, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) list.push_back(w);
+        return list;
+    };
+    HWND first = makeChild();
+    ASSERT_NE(first, nullptr);
+    BackgroundProgram peer;
+    ASSERT_TRUE(peer.Start({Bin("screen_peer"), "child", "Home"}));
+    ASSERT_TRUE(PumpUntil([&] { return children().size() == 2; }));
+    HWND theirs = children()[1];
+    HWND last = makeChild();
+    EXPECT_EQ(children(), (std::vector<HWND>{first, theirs, last}));
+    EXPECT_EQ(GetWindow(theirs, GW_HWNDPREV), first);
+    EXPECT_EQ(GetWindow(first, GW_HWNDLAST), last);
 }
 
 TEST_F(ScreenTest, ChildInAnotherProcessTaskbarReceivesTap) {
