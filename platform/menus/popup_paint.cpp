@@ -86,8 +86,9 @@ void PaintItem(Tracking& tracking, PopupLevel& level, const MenuItem& item, int 
 
 void PaintLevel(Tracking& tracking, PopupLevel& level, HDC dc) {
     RECT client = {0, 0, level.screen.right - level.screen.left, level.screen.bottom - level.screen.top};
-    RECT inside = {kPopupBorder, kPopupBorder, client.right - kPopupBorder, client.bottom - kPopupBorder};
-    // The frame as four strips: the inside is filled once, not twice.
+    RECT inside = {kPopupFrame, kPopupFrame, client.right - kPopupFrame, client.bottom - kPopupFrame};
+    // The frame's line as four strips: the inside (with the strip between the
+    // line and the items) is filled once, not twice.
     const RECT frame[] = {{0, 0, client.right, inside.top},
                           {0, inside.bottom, client.right, client.bottom},
                           {0, inside.top, inside.left, inside.bottom},

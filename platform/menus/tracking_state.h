@@ -7,9 +7,14 @@
 #include "device.h"
 #include "menus/menu_objects.h"
 
-// Sizes of the popup frame, in pixels.
+// Sizes of the popup frame, in pixels. The frame is a line with a strip of
+// the menu's colour inside it: an item drawn to its last column (the widest
+// name) stays clear of the line. kPopupBorder is the whole distance from the
+// window's edge to the items.
 enum {
-    kPopupBorder = 1,
+    kPopupFrame = 1,
+    kPopupInset = 1,
+    kPopupBorder = kPopupFrame + kPopupInset,
     kScrollStripHeight = 12,
     kSeparatorHeight = 7,
     kTextMarginLeft = 8,

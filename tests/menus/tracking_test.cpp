@@ -105,6 +105,69 @@ TEST_F(PopupMenuTest, ItemSizesComeFromTheOwnerAndThePopupSitsAtThePoint) {
     DestroyMenu(menu);
 }
 
+// An owner that draws to the last column of its item (a name as wide as
+// the widest one) keeps that column in sight: the frame's line lies outside
+// the item, with a strip of the menu's colour between them on every side.
+TEST_F(PopupMenuTest, TheFrameKeepsClearOfTheItems) {
+    const COLORREF ink = RGB(0, 160, 0);
+    onDraw = [&](const DRAWITEMSTRUCT* item) {
+        HBRUSH brush = CreateSolidBrush(ink);
+        FillRect(item->hDC, &item->rcItem, brush);
+        DeleteObject(brush);
+    };
+    HMENU menu = OwnerDrawnMenu(2);
+    struct Column {
+        int x, y;
+        COLORREF expected;
+        const char* what;
+    };
+    std::vector<Column> wrong;
+    RECT window = {};
+    Soon([&] {
+        HWND popup = PopupWindows().at(0);
+        UpdateWindow(popup);
+        window = WindowRect(popup);
+        const int width = window.right - window.left, height = window.bottom - window.top;
+        const COLORREF frame = GetSysColor(COLOR_WINDOWFRAME), clear = GetSysColor(COLOR_MENU);
+        HDC dc = GetDC(popup);
+        auto check = [&](int x, int y, COLORREF expected, const char* what) {
+            if (GetPixel(dc, x, y) != expected) wrong.push_back({x, y, expected, what});
+        };
+        const int itemsTop = kPopupBorder, itemsBottom = height - kPopupBorder;
+        const int itemsLeft = kPopupBorder, itemsRight = width - kPopupBorder;
+        for (int y = itemsTop; y < itemsBottom; ++y) {
+            check(itemsLeft, y, ink, "the items' first column");
+            check(itemsRight - 1, y, ink, "the items' last column");
+            check(itemsLeft - 1, y, clear, "the strip left of the items");
+            check(itemsRight, y, clear, "the strip right of the items");
+            check(0, y, frame, "the frame's left line");
+            check(width - 1, y, frame, "the frame's right line");
+        }
+        for (int x = itemsLeft; x < itemsRight; ++x) {
+            check(x, itemsTop - 1, clear, "the strip above the items");
+            check(x, itemsBottom, clear, "the strip below the items");
+            check(x, 0, frame, "the frame's top line");
+            check(x, height - 1, frame, "the frame's bottom line");
+        }
+        ReleaseDC(popup, dc);
+        EndMenu();
+    }, 100);
+    TrackPopupMenuEx(menu, TPM_RETURNCMD, 0, 26, owner_, nullptr);
+    // The items keep the size their owner gave them.
+    ASSERT_FALSE(drawn.empty());
+    for (const DrawnItem& item : drawn) {
+        EXPECT_EQ(item.rect.right - item.rect.left, 100);
+        EXPECT_EQ(item.rect.bottom - item.rect.top, 20);
+        EXPECT_EQ(item.rect.left, kPopupBorder);
+    }
+    EXPECT_EQ(window.right - window.left, 100 + 2 * kPopupBorder);
+    for (size_t i = 0; i < wrong.size() && i < 5; ++i)
+        ADD_FAILURE() << wrong[i].what << " at " << wrong[i].x << "," << wrong[i].y << " is not 0x" << std::hex
+                      << wrong[i].expected;
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " pixels differ";
+    DestroyMenu(menu);
+}
+
 TEST_F(PopupMenuTest, ATapChoosesAndATapOutsideClosesWithoutCommand) {
     HMENU menu = OwnerDrawnMenu(3);
     Soon([&] {
@@ -327,7 +390,7 @@ TEST_F(PopupMenuTest, EndMenuAndBadArgumentsEndOrRefuse) {
 }
 
 // A root of one owner-drawn folder item (100 wide as its owner measures it,
-// with the arrow's column beside) at x, and its submenu 102 wide on a
+// with the arrow's column beside) at x, and its submenu 104 wide on a
 // 240-pixel screen: the submenu opens right of the item, else left of it,
 // else against the edge on the side with more room, never from x = 0 over
 // the item whatever the room.
@@ -336,9 +399,9 @@ TEST_F(PopupMenuTest, ASubmenuOpensWhereItFitsBesideItsItem) {
         int rootX;
         int subLeft;
     } cases[] = {
-        {0, 109},    // right of the item (1..111), over its frame by 2
-        {120, 21},   // no room right: left of the item (121..231)
-        {50, 138},   // no room either side, more right: against the right edge
+        {0, 110},    // right of the item (2..112), over its last two columns
+        {120, 20},   // no room right: left of the item (122..232)
+        {50, 136},   // no room either side, more right: against the right edge
         {70, 0},     // no room either side, more left: against the left edge
     };
     for (const Case& c : cases) {

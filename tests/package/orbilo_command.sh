@@ -29,9 +29,11 @@ grep -q 'DISPLAY is not set' "$work/err" || fail "orbilo without DISPLAY says: $
 "$bin/orbilo" --scale 9 2>/dev/null
 [ $? = 64 ] || fail "orbilo --scale 9 does not exit with 64"
 
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+# -noreset: a desktop's server does not reset when its last client leaves.
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+# The number is told once the server takes connections, ended by a newline.
+for _ in $(seq 200); do [ "$(wc -l <"$work/display")" -ge 1 ] && break; sleep 0.05; done
 DISPLAY=:$(cat "$work/display")
 export DISPLAY
 export DEVICE_DIR=$work/device
