@@ -216,6 +216,10 @@ extern "C" BOOL ShowWindow(HWND hwnd, int command) {
         if (show) {
             if (w->exStyle & WS_EX_TOPMOST) RaiseWindow(w);
             InvalidateRect(hwnd, nullptr, TRUE);
+            // The keyboard given to a window in it before it could take it
+            // (the server refuses it to an unmapped window) is given now.
+            if (WindowWithin(hwnd, GetFocus()) && IsWindowVisible(GetFocus()) && !HeldOffScreen(GetFocus()))
+                DrvSetInputFocus(ToXId(GetFocus()));
         } else {
             LetGoOfHeldInput(hwnd);
             if (GetFocus() == hwnd) SetFocus(nullptr);
