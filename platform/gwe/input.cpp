@@ -46,6 +46,23 @@ bool TakesInput(HWND hwnd) {
     return true;
 }
 
+// A tap brings the top-level window it lands in to the front with the
+// keyboard, whichever process had them, unless that window never takes
+// activation (a menu, the start button) or takes no input now. The
+// keyboard goes back to the device too, if the desktop had taken it.
+void ActivateOnTap(HWND target) {
+    // Up this process's windows only: a window in another process's window
+    // (the start button on the taskbar) costs no question to the server.
+    WindowRecord* top = LocalWindow(target);
+    for (; top && (top->style & WS_CHILD); top = LocalWindow(top->parent))
+        if (top->exStyle & WS_EX_NOACTIVATE) return;
+    if (!top || (top->exStyle & WS_EX_NOACTIVATE) || !TakesInput(target)) return;
+    SetForegroundWindow(ToHwnd(top->id));
+    const HWND focus = In().focus;
+    if (LocalWindow(focus) && WindowWithin(ToHwnd(top->id), focus) && !HeldOffScreen(focus))
+        DrvSetInputFocus(ToXId(focus));
+}
+
 void PointerMessage(const DrvEvent& e, UINT message) {
     HWND target = ToHwnd(e.window);
     POINT pt = {e.x, e.y};
@@ -55,6 +72,10 @@ void PointerMessage(const DrvEvent& e, UINT message) {
         ScreenToClient(target, &pt);
     }
     if (!LocalWindow(target) || (!In().capture && !TakesInput(target))) return;
+    if (message == WM_LBUTTONDOWN && !In().capture) {
+        ActivateOnTap(target);
+        if (!LocalWindow(target)) return;
+    }
     WPARAM keys = (message == WM_LBUTTONUP || !In().stylusDown) ? 0 : MK_LBUTTON;
     QueueMessage({target, message, keys, MAKELPARAM(pt.x, pt.y), GetTickCount(), {e.rootX, e.rootY}});
 }

@@ -235,3 +235,59 @@ TEST_F(ScreenTest, AWindowShownOffTheScreenTakesKeysAndTapsUntilItComesOnOrGoes)
     EXPECT_TRUE(PumpUntil([&] { return Seen(beside, WM_KEYDOWN, VK_LEFT); }));
     EXPECT_FALSE(Seen(parked, WM_KEYDOWN, VK_LEFT));
 }
+
+namespace {
+
+std::vector<UINT>& MineHeard() {
+    static std::vector<UINT> heard;
+    return heard;
+}
+
+bool MineHeardActivation(WPARAM state) {
+    for (UINT m : MineHeard())
+        if (m == (state == WA_INACTIVE ? WM_KILLFOCUS : WM_SETFOCUS)) return true;
+    return false;
+}
+
+}  // namespace
+
+// A tap on a window that is not the foreground makes it so, whichever
+// process's it is: both processes hear WM_ACTIVATE, and the keyboard moves
+// with WM_KILLFOCUS and WM_SETFOCUS.
+TEST_F(ScreenTest, ATapActivatesTheWindowOfEitherProcess) {
+    BackgroundProgram peer;
+    HWND a = nullptr;
+    ASSERT_TRUE(peer.Start({Bin("screen_peer"), "activation", "PeerA"}));
+    ASSERT_TRUE(WaitFor(5000, [&] { return (a = FindWindowW(u"PeerA", nullptr)) != nullptr; }));
+    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == a && Reported(Reports(), WM_USER + 43, a, 0); }));
+    MineHeard().clear();
+    HWND mine = MakeWindow(
+        u"TapMine",
+        [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            if (message == WM_ACTIVATE || message == WM_SETFOCUS || message == WM_KILLFOCUS)
+                MineHeard().push_back(message);
+            return DefWindowProcW(hwnd, message, wParam, lParam);
+        },
+        0, 0, 40, 100, 100);
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(GetForegroundWindow(), a);  // made, not activated
+
+    // On this process's window, above the peer's.
+    Reports().clear();
+    ASSERT_EQ(RunProgram({"/usr/bin/xdotool", "mousemove", "10", "60", "click", "1"}), 0);
+    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == mine && MineHeardActivation(WA_ACTIVE); }));
+    EXPECT_EQ(GetFocus(), mine);
+    EXPECT_TRUE(PumpUntil([&] { return Reported(Reports(), WM_USER + 41, a, LPARAM(mine)); }));
+    EXPECT_TRUE(PumpUntil([&] { return Reported(Reports(), WM_USER + 44, a, 0); }));
+
+    // On the peer's window, beside this one.
+    Reports().clear();
+    MineHeard().clear();
+    ASSERT_EQ(RunProgram({"/usr/bin/xdotool", "mousemove", "200", "300", "click", "1"}), 0);
+    EXPECT_TRUE(PumpUntil([&] { return Reported(Reports(), WM_USER + 40, a, LPARAM(mine)); }));
+    EXPECT_TRUE(PumpUntil([&] { return Reported(Reports(), WM_USER + 43, a, 0); }));
+    EXPECT_TRUE(PumpUntil([&] { return MineHeardActivation(WA_INACTIVE); }));
+    EXPECT_EQ(GetForegroundWindow(), a);
+    EXPECT_EQ(GetFocus(), nullptr);
+    EXPECT_LT(StackIndex(a), StackIndex(mine));
+}

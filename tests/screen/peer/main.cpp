@@ -9,8 +9,9 @@
 //   screen_peer activation CLASS  a window of CLASS over the screen that takes the
 //                              foreground; reports WM_ACTIVATE as WM_USER + 40
 //                              (gained) or WM_USER + 41 (lost), and WM_KEYDOWN as
-//                              WM_USER + 42 with the key as lParam; wParam is the
-//                              window, lParam of the first two the other window
+//                              WM_USER + 42 with the key as lParam, WM_SETFOCUS as
+//                              WM_USER + 43 and WM_KILLFOCUS as WM_USER + 44; wParam
+//                              is the window, lParam of the first two the other window
 //   screen_peer topmost CLASS  a topmost window of CLASS; WM_USER + 51 makes it an
 //                              ordinary one, reported as WM_USER + 52
 //   screen_peer deaf-clipboard puts text on the clipboard, reports WM_USER + 60,
@@ -62,6 +63,8 @@ LRESULT CALLBACK ActivationProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     if (message == WM_ACTIVATE) PostMessageW(Home(), LOWORD(wParam) == WA_INACTIVE ? WM_USER + 41 : WM_USER + 40,
                                              WPARAM(hwnd), lParam);
     if (message == WM_KEYDOWN) PostMessageW(Home(), WM_USER + 42, WPARAM(hwnd), LPARAM(wParam));
+    if (message == WM_SETFOCUS) PostMessageW(Home(), WM_USER + 43, WPARAM(hwnd), 0);
+    if (message == WM_KILLFOCUS) PostMessageW(Home(), WM_USER + 44, WPARAM(hwnd), 0);
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
