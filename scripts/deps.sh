@@ -2,7 +2,7 @@
 # Sourced by ./run and ./test. As root it installs what is missing; otherwise
 # it prints the one command to run and stops.
 ORBILO_PACKAGES=(
-  cmake g++ make pkg-config dpkg-dev
+  cmake g++ make pkg-config dpkg-dev file
   libsqlite3-dev libicu-dev libfontconfig-dev libfreetype-dev libx11-dev libx11-xcb-dev libxext-dev libpng-dev libstb-dev
   googletest libgtest-dev libbenchmark-dev
   llvm binutils-mingw-w64-x86-64 clang libclang-rt-dev

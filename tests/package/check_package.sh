@@ -99,6 +99,10 @@ desktop=$root/usr/share/applications/orbilo.desktop
 grep -qx 'Exec=orbilo' "$desktop" || fail "orbilo.desktop does not start orbilo"
 grep -qx 'Icon=orbilo' "$desktop" || fail "orbilo.desktop has another icon"
 grep -qx 'Type=Application' "$desktop" || fail "orbilo.desktop is not an application"
+if command -v desktop-file-validate >/dev/null; then
+  problems=$(desktop-file-validate "$desktop" 2>&1)
+  [ -z "$problems" ] || fail "orbilo.desktop: $problems"
+fi
 png=$root/usr/share/icons/hicolor/48x48/apps/orbilo.png
 [ "$(head -c 8 "$png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "orbilo.png is not a PNG"
 [ "$(od -An -tu1 -j16 -N8 "$png" | tr -s ' ' | sed 's/^ //')" = "0 0 0 48 0 0 0 48" ] || fail "orbilo.png is not 48 x 48"
