@@ -57,7 +57,7 @@ export DISPLAY=:$(cat "$W/display")
 "$BIN/devshell" --root >/dev/null 2>&1 &
 pids+=("$!")
 has_window() { "$devctl" windows 2>/dev/null | grep -q "class=\"$1\""; }
-for _ in $(seq 100); do has_window HHTaskBar && break; sleep 0.1; done
+for _ in $(seq 200); do has_window HHTaskBar && break; sleep 0.1; done
 has_window HHTaskBar || { echo "address_limits: the device shell showed no taskbar" >&2; exit 1; }
 
 kivra="$DEVICE_DIR/fs/Program Files/Orbilo/kivra.exe"

@@ -14,6 +14,7 @@
 #include "device/kernel.h"
 #include "gdi/font_libraries.h"
 #include "gdi/objects.h"
+#include "kernel/address_space.h"
 #include "kernel/entry_guard.h"
 #include "kernel/idle_release.h"
 #include "kernel/text.h"
@@ -51,12 +52,21 @@ DWORD g_fontconfigUsedAt = 0;     // GetTickCount of the last match
 
 bool ReleaseIdleFontconfig() { return ReleaseFontconfig(kFontconfigIdleMs); }
 
+// fontconfig does not live through an allocation that fails while it reads
+// its configuration or substitutes a pattern (it crashes in FcRuleDestroy or
+// FcConfigSubstituteWithPat), so under a cap on the address space it is
+// entered only with room for what it takes (well under a megabyte); without
+// it a font has the empty face, and the next match tries again.
+constexpr size_t kFontconfigRoom = size_t(4) << 20;
+bool RoomForFontconfig() { return AddressSpaceLeft() >= kFontconfigRoom; }
+
 // With FontconfigLock held: the configuration loaded, for one more match.
 // fontconfig loses a block while it parses its configuration; the leak
 // checker of sanitized builds is told to look away (on the calling thread,
 // which may be the one PrepareFonts runs on).
 bool LoadFontconfig() {
     g_fontconfigUsedAt = GetTickCount();
+    if (!RoomForFontconfig()) return false;
     if (g_fontconfigLoaded) return true;
     if (!FontLibs()) return false;
 #if defined(ORBILO_LEAK_CHECKER)

@@ -6,17 +6,21 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <malloc.h>
+#include <stdint.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <string>
-#include <thread>
 
 #include "device/kernel.h"
 #include "gdi/fonts.h"
-#include "kernel/modules.h"
-#include "kernel/text.h"
+#include "kernel/address_space.h"
+#include "kernel/entry_guard.h"
 #include "kernel/library_pages.h"
+#include "kernel/modules.h"
+#include "kernel/platform_thread.h"
+#include "kernel/text.h"
 #include "kernel/stack_pages.h"
 #include "shell/scan_preparation.h"
 
@@ -89,17 +93,32 @@ int main(int argc, char** argv) {
     // (font matches fetch back what they use), so that they never add to
     // what the rest of the start-up keeps. The thread lets go of the stack
     // its deepest calls touched, which the host keeps for the next thread.
+    // Under a cap on the address space fontconfig reads its configuration
+    // first, on this thread, while the most room is left: it does not live
+    // through an allocation that fails on the way (see gdi/fonts.cpp).
+    const bool capped = AddressSpaceLeft() != SIZE_MAX;
+    if (capped) GuardEntry([] { PrepareFonts(); });
     StartScanPreparation();
-    std::thread([] {
-        PrepareFonts();
-        ReleaseLibraryPages("libfontconfig");
-        ReleaseLibraryPages("libexpat");
-        ReleaseStackBelowCaller();
-    }).detach();
-    const unsigned char* begin = orbilo_program_resources;
-    const unsigned char* end = orbilo_program_resources_end;
-    if (begin && end > begin) SetProgramResources(begin, size_t(end - begin));
+    if (!capped) {
+        StartPlatformThread([] {
+            PrepareFonts();
+            ReleaseLibraryPages("libfontconfig");
+            ReleaseLibraryPages("libexpat");
+            ReleaseStackBelowCaller();
+        });
+    }
     // WinMain may write into its command line, as on the device.
-    std::u16string line = CommandLine(argc, argv);
+    std::u16string line;
+    const bool ready = GuardEntry(false, [&] {
+        const unsigned char* begin = orbilo_program_resources;
+        const unsigned char* end = orbilo_program_resources_end;
+        if (begin && end > begin) SetProgramResources(begin, size_t(end - begin));
+        line = CommandLine(argc, argv);
+        return true;
+    });
+    if (!ready) {
+        fprintf(stderr, "%s: not enough memory to start\n", program_invocation_short_name);
+        return 1;
+    }
     return WinMain(GetModuleHandleW(nullptr), nullptr, line.data(), kShowNormal);
 }
