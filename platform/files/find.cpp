@@ -22,6 +22,8 @@
 #include "files/status_cache.h"
 #include "kernel/entry_guard.h"
 #include "kernel/handles.h"
+#include "kernel/idle_release.h"
+#include "kernel/per_thread.h"
 #include "kernel/text.h"
 
 namespace {
@@ -34,10 +36,14 @@ struct FoundEntry {
     std::string hostName;
 };
 
-struct FindObject : KernelObject {
-    FindObject() : KernelObject(kKindFind) {}
+struct Listing {
     std::vector<FoundEntry> entries;
     std::vector<uint32_t> order;  // indexes into entries, in creation order
+};
+
+struct FindObject : KernelObject {
+    FindObject() : KernelObject(kKindFind) {}
+    std::shared_ptr<const Listing> listing;
     size_t next = 0;
 };
 
@@ -46,6 +52,86 @@ struct ClosedAtEnd {
     int fd;
     ~ClosedAtEnd() { close(fd); }
 };
+
+// The latest whole listing of a folder made on this thread. A scan lists
+// each folder twice, one pass right after the other: the second listing is
+// the first again while the folder is provably the same and unchanged (its
+// inode and times, and this process has changed no file), for as long as
+// the statuses in it may be trusted.
+struct KeptListing {
+    std::string relative;
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{}, changed{};
+    int64_t madeAtNs = 0;
+    uint64_t changes = 0;
+    std::shared_ptr<const Listing> listing;
+};
+PerThread<KeptListing> t_kept;
+
+constexpr int64_t kKeepListingNs = 1000000000;  // as long as its statuses are trusted
+// Folder times come from a coarse clock: a folder changed less than this
+// before its listing could change again without its times moving.
+constexpr int64_t kTimeGrainNs = 20000000;
+
+int64_t MonotonicNs() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+int64_t NsOf(const timespec& t) { return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; }
+int64_t NsOf(const statx_timestamp& t) { return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
+bool ReleaseKeptListing() {
+    KeptListing& kept = t_kept.Get();
+    if (!kept.listing) return false;
+    kept.listing.reset();
+    return true;
+}
+
+// The kept listing of the folder at `relative` when it still holds.
+std::shared_ptr<const Listing> KeptListingOf(const std::string& relative) {
+    KeptListing& kept = t_kept.Get();
+    if (!kept.listing || kept.relative != relative) return nullptr;
+    if (MonotonicNs() - kept.madeAtNs > kKeepListingNs || kept.changes != StatusChanges()) {
+        kept.listing.reset();
+        return nullptr;
+    }
+    struct statx now;
+    if (!StatxBelowDeviceRoot(relative, &now) || makedev(now.stx_dev_major, now.stx_dev_minor) != kept.device ||
+        now.stx_ino != kept.inode || NsOf(now.stx_mtime) != NsOf(kept.modified) ||
+        NsOf(now.stx_ctime) != NsOf(kept.changed)) {
+        kept.listing.reset();
+        return nullptr;
+    }
+    return kept.listing;
+}
+
+// Keeps a listing just made from `fd`, begun at `begunAt` (the host's
+// clock), when the folder's times are old enough to show any later change.
+void KeepListing(int fd, const std::string& relative, const timespec& begunAt,
+                 const std::shared_ptr<const Listing>& listing) {
+    static bool hooked = [] {
+        RegisterIdleRelease(ReleaseKeptListing);
+        return true;
+    }();
+    (void)hooked;
+    KeptListing& kept = t_kept.Get();
+    kept.listing.reset();
+    struct stat st;
+    if (fstat(fd, &st) != 0) return;
+    int64_t settled = NsOf(begunAt) - kTimeGrainNs;
+    if (NsOf(st.st_mtim) >= settled || NsOf(st.st_ctim) >= settled) return;
+    kept.relative = relative;
+    kept.device = st.st_dev;
+    kept.inode = st.st_ino;
+    kept.modified = st.st_mtim;
+    kept.changed = st.st_ctim;
+    kept.madeAtNs = MonotonicNs();
+    kept.changes = StatusChanges();
+    kept.listing = listing;
+}
 
 // A link to the folder being listed or to a folder above it would make the
 // device's tree endless (a scan of every folder below would never end), so
@@ -136,6 +222,63 @@ bool ReadEntry(int dirFd, const std::string& folder, const char* name, ino_t ino
     return true;
 }
 
+// Lists the folder at `folderPath` (ending in a separator) anew: the
+// entries that match the folded pattern, in creation order.
+DWORD ListFolder(const std::u16string& folderPath, const std::u16string& foldedPattern, bool everything,
+                 std::shared_ptr<const Listing>* out) {
+    timespec begunAt;
+    clock_gettime(CLOCK_REALTIME, &begunAt);
+    // Most folders come spelt as the host spells them: opening one is all
+    // the proof needed; else the long way, without regard to case.
+    DeviceLocation folder;
+    int fd = OpenDevicePathAsSpelt(folderPath.c_str(), O_RDONLY | O_DIRECTORY, &folder.relative);
+    if (fd < 0) {
+        if (DWORD error = LocateDevicePath(folderPath.c_str(), &folder)) return error;
+        fd = folder.exists ? OpenBelowDeviceRoot(folder.relative, O_RDONLY | O_DIRECTORY) : -1;
+    }
+    if (fd < 0) return ERROR_PATH_NOT_FOUND;
+    const ClosedAtEnd open{fd};
+    auto listing = std::make_shared<Listing>();
+    std::vector<FoundEntry>& entries = listing->entries;
+    entries.reserve(32);  // a menu's folder, without growing step by step
+    alignas(8) char buffer[32768];
+    std::string relative;  // of each entry in turn, in one buffer
+    BeginStatusListing();
+    long got;
+    while ((got = syscall(SYS_getdents64, fd, buffer, sizeof buffer)) > 0) {
+        for (long at = 0; at < got;) {
+            auto* entry = reinterpret_cast<dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            std::string_view name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            if (!everything && !MatchesPattern(FoldDeviceName(DeviceNameFromHost(name)), foldedPattern)) continue;
+            // Filled in place: an entry is large.
+            entries.emplace_back();
+            if (!ReadEntry(fd, folder.relative, entry->d_name, entry->d_ino, entry->d_type, &relative,
+                           &entries.back()))
+                entries.pop_back();
+        }
+    }
+    // The entries are large: their indexes are sorted instead.
+    listing->order.resize(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) listing->order[i] = uint32_t(i);
+    std::sort(listing->order.begin(), listing->order.end(), [&entries](uint32_t left, uint32_t right) {
+        const FoundEntry& a = entries[left];
+        const FoundEntry& b = entries[right];
+        if (a.bornSec != b.bornSec) return a.bornSec < b.bornSec;
+        if (a.bornNsec != b.bornNsec) return a.bornNsec < b.bornNsec;
+        // Birth times are coarse: within one tick, the finer change time
+        // of a file just written still tells which came first.
+        if (a.changed.tv_sec != b.changed.tv_sec) return a.changed.tv_sec < b.changed.tv_sec;
+        if (a.changed.tv_nsec != b.changed.tv_nsec) return a.changed.tv_nsec < b.changed.tv_nsec;
+        if (a.inode != b.inode) return a.inode < b.inode;
+        return a.hostName < b.hostName;
+    });
+    if (everything) KeepListing(fd, folder.relative, begunAt, listing);
+    *out = std::move(listing);
+    return 0;
+}
+
 }  // namespace
 
 extern "C" HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
@@ -152,65 +295,25 @@ extern "C" HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
             SetLastError(ERROR_FILE_NOT_FOUND);
             return INVALID_HANDLE_VALUE;
         }
-        // Most folders come spelt as the host spells them: opening one is all
-        // the proof needed; else the long way, without regard to case.
-        DeviceLocation folder;
-        int fd = OpenDevicePathAsSpelt(folderPath.c_str(), O_RDONLY | O_DIRECTORY, &folder.relative);
-        if (fd < 0) {
-            if (DWORD error = LocateDevicePath(folderPath.c_str(), &folder)) {
+        std::u16string foldedPattern = FoldDeviceName(leaf);
+        bool everything = foldedPattern == u"*" || foldedPattern == u"*.*";
+        std::shared_ptr<const Listing> listing;
+        std::string spelt;
+        if (everything && SpeltRelativePath(folderPath.c_str(), &spelt)) listing = KeptListingOf(spelt);
+        if (!listing) {
+            DWORD error = ListFolder(folderPath, foldedPattern, everything, &listing);
+            if (error) {
                 SetLastError(error);
                 return INVALID_HANDLE_VALUE;
             }
-            fd = folder.exists ? OpenBelowDeviceRoot(folder.relative, O_RDONLY | O_DIRECTORY) : -1;
         }
-        if (fd < 0) {
-            SetLastError(ERROR_PATH_NOT_FOUND);
-            return INVALID_HANDLE_VALUE;
-        }
-        const ClosedAtEnd listing{fd};
-        std::u16string foldedPattern = FoldDeviceName(leaf);
-        bool everything = foldedPattern == u"*" || foldedPattern == u"*.*";
-        auto search = std::make_unique<FindObject>();
-        search->entries.reserve(32);  // a menu's folder, without growing step by step
-        alignas(8) char buffer[32768];
-        std::string relative;  // of each entry in turn, in one buffer
-        BeginStatusListing();
-        long got;
-        while ((got = syscall(SYS_getdents64, fd, buffer, sizeof buffer)) > 0) {
-            for (long at = 0; at < got;) {
-                auto* entry = reinterpret_cast<dirent64*>(buffer + at);
-                at += entry->d_reclen;
-                std::string_view name = entry->d_name;
-                if (name == "." || name == "..") continue;
-                if (!everything && !MatchesPattern(FoldDeviceName(DeviceNameFromHost(name)), foldedPattern)) continue;
-                // Filled in place: an entry is large.
-                search->entries.emplace_back();
-                if (!ReadEntry(fd, folder.relative, entry->d_name, entry->d_ino, entry->d_type, &relative,
-                               &search->entries.back()))
-                    search->entries.pop_back();
-            }
-        }
-        if (search->entries.empty()) {
+        if (listing->entries.empty()) {
             SetLastError(ERROR_FILE_NOT_FOUND);
             return INVALID_HANDLE_VALUE;
         }
-        // The entries are large: their indexes are sorted instead.
-        const std::vector<FoundEntry>& entries = search->entries;
-        search->order.resize(entries.size());
-        for (size_t i = 0; i < entries.size(); ++i) search->order[i] = uint32_t(i);
-        std::sort(search->order.begin(), search->order.end(), [&entries](uint32_t left, uint32_t right) {
-            const FoundEntry& a = entries[left];
-            const FoundEntry& b = entries[right];
-            if (a.bornSec != b.bornSec) return a.bornSec < b.bornSec;
-            if (a.bornNsec != b.bornNsec) return a.bornNsec < b.bornNsec;
-            // Birth times are coarse: within one tick, the finer change time
-            // of a file just written still tells which came first.
-            if (a.changed.tv_sec != b.changed.tv_sec) return a.changed.tv_sec < b.changed.tv_sec;
-            if (a.changed.tv_nsec != b.changed.tv_nsec) return a.changed.tv_nsec < b.changed.tv_nsec;
-            if (a.inode != b.inode) return a.inode < b.inode;
-            return a.hostName < b.hostName;
-        });
-        *data = entries[search->order[0]].data;
+        auto search = std::make_unique<FindObject>();
+        search->listing = std::move(listing);
+        *data = search->listing->entries[search->listing->order[0]].data;
         search->next = 1;
         return RegisterKernelObject(search.release());
     });
@@ -223,11 +326,12 @@ extern "C" BOOL FindNextFileW(HANDLE find, LPWIN32_FIND_DATAW data) {
             SetLastError(ERROR_INVALID_HANDLE);
             return FALSE;
         }
-        if (search->next >= search->entries.size()) {
+        const Listing& listing = *search->listing;
+        if (search->next >= listing.entries.size()) {
             SetLastError(ERROR_NO_MORE_FILES);
             return FALSE;
         }
-        *data = search->entries[search->order[search->next++]].data;
+        *data = listing.entries[listing.order[search->next++]].data;
         return TRUE;
     });
 }

@@ -275,6 +275,18 @@ int OpenDevicePathAsSpelt(const WCHAR* devicePath, int flags, std::string* relat
     return fd;
 }
 
+bool SpeltRelativePath(const WCHAR* devicePath, std::string* relative) {
+    SplitPath split;
+    if (Split(devicePath, &split) != 0) return false;
+    *relative = std::move(split.relative);
+    return true;
+}
+
+bool StatxBelowDeviceRoot(const std::string& relative, struct statx* status) {
+    int root = RootFd();
+    return root >= 0 && statx(root, relative.empty() ? "." : relative.c_str(), 0, STATX_BASIC_STATS, status) == 0;
+}
+
 std::string HostPathOf(const DeviceLocation& location) {
     return location.relative.empty() ? DeviceFsRoot() : DeviceFsRoot() + "/" + location.relative;
 }

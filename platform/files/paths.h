@@ -45,6 +45,14 @@ DWORD LocateDevicePathRecent(const WCHAR* devicePath, DeviceLocation* location);
 // caller goes the long way through LocateDevicePath.
 int OpenDevicePathAsSpelt(const WCHAR* devicePath, int flags, std::string* relative);
 
+// The path below fs/ of a device path spelt exactly as the host spells it,
+// without a look at the disk. False for a path that is not a device path.
+bool SpeltRelativePath(const WCHAR* devicePath, std::string* relative);
+// statx(2) of a path below fs/, links followed wherever they lead: only for
+// telling whether the path still names a folder this process opened beneath
+// the root (by its device and inode), never for describing it.
+bool StatxBelowDeviceRoot(const std::string& relative, struct statx* status);
+
 // open(2) of a path below fs/ that can never leave the device, however its
 // symbolic links point; -1 with errno (EXDEV for an escape) on failure.
 int OpenBelowDeviceRoot(const std::string& relative, int flags, unsigned mode = 0);

@@ -2,8 +2,9 @@
 // by the path's hash and the slots after it. A slot keeps its path buffer
 // when it is reused, so a scan that remembers and looks up every entry
 // allocates little once the table has been filled. When it fills up, only
-// the latest two listings' statuses are kept: the table stays the size of
-// the largest folder the thread lists, not of every scan thread's history.
+// the latest two listings' statuses are kept, however large: a scan's
+// second pass over a folder then finds every status of its first, and the
+// table stays the size of the largest folder the thread lists.
 #include "files/status_cache.h"
 
 #include <atomic>
@@ -19,12 +20,9 @@
 namespace {
 
 constexpr int64_t kTrustNs = 1000000000;  // one second
-// Table sizes, powers of two. A scan needs a folder's statuses only from its
-// first pass to its second: a bigger table costs memory (on every thread
-// that scans) and cache misses. Past the largest size the table starts
-// afresh when it fills, so a search always meets a free slot soon.
+// Table sizes are powers of two; a table is at most three quarters full, so
+// a search always meets a free slot soon.
 constexpr size_t kFewestSlots = 64;
-constexpr size_t kMostSlots = 4096;
 size_t MostTaken(size_t slots) { return slots * 3 / 4; }
 
 struct Slot {
@@ -110,15 +108,14 @@ Slot& FreeSlot(Table& table, size_t hash) {
 }
 
 // Keeps the valid statuses of the latest two listings, in a table with room
-// for as many again (up to the largest size); past that, starts afresh.
+// for as many again.
 void MakeRoom(Table& table) {
     std::vector<Slot> kept;
     for (Slot& slot : table.slots) {
         if (slot.taken && slot.valid && slot.listing + 1 >= table.listing) kept.push_back(std::move(slot));
     }
     size_t size = table.slots.size();
-    while (size < kMostSlots && kept.size() * 2 > size) size *= 2;
-    if (kept.size() * 2 > size) kept.clear();
+    while (kept.size() * 2 > size) size *= 2;
     std::vector<Slot>(size).swap(table.slots);
     table.taken = kept.size();
     for (Slot& slot : kept) FreeSlot(table, slot.hash) = std::move(slot);
@@ -151,6 +148,8 @@ void HookOnce() {
 }
 
 }  // namespace
+
+uint64_t StatusChanges() { return g_changes.load(); }
 
 void BeginStatusListing() { ++OwnTable().listing; }
 

@@ -6,6 +6,7 @@
 // deleting and GetFileAttributesW always ask the host.
 #pragma once
 
+#include <stdint.h>
 #include <sys/stat.h>
 #include <time.h>
 
@@ -22,6 +23,9 @@ struct RecentStatus {
 void BeginStatusListing();
 void RememberStatus(const std::string& relative, const RecentStatus& recent);
 bool FindRecentStatus(const std::string& relative, RecentStatus* recent);
+// How many changes this process has made to its files so far: what was
+// read before the count moved may no longer hold.
+uint64_t StatusChanges();
 // Drops the entry and the status of its folder; the tree form also drops
 // everything below it (for a folder that goes away).
 void ForgetStatus(const std::string& relative);

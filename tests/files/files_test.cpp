@@ -297,4 +297,53 @@ TEST_F(RecentListingTest, ChangesAreSeenRightAfterAListing) {
     FindClose(find);
 }
 
+// A folder listed twice in a row is listed the second time from the first
+// only while it is the same folder, unchanged: whatever changed between the
+// two listings shows in the second, also in a folder whose times had long
+// settled (which a change moves).
+TEST_F(RecentListingTest, ASecondListingSeesWhatChangedSinceTheFirst) {
+    auto names = [](const char16_t* pattern) {
+        std::vector<std::string> found;
+        WIN32_FIND_DATAW data;
+        HANDLE find = FindFirstFileW(pattern, &data);
+        if (find == INVALID_HANDLE_VALUE) return found;
+        do {
+            std::string name;
+            for (const char16_t* c = data.cFileName; *c; ++c) name += char(*c);
+            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) name += " " + std::to_string(data.nFileSizeLow);
+            found.push_back(name);
+        } while (FindNextFileW(find, &data));
+        FindClose(find);
+        return found;
+    };
+    auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(60)); };
+    using Names = std::vector<std::string>;
+    WriteHostFile("s/a", "a");
+    settle();
+    EXPECT_EQ(names(u"\\s\\*.*"), (Names{"a 1"}));
+    EXPECT_EQ(names(u"\\s\\*.*"), (Names{"a 1"}));
+    // Another program adds a file.
+    WriteHostFile("s/b", "b");
+    EXPECT_EQ(names(u"\\s\\*.*"), (Names{"a 1", "b 1"}));
+
+    // This process writes into a file: the folder's times do not move.
+    settle();
+    EXPECT_EQ(names(u"\\s\\*.*"), (Names{"a 1", "b 1"}));
+    HANDLE file = CreateFileW(u"\\s\\a", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(WriteFile(file, "more", 4, nullptr, nullptr));
+    CloseHandle(file);
+    EXPECT_EQ(names(u"\\s\\*.*"), (Names{"a 4", "b 1"}));
+
+    // Another folder in its place, with a file of the same name.
+    settle();
+    EXPECT_EQ(names(u"\\s\\*.*"), (Names{"a 4", "b 1"}));
+    std::filesystem::rename(HostPath("s"), HostPath("old"));
+    WriteHostFile("s/a", "new");
+    EXPECT_EQ(names(u"\\s\\*.*"), (Names{"a 3"}));
+    // A pattern lists only what matches, whatever was listed before.
+    EXPECT_EQ(names(u"\\old\\*.*"), (Names{"a 4", "b 1"}));
+    EXPECT_EQ(names(u"\\old\\b*"), (Names{"b 1"}));
+}
+
 }  // namespace

@@ -81,7 +81,7 @@ TEST_F(StatusCacheTest, AFullTableKeepsTheLatestTwoListingsWhateverTheirSize) {
     // every status of its first is there, also for folders far larger than
     // the table starts with, and older folders make room.
     int next = 0;
-    for (int size : {20, 20, 300, 20, 1500, 20, 20}) {
+    for (int size : {20, 20, 300, 20, 1500, 20, 6000, 20, 20}) {
         const int first = next;
         BeginStatusListing();
         for (int i = 0; i < size; ++i) RememberStatus(PathNumber(next + i), StatusWithInode(ino_t(next + i + 1)));
