@@ -6,6 +6,8 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <string.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/syscall.h>
@@ -151,29 +153,17 @@ bool LeadsToAnAncestor(const std::string& relative, const struct stat& target) {
     }
 }
 
-// The entry's status: from a listing of the last second when the entry is
-// still the same file (its inode), else from the host.
-bool ReadStatus(int dirFd, const std::string& relative, const char* name, ino_t inode, unsigned char type,
-                RecentStatus* out) {
-    // An inode number can be reused at once, so the kind of file must agree too.
-    if (FindRecentStatus(relative, out) && out->status.st_ino == inode &&
-        (type == DT_UNKNOWN || mode_t(DTTOIF(type)) == (out->status.st_mode & S_IFMT)))
-        return true;
-    struct statx sx;
-    if (statx(dirFd, name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return false;
+// The largest shortcut file the shell reads (shell/shortcut_reads.cpp).
+constexpr uint64_t kMostShortcutBytes = 4096;
+
+bool IsShortcutName(const char* name) {
+    size_t n = strlen(name);
+    return n > 4 && strcasecmp(name + n - 4, ".lnk") == 0;
+}
+
+void StatusFromStatx(const struct statx& sx, RecentStatus* out) {
     struct stat& st = out->status;
     st = {};
-    if (S_ISLNK(sx.stx_mode)) {
-        // Listed only when it leads to something inside the device, and not
-        // back up the way to it.
-        int fd = OpenBelowDeviceRoot(relative, O_PATH);
-        if (fd < 0) return false;
-        bool ok = fstat(fd, &st) == 0;
-        close(fd);
-        if (!ok || LeadsToAnAncestor(relative, st)) return false;
-        out->born = st.st_ctim;
-        return true;  // the link's inode is not the listing's: never reused
-    }
     st.st_mode = sx.stx_mode;
     st.st_ino = sx.stx_ino;
     st.st_dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
@@ -186,6 +176,65 @@ bool ReadStatus(int dirFd, const std::string& relative, const char* name, ino_t 
     st.st_ctim = {time_t(sx.stx_ctime.tv_sec), long(sx.stx_ctime.tv_nsec)};
     bool hasBirth = sx.stx_mask & STATX_BTIME;
     out->born = hasBirth ? timespec{time_t(sx.stx_btime.tv_sec), long(sx.stx_btime.tv_nsec)} : st.st_ctim;
+}
+
+// A shortcut is read by the shell right after its folder is listed (for
+// its target, then its icon). Opened here through the listing's own
+// descriptor, without following a link and without waiting, it gives its
+// status and its text with one open: the text is kept with the status when
+// the file is plain, small, read whole, and was last changed long enough
+// before `settled` that a change after the listing moves its times. False
+// when it cannot be opened (the caller then takes the status by name).
+bool ReadShortcutAndStatus(int dirFd, const char* name, int64_t settled, RecentStatus* out, std::string* content,
+                           bool* kept) {
+    int fd = openat(dirFd, name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct statx sx;
+    bool ok = statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &sx) == 0;
+    *kept = false;
+    if (ok && S_ISREG(sx.stx_mode) && sx.stx_size <= kMostShortcutBytes && NsOf(sx.stx_ctime) < settled &&
+        NsOf(sx.stx_mtime) < settled) {
+        // One byte more than the status promised: a read that gives just
+        // what it promised has met the end.
+        content->resize(size_t(sx.stx_size) + 1);
+        ssize_t n = read(fd, content->data(), content->size());
+        *kept = n == ssize_t(sx.stx_size);
+        content->resize(*kept ? size_t(n) : 0);
+    }
+    close(fd);
+    if (ok) StatusFromStatx(sx, out);
+    return ok;
+}
+
+// The entry's status: from a listing of the last second when the entry is
+// still the same file (its inode), else from the host.
+bool ReadStatus(int dirFd, const std::string& relative, const char* name, ino_t inode, unsigned char type,
+                int64_t settled, RecentStatus* out, std::string* content) {
+    // An inode number can be reused at once, so the kind of file must agree too.
+    if (FindRecentStatus(relative, out) && out->status.st_ino == inode &&
+        (type == DT_UNKNOWN || mode_t(DTTOIF(type)) == (out->status.st_mode & S_IFMT)))
+        return true;
+    bool kept = false;
+    if (type == DT_REG && IsShortcutName(name) && ReadShortcutAndStatus(dirFd, name, settled, out, content, &kept)) {
+        RememberStatus(relative, *out, kept ? content : nullptr);
+        return true;
+    }
+    struct statx sx;
+    if (statx(dirFd, name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return false;
+    if (S_ISLNK(sx.stx_mode)) {
+        // Listed only when it leads to something inside the device, and not
+        // back up the way to it.
+        struct stat& st = out->status;
+        st = {};
+        int fd = OpenBelowDeviceRoot(relative, O_PATH);
+        if (fd < 0) return false;
+        bool ok = fstat(fd, &st) == 0;
+        close(fd);
+        if (!ok || LeadsToAnAncestor(relative, st)) return false;
+        out->born = st.st_ctim;
+        return true;  // the link's inode is not the listing's: never reused
+    }
+    StatusFromStatx(sx, out);
     RememberStatus(relative, *out);
     return true;
 }
@@ -193,14 +242,14 @@ bool ReadStatus(int dirFd, const std::string& relative, const char* name, ino_t 
 // `relative` is the caller's buffer for the entry's path below fs/, reused
 // from entry to entry.
 bool ReadEntry(int dirFd, const std::string& folder, const char* name, ino_t inode, unsigned char type,
-               std::string* relative, FoundEntry* out) {
+               int64_t settled, std::string* relative, std::string* content, FoundEntry* out) {
     std::u16string deviceName = DeviceNameFromHost(name);
     if (deviceName.size() >= MAX_PATH) return false;
     relative->assign(folder);
     if (!folder.empty()) relative->push_back('/');
     relative->append(name);
     RecentStatus recent;
-    if (!ReadStatus(dirFd, *relative, name, inode, type, &recent)) return false;
+    if (!ReadStatus(dirFd, *relative, name, inode, type, settled, &recent, content)) return false;
     const struct stat& st = recent.status;
     out->bornSec = recent.born.tv_sec;
     out->bornNsec = recent.born.tv_nsec;
@@ -243,6 +292,8 @@ DWORD ListFolder(const std::u16string& folderPath, const std::u16string& foldedP
     entries.reserve(32);  // a menu's folder, without growing step by step
     alignas(8) char buffer[32768];
     std::string relative;  // of each entry in turn, in one buffer
+    std::string content;   // of each shortcut in turn
+    int64_t settled = NsOf(begunAt) - kTimeGrainNs;
     BeginStatusListing();
     long got;
     while ((got = syscall(SYS_getdents64, fd, buffer, sizeof buffer)) > 0) {
@@ -254,8 +305,8 @@ DWORD ListFolder(const std::u16string& folderPath, const std::u16string& foldedP
             if (!everything && !MatchesPattern(FoldDeviceName(DeviceNameFromHost(name)), foldedPattern)) continue;
             // Filled in place: an entry is large.
             entries.emplace_back();
-            if (!ReadEntry(fd, folder.relative, entry->d_name, entry->d_ino, entry->d_type, &relative,
-                           &entries.back()))
+            if (!ReadEntry(fd, folder.relative, entry->d_name, entry->d_ino, entry->d_type, settled, &relative,
+                           &content, &entries.back()))
                 entries.pop_back();
         }
     }

@@ -28,11 +28,13 @@ size_t MostTaken(size_t slots) { return slots * 3 / 4; }
 struct Slot {
     std::string relative;
     RecentStatus recent;
+    std::string content;  // with hasContent: the file as read with that status
     int64_t readAt;
     uint64_t listing;  // Table::listing when it was remembered
     size_t hash;
     bool taken;  // holds a path (once taken, a slot stays so until the table starts afresh)
     bool valid;  // and its status may be used; a dropped entry keeps the slot so searches go on past it
+    bool hasContent;
 };
 
 // Each thread keeps the statuses of its own listings: a scan asks about an
@@ -153,7 +155,7 @@ uint64_t StatusChanges() { return g_changes.load(); }
 
 void BeginStatusListing() { ++OwnTable().listing; }
 
-void RememberStatus(const std::string& relative, const RecentStatus& recent) {
+void RememberStatus(const std::string& relative, const RecentStatus& recent, const std::string* content) {
     HookOnce();
     Table& table = OwnTable();
     if (table.slots.empty()) table.slots.resize(kFewestSlots);
@@ -171,17 +173,38 @@ void RememberStatus(const std::string& relative, const RecentStatus& recent) {
     slot->readAt = NowNs();
     slot->listing = table.listing;
     slot->valid = true;
+    slot->hasContent = content != nullptr;
+    if (content) slot->content.assign(*content);
 }
 
-bool FindRecentStatus(const std::string& relative, RecentStatus* recent) {
+namespace {
+
+// The slot of `relative` while its status may be trusted, else null.
+Slot* Trusted(const std::string& relative) {
     Table& table = OwnTable();
     Slot* slot = Find(table, relative, HashOf(relative));
-    if (!slot || !slot->valid) return false;
+    if (!slot || !slot->valid) return nullptr;
     if (NowNs() - slot->readAt > kTrustNs) {
         slot->valid = false;
-        return false;
+        return nullptr;
     }
+    return slot;
+}
+
+}  // namespace
+
+bool FindRecentStatus(const std::string& relative, RecentStatus* recent) {
+    Slot* slot = Trusted(relative);
+    if (!slot) return false;
     *recent = slot->recent;
+    return true;
+}
+
+bool FindRecentContent(const std::string& relative, RecentStatus* recent, std::string* content) {
+    Slot* slot = Trusted(relative);
+    if (!slot || !slot->hasContent) return false;
+    *recent = slot->recent;
+    content->assign(slot->content);
     return true;
 }
 

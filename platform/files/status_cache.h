@@ -1,9 +1,10 @@
-// Statuses that a folder listing has just read. A menu scan lists a folder
+// Statuses (and the texts of shortcuts) that a folder listing has just read. A menu scan lists a folder
 // and then asks the shell about every entry, twice: with this cache those
 // questions need no second trip to the disk. An entry is trusted for one
 // second after it was read; this process's own changes drop it at once.
-// Only descriptions use it (the folder search and SHGetFileInfo); opening,
-// deleting and GetFileAttributesW always ask the host.
+// Only descriptions use it (the folder search, SHGetFileInfo and the
+// shell's reads of shortcuts); opening, deleting and GetFileAttributesW
+// always ask the host.
 #pragma once
 
 #include <stdint.h>
@@ -21,8 +22,13 @@ struct RecentStatus {
 // before it remembered may then make room (a scan asks about a folder's
 // entries only up to the end of its second listing).
 void BeginStatusListing();
-void RememberStatus(const std::string& relative, const RecentStatus& recent);
+// `content`, when given, is the whole file as read with that status: a
+// shortcut that the listing read for the shell, which asks for it next.
+void RememberStatus(const std::string& relative, const RecentStatus& recent, const std::string* content = nullptr);
 bool FindRecentStatus(const std::string& relative, RecentStatus* recent);
+// The status and the whole content of a file as a listing of the last
+// second read them.
+bool FindRecentContent(const std::string& relative, RecentStatus* recent, std::string* content);
 // How many changes this process has made to its files so far: what was
 // read before the count moved may no longer hold.
 uint64_t StatusChanges();

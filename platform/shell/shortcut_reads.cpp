@@ -5,7 +5,9 @@
 #include <mutex>
 
 #include "device/kernel.h"
+#include "files/paths.h"
 #include "files/small_read.h"
+#include "files/status_cache.h"
 #include "kernel/device_root.h"
 #include "kernel/per_thread.h"
 #include "shell/shortcut_format.h"
@@ -66,13 +68,23 @@ void Remember(const WCHAR* path, const struct stat& status, const std::u16string
     read.readAt = GetTickCount();
 }
 
+// The shortcut as a folder listing of the last second read it, when it did.
+bool ReadByListing(const WCHAR* path, std::string* content, struct stat* status) {
+    std::string relative;
+    RecentStatus recent;
+    if (!SpeltRelativePath(path, &relative) || !FindRecentContent(relative, &recent, content)) return false;
+    *status = recent.status;
+    SetLastError(0);  // as a read of the file leaves it
+    return true;
+}
+
 }  // namespace
 
 bool ReadShortcutText(const WCHAR* path, std::u16string* text) {
     std::string content;
     struct stat st;
     // A shortcut is a small text; anything large is not one.
-    if (!ReadSmallDeviceFile(path, 4096, &content, &st)) return false;
+    if (!ReadByListing(path, &content, &st) && !ReadSmallDeviceFile(path, 4096, &content, &st)) return false;
     if (!ParseShortcut(content, text)) {
         SetLastError(ERROR_BAD_FORMAT);
         return false;

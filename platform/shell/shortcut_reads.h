@@ -1,4 +1,6 @@
-// Reading shortcut files for the shell, and the texts just read. A menu
+// Reading shortcut files for the shell, and the texts just read. A shortcut
+// that a folder listing of the last second read is taken as it read it
+// (files/status_cache.h); any other is read from its file. A menu
 // reads a shortcut's target and then asks for its icon, which depends on the
 // same text: the second question is answered from the first read when the
 // file is still the version that was read (same inode, size, change and
@@ -11,7 +13,8 @@
 
 #include "device/types.h"
 
-// The target text of the shortcut file at `path`, read from the file. False
+// The target text of the shortcut file at `path`, as just listed or read
+// from the file. False
 // with the last error set when it is no shortcut or cannot be read.
 bool ReadShortcutText(const WCHAR* path, std::u16string* text);
 // The text of the shortcut at `path` as last read within the second, when

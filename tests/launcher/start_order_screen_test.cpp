@@ -89,14 +89,15 @@ TEST_F(StartOrderTest, TheScanOfAStartingLauncherRunsOnItsMainThread) {
     std::string log = DeviceDir() + "/kivra.strace";
     programs_.push_back(std::make_unique<BackgroundProgram>());
     ASSERT_TRUE(programs_.back()->Start(
-        {strace, "-f", "-qq", "-e", "trace=execve,openat,openat2,statx,newfstatat", "-o", log, KIVRA_PROGRAM}));
+        {strace, "-f", "-qq", "-y", "-e", "trace=execve,openat,openat2,statx,newfstatat", "-o", log, KIVRA_PROGRAM}));
     // A start without the switch: the menu comes up, its tree scanned for it.
     ASSERT_TRUE(WaitForMenu(true, 20000));
     Key("Escape");
     ASSERT_TRUE(LauncherCaughtUp());
 
-    // "PID syscall(...)" lines; the launcher's main thread is the one that
-    // made the execve, and its thread id is its process id.
+    // "PID syscall(...)" lines, descriptors shown with their paths; the
+    // launcher's main thread is the one that made the execve, and its
+    // thread id is its process id.
     std::ifstream in(log);
     std::string line, mainPid;
     int inMenu = 0;
