@@ -22,10 +22,11 @@ struct FolderMeasure {
 
 // Folder shortcuts without a cycle can still make a tree that grows
 // exponentially with its depth (each target holding a real subfolder that
-// holds two shortcuts to the next level). A scan takes at most so many
-// entries and scans at most so many folders; a folder that it reaches after
-// either is spent is shown empty. A folder that is begun is taken whole, so
-// one folder's size is the most the entries overrun by.
+// holds two shortcuts to the next level), and one folder can hold millions
+// of files. A scan takes at most so many entries and scans at most so many
+// folders; a folder that it reaches after either is spent is shown empty,
+// and a folder with more entries than are left is not listed at all, as if
+// its block could not be made (its count stops at the first entry too many).
 struct ScanBudget {
     DWORD entries;
     DWORD folders;
@@ -64,7 +65,8 @@ BOOL SameText(LPCWSTR a, LPCWSTR b);
 MenuListing* ScanMenuFolderWithin(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL followShortcuts,
                                   ScanBudget budget);
 
-FolderMeasure MeasureMenuFolder(LPCWSTR path);
+// The first pass: counts at most `most` + 1 entries.
+FolderMeasure MeasureMenuFolder(LPCWSTR path, DWORD most = 0xFFFFFFFE);
 // The second pass, into a block made for `room`: fills the entries as the
 // folder is now, but never more than room.count of them and never more
 // pool than room.poolChars (an entry that finds no room is left out).

@@ -102,21 +102,20 @@ BOOL TakeFolder(ScanPass& pass) {
     return TRUE;
 }
 
-void TakeEntries(ScanPass& pass, DWORD count) {
-    pass.left.entries -= count < pass.left.entries ? count : pass.left.entries;
-}
 
 MenuListing* ScanFolder(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL followShortcuts,
                         const ScanChain* up, ScanPass& pass);
 
 // One folder's listing, filled and sorted, without its subfolders; an empty
-// listing when the budget or the depth is spent, null when its block cannot
-// be made. `chain` holds the folder itself.
+// listing when the budget or the depth is spent, null when it holds more
+// entries than the budget has left or its block cannot be made. `chain`
+// holds the folder itself.
 MenuListing* ScanOneFolder(LPCWSTR path, DWORD& counter, MenuEntry* parent, BOOL followShortcuts,
                            const ScanChain* chain, ScanPass& pass) {
     if (chain->depth > kMaxScanDepth || !TakeFolder(pass)) return NewEmptyListing();
-    FolderMeasure room = MeasureMenuFolder(path);
-    TakeEntries(pass, room.count);
+    FolderMeasure room = MeasureMenuFolder(path, pass.left.entries);
+    if (room.count > pass.left.entries) return nullptr;
+    pass.left.entries -= room.count;
     MenuListing* listing = (MenuListing*)LocalAlloc(LPTR, MenuListingSize(room.count, room.poolChars));
     if (!listing) return nullptr;
     DWORD count = FillMenuListing(listing, room, path, counter, parent, followShortcuts, chain, &pass.targets);
@@ -178,7 +177,7 @@ void DescribeMenuEntry(LPCWSTR entryPath, const WIN32_FIND_DATAW& found, UINT fl
     }
 }
 
-FolderMeasure MeasureMenuFolder(LPCWSTR path) {
+FolderMeasure MeasureMenuFolder(LPCWSTR path, DWORD most) {
     FolderMeasure room = {0, 0};
     WCHAR entryPath[MAX_PATH];
     WIN32_FIND_DATAW found;
@@ -190,7 +189,7 @@ FolderMeasure MeasureMenuFolder(LPCWSTR path) {
         DescribeMenuEntry(entryPath, found, SHGFI_DISPLAYNAME, &info);
         ++room.count;
         room.poolChars += lstrlenW(found.cFileName) + lstrlenW(info.szDisplayName) + 2;
-    } while (FindNextFileW(find, &found));
+    } while (room.count <= most && FindNextFileW(find, &found));
     FindClose(find);
     return room;
 }

@@ -71,14 +71,15 @@ TEST_F(MenuTest, FanOutOfFolderShortcutsStopsAtTheBudget) {
     }
     WriteHostFile("L" + std::to_string(kLevels) + "/item", "i");
 
-    // Either budget stops it: entries (a folder begun is taken whole, and
-    // none holds more than two), or folders.
+    // Either budget stops it: entries (never more than the budget; a folder
+    // that would overrun it is not listed, and none holds more than two), or
+    // folders.
     struct Case {
         ScanBudget budget;
         DWORD mostEntries;
         DWORD mostFolders;
     } cases[] = {
-        {{500, 1000000}, 502, 1000000},
+        {{500, 1000000}, 500, 1000000},
         {{1000000, 300}, 1000000, 300},
     };
     for (const Case& c : cases) {
@@ -88,7 +89,7 @@ TEST_F(MenuTest, FanOutOfFolderShortcutsStopsAtTheBudget) {
         DWORD entries = CountEntries(tree), folders = 1 + CountScannedFolders(tree);
         EXPECT_LE(entries, c.mostEntries);
         EXPECT_LE(folders, c.mostFolders);
-        EXPECT_TRUE(entries >= c.budget.entries || folders >= c.budget.folders) << "the budget was used up";
+        EXPECT_TRUE(entries + 2 > c.budget.entries || folders >= c.budget.folders) << "the budget was used up";
         // The first way down is complete; what the budget cut off is shown empty.
         const MenuListing* level = tree;
         for (int d = 0; d < 3; ++d) {
@@ -100,6 +101,29 @@ TEST_F(MenuTest, FanOutOfFolderShortcutsStopsAtTheBudget) {
         }
         FreeMenuListing(tree);
     }
+}
+
+TEST_F(MenuTest, AFolderWithMoreEntriesThanTheBudgetHasLeftIsNotListed) {
+    // The top folder takes 3 of the 6 entries; "big" holds 4 and is left
+    // out as if its block could not be made; "small" and "also" still fit.
+    for (int i = 0; i < 4; ++i) WriteHostFile("top/big/f" + std::to_string(i), "f");
+    WriteHostFile("top/small/one", "1");
+    WriteHostFile("top/also/two", "2");
+    DWORD counter = IDM_FIRSTITEM;
+    MenuListing* tree = ScanMenuFolderWithin(u"\\top", counter, nullptr, TRUE, ScanBudget{6, 100});
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->count, 3u);
+    const MenuEntry* big = Find(tree, "big");
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->children, nullptr);
+    EXPECT_EQ(DisplayNames(Find(tree, "small")->children), (Names{"one"}));
+    EXPECT_EQ(DisplayNames(Find(tree, "also")->children), (Names{"two"}));
+    FreeMenuListing(tree);
+
+    // A top folder beyond the budget: no tree at all.
+    counter = IDM_FIRSTITEM;
+    EXPECT_EQ(ScanMenuFolderWithin(u"\\top\\big", counter, nullptr, TRUE, ScanBudget{3, 100}), nullptr);
+    EXPECT_EQ(counter, DWORD(IDM_FIRSTITEM));
 }
 
 }  // namespace
