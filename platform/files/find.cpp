@@ -30,17 +30,39 @@
 
 namespace {
 
+// What the search hands out of one entry; its WIN32_FIND_DATAW is made as
+// it is handed out, so that a large folder costs what its names take and
+// little more.
 struct FoundEntry {
-    WIN32_FIND_DATAW data;
     int64_t bornSec, bornNsec;
     timespec changed;
     uint64_t inode;
-    std::string hostName;
+    uint64_t size;
+    FILETIME created, accessed, written;
+    DWORD attributes;
+    uint32_t name;  // where its device name starts in Listing::names
 };
 
 struct Listing {
     std::vector<FoundEntry> entries;
+    std::u16string names;         // each entry's device name with its terminator
     std::vector<uint32_t> order;  // indexes into entries, in creation order
+
+    const char16_t* NameOf(const FoundEntry& entry) const { return names.data() + entry.name; }
+    void Hand(size_t i, WIN32_FIND_DATAW* data) const {
+        const FoundEntry& entry = entries[order[i]];
+        *data = WIN32_FIND_DATAW{};
+        data->dwFileAttributes = entry.attributes;
+        data->ftCreationTime = entry.created;
+        data->ftLastAccessTime = entry.accessed;
+        data->ftLastWriteTime = entry.written;
+        data->nFileSizeHigh = DWORD(entry.size >> 32);
+        data->nFileSizeLow = DWORD(entry.size);
+        data->dwOID = DWORD(entry.inode);
+        const char16_t* name = NameOf(entry);
+        size_t length = std::char_traits<char16_t>::length(name);  // below MAX_PATH
+        std::copy(name, name + length + 1, data->cFileName);
+    }
 };
 
 struct FindObject : KernelObject {
@@ -240,9 +262,9 @@ bool ReadStatus(int dirFd, const std::string& relative, const char* name, ino_t 
 }
 
 // `relative` is the caller's buffer for the entry's path below fs/, reused
-// from entry to entry.
+// from entry to entry. Adds the entry to `listing` when it is listed.
 bool ReadEntry(int dirFd, const std::string& folder, const char* name, ino_t inode, unsigned char type,
-               int64_t settled, std::string* relative, std::string* content, FoundEntry* out) {
+               int64_t settled, std::string* relative, std::string* content, Listing* listing) {
     std::u16string deviceName = DeviceNameFromHost(name);
     if (deviceName.size() >= MAX_PATH) return false;
     relative->assign(folder);
@@ -251,23 +273,19 @@ bool ReadEntry(int dirFd, const std::string& folder, const char* name, ino_t ino
     RecentStatus recent;
     if (!ReadStatus(dirFd, *relative, name, inode, type, settled, &recent, content)) return false;
     const struct stat& st = recent.status;
-    out->bornSec = recent.born.tv_sec;
-    out->bornNsec = recent.born.tv_nsec;
-    out->changed = st.st_ctim;
-    out->inode = st.st_ino;
-    out->hostName.assign(name);
-
-    WIN32_FIND_DATAW& data = out->data;
-    data = WIN32_FIND_DATAW{};
-    data.dwFileAttributes = AttributesFromStat(st, name);
-    data.ftCreationTime = FileTimeFrom(recent.born);
-    data.ftLastAccessTime = FileTimeFrom(st.st_atim);
-    data.ftLastWriteTime = FileTimeFrom(st.st_mtim);
-    uint64_t size = S_ISDIR(st.st_mode) ? 0 : uint64_t(st.st_size);
-    data.nFileSizeHigh = DWORD(size >> 32);
-    data.nFileSizeLow = DWORD(size);
-    data.dwOID = DWORD(st.st_ino);
-    CopyToBuffer(deviceName, data.cFileName, MAX_PATH);
+    FoundEntry& out = listing->entries.emplace_back();
+    out.bornSec = recent.born.tv_sec;
+    out.bornNsec = recent.born.tv_nsec;
+    out.changed = st.st_ctim;
+    out.inode = st.st_ino;
+    out.size = S_ISDIR(st.st_mode) ? 0 : uint64_t(st.st_size);
+    out.created = FileTimeFrom(recent.born);
+    out.accessed = FileTimeFrom(st.st_atim);
+    out.written = FileTimeFrom(st.st_mtim);
+    out.attributes = AttributesFromStat(st, name);
+    out.name = uint32_t(listing->names.size());
+    listing->names.append(deviceName);
+    listing->names.push_back(0);
     return true;
 }
 
@@ -303,17 +321,15 @@ DWORD ListFolder(const std::u16string& folderPath, const std::u16string& foldedP
             std::string_view name = entry->d_name;
             if (name == "." || name == "..") continue;
             if (!everything && !MatchesPattern(FoldDeviceName(DeviceNameFromHost(name)), foldedPattern)) continue;
-            // Filled in place: an entry is large.
-            entries.emplace_back();
-            if (!ReadEntry(fd, folder.relative, entry->d_name, entry->d_ino, entry->d_type, settled, &relative,
-                           &content, &entries.back()))
-                entries.pop_back();
+            ReadEntry(fd, folder.relative, entry->d_name, entry->d_ino, entry->d_type, settled, &relative, &content,
+                      listing.get());
         }
     }
-    // The entries are large: their indexes are sorted instead.
+    // Their indexes are sorted: an index is a quarter of an entry's size.
     listing->order.resize(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) listing->order[i] = uint32_t(i);
-    std::sort(listing->order.begin(), listing->order.end(), [&entries](uint32_t left, uint32_t right) {
+    const Listing& sorted = *listing;
+    std::sort(listing->order.begin(), listing->order.end(), [&entries, &sorted](uint32_t left, uint32_t right) {
         const FoundEntry& a = entries[left];
         const FoundEntry& b = entries[right];
         if (a.bornSec != b.bornSec) return a.bornSec < b.bornSec;
@@ -323,7 +339,7 @@ DWORD ListFolder(const std::u16string& folderPath, const std::u16string& foldedP
         if (a.changed.tv_sec != b.changed.tv_sec) return a.changed.tv_sec < b.changed.tv_sec;
         if (a.changed.tv_nsec != b.changed.tv_nsec) return a.changed.tv_nsec < b.changed.tv_nsec;
         if (a.inode != b.inode) return a.inode < b.inode;
-        return a.hostName < b.hostName;
+        return std::u16string_view(sorted.NameOf(a)) < std::u16string_view(sorted.NameOf(b));
     });
     if (everything) KeepListing(fd, folder.relative, begunAt, listing);
     *out = std::move(listing);
@@ -364,7 +380,7 @@ extern "C" HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
         }
         auto search = std::make_unique<FindObject>();
         search->listing = std::move(listing);
-        *data = search->listing->entries[search->listing->order[0]].data;
+        search->listing->Hand(0, data);
         search->next = 1;
         return RegisterKernelObject(search.release());
     });
@@ -382,7 +398,7 @@ extern "C" BOOL FindNextFileW(HANDLE find, LPWIN32_FIND_DATAW data) {
             SetLastError(ERROR_NO_MORE_FILES);
             return FALSE;
         }
-        *data = listing.entries[listing.order[search->next++]].data;
+        listing.Hand(search->next++, data);
         return TRUE;
     });
 }
