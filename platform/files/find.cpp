@@ -211,6 +211,7 @@ bool ReadShortcutAndStatus(int dirFd, const char* name, int64_t settled, RecentS
                            bool* kept) {
     int fd = openat(dirFd, name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
+    const ClosedAtEnd open{fd};
     struct statx sx;
     bool ok = statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &sx) == 0;
     *kept = false;
@@ -223,7 +224,6 @@ bool ReadShortcutAndStatus(int dirFd, const char* name, int64_t settled, RecentS
         *kept = n == ssize_t(sx.stx_size);
         content->resize(*kept ? size_t(n) : 0);
     }
-    close(fd);
     if (ok) StatusFromStatx(sx, out);
     return ok;
 }

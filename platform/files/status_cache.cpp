@@ -173,8 +173,11 @@ void RememberStatus(const std::string& relative, const RecentStatus& recent, con
     slot->readAt = NowNs();
     slot->listing = table.listing;
     slot->valid = true;
-    slot->hasContent = content != nullptr;
-    if (content) slot->content.assign(*content);
+    slot->hasContent = false;
+    if (content) {
+        slot->content.assign(*content);
+        slot->hasContent = true;  // only once it is all there
+    }
 }
 
 namespace {
