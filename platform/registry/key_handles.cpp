@@ -44,10 +44,10 @@ sqlite3_int64 KeyIdOf(HKEY key) {
     return open ? open->id : 0;
 }
 
-HKEY NewKeyHandle(sqlite3_int64 id) { return Register(std::make_unique<OpenKey>(id, false, 0, u"")); }
+HKEY NewKeyHandle(sqlite3_int64 id) { return Register(std::unique_ptr<OpenKey>(new OpenKey{id, false, 0, u""})); }
 
 HKEY NewCachedKeyHandle(sqlite3_int64 id, sqlite3_int64 from, const WCHAR* path) {
-    return Register(std::make_unique<OpenKey>(id, true, from, path ? path : u""));
+    return Register(std::unique_ptr<OpenKey>(new OpenKey{id, true, from, path ? path : u""}));
 }
 
 bool TakeCachedOrigin(HKEY key, sqlite3_int64* from, std::u16string* path) {
