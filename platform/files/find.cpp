@@ -341,6 +341,7 @@ DWORD ListFolder(const std::u16string& folderPath, const std::u16string& foldedP
         if (a.inode != b.inode) return a.inode < b.inode;
         return std::u16string_view(sorted.NameOf(a)) < std::u16string_view(sorted.NameOf(b));
     });
+    EndStatusListing();
     if (everything) KeepListing(fd, folder.relative, begunAt, listing);
     *out = std::move(listing);
     return 0;

@@ -25,16 +25,18 @@ constexpr int64_t kTrustNs = 1000000000;  // one second
 constexpr size_t kFewestSlots = 64;
 size_t MostTaken(size_t slots) { return slots * 3 / 4; }
 
+// What a search looks at first (the hash, whether taken, the path) comes
+// first, so that passing a slot costs one cache line.
 struct Slot {
-    std::string relative;
-    RecentStatus recent;
-    std::string content;  // with hasContent: the file as read with that status
-    int64_t readAt;
-    uint64_t listing;  // Table::listing when it was remembered
     size_t hash;
     bool taken;  // holds a path (once taken, a slot stays so until the table starts afresh)
     bool valid;  // and its status may be used; a dropped entry keeps the slot so searches go on past it
     bool hasContent;
+    std::string relative;
+    int64_t readAt;
+    uint64_t listing;  // Table::listing when it was remembered
+    RecentStatus recent;
+    std::string content;  // with hasContent: the file as read with that status
 };
 
 // Each thread keeps the statuses of its own listings: a scan asks about an
@@ -47,6 +49,11 @@ struct Table {
     size_t taken = 0;
     uint64_t changes = 0;  // g_changes when the table was last in step with it
     uint64_t listing = 0;  // the thread's listings so far
+    // The latest listing that has ended, and when: its statuses are trusted
+    // from its end, so that a folder too large to list within the second
+    // still has them all for the pass that follows.
+    uint64_t ended = 0;
+    int64_t endedAtNs = 0;
 };
 
 std::atomic<uint64_t> g_changes{0};
@@ -155,6 +162,12 @@ uint64_t StatusChanges() { return g_changes.load(); }
 
 void BeginStatusListing() { ++OwnTable().listing; }
 
+void EndStatusListing() {
+    Table& table = OwnTable();
+    table.ended = table.listing;
+    table.endedAtNs = NowNs();
+}
+
 void RememberStatus(const std::string& relative, const RecentStatus& recent, const std::string* content) {
     HookOnce();
     Table& table = OwnTable();
@@ -187,7 +200,8 @@ Slot* Trusted(const std::string& relative) {
     Table& table = OwnTable();
     Slot* slot = Find(table, relative, HashOf(relative));
     if (!slot || !slot->valid) return nullptr;
-    if (NowNs() - slot->readAt > kTrustNs) {
+    int64_t from = slot->listing == table.ended && table.endedAtNs > slot->readAt ? table.endedAtNs : slot->readAt;
+    if (NowNs() - from > kTrustNs) {
         slot->valid = false;
         return nullptr;
     }

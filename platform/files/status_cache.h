@@ -1,7 +1,7 @@
 // Statuses (and the texts of shortcuts) that a folder listing has just read. A menu scan lists a folder
 // and then asks the shell about every entry, twice: with this cache those
 // questions need no second trip to the disk. An entry is trusted for one
-// second after it was read; this process's own changes drop it at once.
+// second after its listing ended; this process's own changes drop it at once.
 // Only descriptions use it (the folder search, SHGetFileInfo and the
 // shell's reads of shortcuts); opening, deleting and GetFileAttributesW
 // always ask the host.
@@ -22,6 +22,9 @@ struct RecentStatus {
 // before it remembered may then make room (a scan asks about a folder's
 // entries only up to the end of its second listing).
 void BeginStatusListing();
+// The listing on this thread has ended: what it remembered is trusted for a
+// second from now.
+void EndStatusListing();
 // `content`, when given, is the whole file as read with that status: a
 // shortcut that the listing read for the shell, which asks for it next.
 void RememberStatus(const std::string& relative, const RecentStatus& recent, const std::string* content = nullptr);
