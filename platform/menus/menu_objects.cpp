@@ -10,19 +10,18 @@
 namespace {
 
 // Handles count up and are never given twice, so that a stale handle kept
-// by a program can never name a newer menu.
-std::unordered_map<uintptr_t, std::unique_ptr<Menu>>& LiveMenus() {
-    static std::unordered_map<uintptr_t, std::unique_ptr<Menu>> menus;
+// by a program can never name a newer menu. The table's nodes hold the
+// menus themselves, so a menu stays where it is while others come and go.
+std::unordered_map<uintptr_t, Menu>& LiveMenus() {
+    static std::unordered_map<uintptr_t, Menu> menus;
     return menus;
 }
 uintptr_t nextHandle = 0x10000;
 
 HMENU NewMenu(bool popup) {
-    auto menu = std::make_unique<Menu>();
-    menu->popup = popup;
     uintptr_t handle = nextHandle;
     nextHandle += 4;
-    LiveMenus()[handle] = std::move(menu);
+    LiveMenus()[handle].popup = popup;
     return (HMENU)handle;
 }
 
@@ -32,7 +31,7 @@ MenuItem MakeItem(UINT flags, UINT_PTR item, LPCWSTR text) {
     if (flags & MF_POPUP) {
         made.submenu = (HMENU)item;
     } else if (!(flags & MF_SEPARATOR)) {
-        made.id = item;
+        made.id = (UINT)item;
     }
     if (flags & MF_OWNERDRAW) {
         made.data = (ULONG_PTR)text;
@@ -57,42 +56,46 @@ bool HoldsSubmenu(const Menu& menu, HMENU submenu) {
     return false;
 }
 
+// One stamp per check: a menu's marks from an older check count as unseen.
+unsigned g_walk = 0;
+
 // The longest chain of popups from `handle` down, itself included; 0 when
 // `forbidden` is `handle` or lies anywhere below it (or the menus below
 // already loop). One walk answers both, since every new submenu asks both.
-int LevelsBelow(HMENU handle, HMENU forbidden, std::unordered_map<HMENU, int>& known) {
+int LevelsBelow(HMENU handle, HMENU forbidden) {
     if (handle == forbidden) return 0;
-    auto it = known.find(handle);
-    if (it != known.end()) return it->second;
-    known[handle] = 0;  // met again on the way down only through a loop
+    Menu* menu = FindMenu(handle);
+    if (!menu) return 1;
+    if (menu->belowStamp == g_walk) return menu->levelsBelow;
+    menu->belowStamp = g_walk;
+    menu->levelsBelow = 0;  // met again on the way down only through a loop
     int levels = 1;
-    if (Menu* menu = FindMenu(handle)) {
-        for (const MenuItem& item : menu->items) {
-            if (!item.submenu || !FindMenu(item.submenu)) continue;
-            const int below = LevelsBelow(item.submenu, forbidden, known);
-            if (below == 0) return 0;
-            if (1 + below > levels) levels = 1 + below;
-        }
+    for (const MenuItem& item : menu->items) {
+        if (!item.submenu || !FindMenu(item.submenu)) continue;
+        const int below = LevelsBelow(item.submenu, forbidden);
+        if (below == 0) return 0;
+        if (1 + below > levels) levels = 1 + below;
     }
-    known[handle] = levels;
+    menu->levelsBelow = levels;
     return levels;
 }
 
 // The longest chain of popups from a top menu down to `handle`, itself
 // included.
-int LevelsAbove(HMENU handle, std::unordered_map<HMENU, int>& known) {
-    auto it = known.find(handle);
-    if (it != known.end()) return it->second;
+int LevelsAbove(HMENU handle) {
+    Menu* menu = FindMenu(handle);
+    if (!menu) return 1;
+    if (menu->aboveStamp == g_walk) return menu->levelsAbove;
+    menu->aboveStamp = g_walk;
+    menu->levelsAbove = 1;
     int levels = 1;
-    if (Menu* menu = FindMenu(handle)) {
-        for (HMENU parent : menu->parents) {
-            Menu* outer = FindMenu(parent);
-            if (!outer || !HoldsSubmenu(*outer, handle)) continue;
-            int above = 1 + LevelsAbove(parent, known);
-            if (above > levels) levels = above;
-        }
+    for (HMENU parent : menu->parents) {
+        Menu* outer = FindMenu(parent);
+        if (!outer || !HoldsSubmenu(*outer, handle)) continue;
+        int above = 1 + LevelsAbove(parent);
+        if (above > levels) levels = above;
     }
-    known[handle] = levels;
+    menu->levelsAbove = levels;
     return levels;
 }
 
@@ -102,16 +105,28 @@ bool ValidItem(HMENU menu, UINT flags, UINT_PTR item) {
     if (!(flags & MF_POPUP)) return true;
     HMENU submenu = (HMENU)item;
     if (!FindMenu(submenu)) return false;
-    std::unordered_map<HMENU, int> above, below;
-    const int levelsBelow = LevelsBelow(submenu, menu, below);
-    return levelsBelow > 0 && LevelsAbove(menu, above) + levelsBelow <= kMaxMenuDepth;
+    if (++g_walk == 0) {
+        // After four billion checks the stamps start again: none may look fresh.
+        for (auto& live : LiveMenus()) live.second.belowStamp = live.second.aboveStamp = 0;
+        g_walk = 1;
+    }
+    const int levelsBelow = LevelsBelow(submenu, menu);
+    return levelsBelow > 0 && LevelsAbove(menu) + levelsBelow <= kMaxMenuDepth;
 }
 
-// Records the new submenu's parent, once.
+// Records the new submenu's parent, once. A menu is mostly filled before it
+// is put into another, so its list gives back the room it kept for more.
 void NoteParent(HMENU menu, UINT flags, UINT_PTR item) {
     if (!(flags & MF_POPUP)) return;
     Menu* submenu = FindMenu((HMENU)item);
     if (!submenu) return;
+    if (submenu->items.capacity() > submenu->items.size()) {
+        // Only a saving: the item is in already, whatever memory says.
+        try {
+            submenu->items.shrink_to_fit();
+        } catch (const std::bad_alloc&) {
+        }
+    }
     for (HMENU parent : submenu->parents) {
         if (parent == menu) return;
     }
@@ -143,9 +158,35 @@ DWORD ChangeState(HMENU menu, UINT item, UINT flags, UINT mask) {
 
 }  // namespace
 
+MenuText& MenuText::operator=(LPCWSTR text) {
+    // Made before the old text goes: `text` may be that text.
+    std::unique_ptr<char16_t[]> made;
+    if (text && text[0]) {
+        size_t length = 0;
+        while (text[length]) ++length;
+        made.reset(new char16_t[length + 1]);
+        for (size_t i = 0; i <= length; ++i) made[i] = text[i];
+    }
+    chars_ = std::move(made);
+    return *this;
+}
+
+size_t MenuText::size() const {
+    size_t length = 0;
+    if (chars_) {
+        while (chars_[length]) ++length;
+    }
+    return length;
+}
+
+void MenuText::copy(LPWSTR buffer, size_t count) const {
+    const char16_t* chars = c_str();
+    for (size_t i = 0; i < count; ++i) buffer[i] = chars[i];
+}
+
 Menu* FindMenu(HMENU handle) {
     auto it = LiveMenus().find((uintptr_t)handle);
-    return it == LiveMenus().end() ? nullptr : it->second.get();
+    return it == LiveMenus().end() ? nullptr : &it->second;
 }
 
 MenuItem* FindMenuItem(HMENU menu, UINT item, UINT flags) { return LocateItem(menu, item, flags, 0); }
@@ -211,9 +252,9 @@ BOOL DestroyMenu(HMENU handle) {
             return FALSE;
         }
         // Out of the table first, so that a cycle cannot recurse for ever.
-        std::unique_ptr<Menu> menu = std::move(it->second);
+        Menu menu = std::move(it->second);
         LiveMenus().erase(it);
-        for (const MenuItem& item : menu->items) {
+        for (const MenuItem& item : menu.items) {
             if (item.submenu && FindMenu(item.submenu)) DestroyMenu(item.submenu);
         }
         return TRUE;

@@ -10,7 +10,7 @@ const UINT kTypeBits = MF_OWNERDRAW | MF_SEPARATOR;
 const UINT kStateBits = MF_GRAYED | MF_DISABLED | MF_CHECKED;
 
 // Copies at most size - 1 characters and terminates; the characters copied.
-UINT CopyText(const std::u16string& text, LPWSTR buffer, UINT size) {
+UINT CopyText(const MenuText& text, LPWSTR buffer, UINT size) {
     UINT length = text.size() < size - 1 ? (UINT)text.size() : size - 1;
     text.copy(buffer, length);
     buffer[length] = 0;
