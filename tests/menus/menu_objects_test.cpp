@@ -2,6 +2,8 @@
 // their menu.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "device.h"
 #include "device_fixture.h"
 
@@ -25,6 +27,31 @@ TEST_F(MenuObjectsTest, ItemsKeepTheirOrderKindAndIdentifier) {
     EXPECT_EQ(GetSubMenu(menu, 2), nullptr);
     EXPECT_EQ(GetSubMenu(menu, 9), nullptr);
     EXPECT_TRUE(DestroyMenu(menu));
+}
+
+// A submenu gives back its spare room when it is put into a menu; one that
+// is filled or given a new submenu afterwards keeps every item and text.
+TEST_F(MenuObjectsTest, ASubmenuFilledAfterItWasPutIntoItsParentKeepsEveryItem) {
+    HMENU menu = CreatePopupMenu();
+    HMENU sub = CreatePopupMenu();
+    HMENU other = CreatePopupMenu();
+    ASSERT_TRUE(menu && sub && other);
+    EXPECT_TRUE(AppendMenuW(sub, MF_STRING, 1, u"first"));
+    EXPECT_TRUE(AppendMenuW(menu, MF_POPUP, (UINT_PTR)sub, u"sub"));
+    for (UINT id = 2; id <= 40; ++id) EXPECT_TRUE(AppendMenuW(sub, MF_STRING, id, id % 2 ? u"odd" : u""));
+    EXPECT_TRUE(InsertMenuW(sub, 0, MF_BYPOSITION | MF_POPUP, (UINT_PTR)other, u"other"));
+    EXPECT_TRUE(AppendMenuW(menu, MF_POPUP, (UINT_PTR)other, u"again"));  // a second parent
+    ASSERT_EQ(GetMenuItemCount(sub), 41);
+    EXPECT_EQ(GetSubMenu(sub, 0), other);
+    WCHAR text[8];
+    EXPECT_EQ(GetMenuStringW(sub, 1, text, 8, MF_BYCOMMAND), 5);
+    EXPECT_EQ(std::u16string(text), u"first");
+    for (UINT id = 2; id <= 40; ++id) {
+        EXPECT_EQ(GetMenuItemID(sub, int(id)), id);
+        EXPECT_EQ(GetMenuStringW(sub, id, text, 8, MF_BYCOMMAND), id % 2 ? 3 : 0);
+    }
+    EXPECT_TRUE(DestroyMenu(menu));
+    EXPECT_FALSE(IsMenu(other));
 }
 
 TEST_F(MenuObjectsTest, DestroyingAMenuDestroysItsSubmenusAndKillsTheHandles) {
