@@ -1,5 +1,6 @@
 // SHGetMalloc: the shell's allocator, one object for the process whose
 // blocks carry their size so that GetSize and DidAlloc can answer.
+#include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -13,6 +14,7 @@ struct Block {
     size_t size;
 };
 constexpr uint64_t kMagic = 0x53484D414C4C4F43ull;  // "SHMALLOC"
+constexpr size_t kLargest = SIZE_MAX - sizeof(Block);
 
 Block* HeaderOf(void* block) { return block ? static_cast<Block*>(block) - 1 : nullptr; }
 
@@ -25,6 +27,7 @@ public:
     ULONG AddRef() override { return 1; }  // static storage: never freed
     ULONG Release() override { return 1; }
     void* Alloc(size_t bytes) override {
+        if (bytes > kLargest) return nullptr;  // the header would wrap the size round
         auto* header = static_cast<Block*>(malloc(sizeof(Block) + bytes));
         if (!header) return nullptr;
         *header = Block{kMagic, bytes};
@@ -36,7 +39,7 @@ public:
             Free(block);
             return nullptr;
         }
-        if (!DidAlloc(block)) return nullptr;
+        if (!DidAlloc(block) || bytes > kLargest) return nullptr;
         auto* header = static_cast<Block*>(realloc(HeaderOf(block), sizeof(Block) + bytes));
         if (!header) return nullptr;
         header->size = bytes;

@@ -60,6 +60,10 @@ TEST(ShellMalloc, BlocksKnowTheirSize) {
     EXPECT_EQ(allocator->GetSize(block), 100u);
     int local = 0;
     EXPECT_FALSE(allocator->DidAlloc(nullptr));
+    // A size the block's header would wrap round is refused, not cut short.
+    EXPECT_EQ(allocator->Alloc(SIZE_MAX - 4), nullptr);
+    EXPECT_EQ(allocator->Realloc(block, SIZE_MAX - 4), nullptr);
+    EXPECT_EQ(allocator->GetSize(block), 100u);
     allocator->Free(block);
     allocator->Free(nullptr);
     (void)local;
