@@ -8,6 +8,7 @@
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BIN=${BIN:-$ROOT/build/release/bin}
+source "$ROOT/scripts/device_screen.sh"
 SIZE_MB=${1:-100}
 for tool in Xvfb sqlite3 /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "huge_value: $tool is missing (xvfb, sqlite3, time)" >&2; exit 2; }
@@ -36,13 +37,7 @@ peak() {  # peak LABEL COMMAND...: one line, peak memory and elapsed time
   printf '%-28s peak %6d MB  %5.2f s\n' "$label" $((kb / 1024)) "$secs"
 }
 
-Xvfb -displayfd 4 -screen 0 240x320x24 -nolisten tcp 4>"$work/display" >/dev/null 2>&1 &
-pids+=("$!")
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(cat "$work/display")
-"$BIN/devshell" --root >/dev/null 2>&1 &
-pids+=("$!")
-for _ in $(seq 100); do "$BIN/devctl" windows 2>/dev/null | grep -q 'class="HHTaskBar"' && break; sleep 0.1; done
+start_device_screen "$work" "$BIN"
 
 # The launcher (quiet start: settings read, folder scanned, no menu) runs
 # until its window is up, then is asked to close.

@@ -11,6 +11,7 @@
 # build/release/bin), ROUNDS (default 1): runs per limit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/device_screen.sh
 BIN=$(cd "${BIN:-build/release/bin}" && pwd)
 ROUNDS=${ROUNDS:-1}
 limits=("$@")
@@ -50,15 +51,8 @@ for i in range(500):
 PY
 "$devctl" reg set 'HKCU\Software\Ostravin\Orbilo' 'Menu Folder' REG_SZ '\Big' >/dev/null
 
-Xvfb -displayfd 3 -screen 0 240x320x24 -nolisten tcp 3>"$W/display" >/dev/null 2>&1 &
-pids+=("$!")
-for _ in $(seq 100); do [ -s "$W/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(cat "$W/display")
-"$BIN/devshell" --root >/dev/null 2>&1 &
-pids+=("$!")
+start_device_screen "$W" "$BIN"
 has_window() { "$devctl" windows 2>/dev/null | grep -q "class=\"$1\""; }
-for _ in $(seq 200); do has_window HHTaskBar && break; sleep 0.1; done
-has_window HHTaskBar || { echo "address_limits: the device shell showed no taskbar" >&2; exit 1; }
 
 kivra="$DEVICE_DIR/fs/Program Files/Orbilo/kivra.exe"
 deaths=0
