@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <stdlib.h>
 #include <string.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -65,16 +66,49 @@ struct Listing {
     }
 };
 
-struct FindObject : KernelObject {
-    FindObject() : KernelObject(kKindFind) {}
-    std::shared_ptr<const Listing> listing;
-    size_t next = 0;
-};
-
 // A descriptor closed when the listing ends, however it ends.
 struct ClosedAtEnd {
     int fd;
     ~ClosedAtEnd() { close(fd); }
+};
+
+// A folder entry as the folder's read gave it.
+struct RawEntry {
+    uint64_t inode;
+    uint32_t name;  // where its host name starts in the names
+    unsigned char type;
+};
+
+// Past this many entries (more than a menu's scan takes from one folder) a
+// folder is not described whole before its first entry is handed out: its
+// entries go in the order of their inode numbers (which follows the order
+// they were made in on the usual file systems), each described as it is
+// handed out. A search of a huge folder that stops early (at a menu's
+// budget) then costs what it took, and its memory is what the names take.
+// ORBILO_FILES_DESCRIBED_AT_ONCE sets another bound (tests).
+size_t MostDescribedAtOnce() {
+    const char* text = getenv("ORBILO_FILES_DESCRIBED_AT_ONCE");
+    long value = text ? atol(text) : 0;
+    return value > 0 ? size_t(value) : size_t(1) << 18;
+}
+
+struct LazyFolder {
+    explicit LazyFolder(int dirFd) : fd(dirFd) {}
+    ~LazyFolder() { close(fd); }
+    int fd;
+    std::string folder;  // below fs/
+    std::vector<RawEntry> raw;
+    std::string names;
+    size_t next = 0;
+    Listing one;  // the entry being handed out
+    std::string relative, content;
+};
+
+struct FindObject : KernelObject {
+    FindObject() : KernelObject(kKindFind) {}
+    std::shared_ptr<const Listing> listing;
+    size_t next = 0;
+    std::unique_ptr<LazyFolder> lazy;  // instead of the listing
 };
 
 // The latest whole listing of a folder made on this thread. A scan lists
@@ -231,7 +265,7 @@ bool ReadShortcutAndStatus(int dirFd, const char* name, int64_t settled, RecentS
 // The entry's status: from a listing of the last second when the entry is
 // still the same file (its inode), else from the host.
 bool ReadStatus(int dirFd, const std::string& relative, const char* name, ino_t inode, unsigned char type,
-                int64_t settled, RecentStatus* out, std::string* content) {
+                int64_t settled, bool alone, RecentStatus* out, std::string* content) {
     // An inode number can be reused at once, so the kind of file must agree too.
     if (FindRecentStatus(relative, out) && out->status.st_ino == inode &&
         (type == DT_UNKNOWN || mode_t(DTTOIF(type)) == (out->status.st_mode & S_IFMT)))
@@ -257,21 +291,24 @@ bool ReadStatus(int dirFd, const std::string& relative, const char* name, ino_t 
         return true;  // the link's inode is not the listing's: never reused
     }
     StatusFromStatx(sx, out);
-    RememberStatus(relative, *out);
+    if (alone) RememberLoneStatus(relative, *out);
+    else RememberStatus(relative, *out);
     return true;
 }
 
 // `relative` is the caller's buffer for the entry's path below fs/, reused
 // from entry to entry. Adds the entry to `listing` when it is listed.
+// `alone`: the status is remembered only until the next (an entry of a
+// huge folder, handed out one by one).
 bool ReadEntry(int dirFd, const std::string& folder, const char* name, ino_t inode, unsigned char type,
-               int64_t settled, std::string* relative, std::string* content, Listing* listing) {
+               int64_t settled, bool alone, std::string* relative, std::string* content, Listing* listing) {
     std::u16string deviceName = DeviceNameFromHost(name);
     if (deviceName.size() >= MAX_PATH) return false;
     relative->assign(folder);
     if (!folder.empty()) relative->push_back('/');
     relative->append(name);
     RecentStatus recent;
-    if (!ReadStatus(dirFd, *relative, name, inode, type, settled, &recent, content)) return false;
+    if (!ReadStatus(dirFd, *relative, name, inode, type, settled, alone, &recent, content)) return false;
     const struct stat& st = recent.status;
     FoundEntry& out = listing->entries.emplace_back();
     out.bornSec = recent.born.tv_sec;
@@ -291,8 +328,11 @@ bool ReadEntry(int dirFd, const std::string& folder, const char* name, ino_t ino
 
 // Lists the folder at `folderPath` (ending in a separator) anew: the
 // entries that match the folded pattern, in creation order.
+// Lists the folder at `folderPath` (ending in a separator) anew: the
+// entries that match the folded pattern, in creation order, or for a huge
+// folder the entries still to be described (*lazy).
 DWORD ListFolder(const std::u16string& folderPath, const std::u16string& foldedPattern, bool everything,
-                 std::shared_ptr<const Listing>* out) {
+                 std::shared_ptr<const Listing>* out, std::unique_ptr<LazyFolder>* lazy) {
     timespec begunAt;
     clock_gettime(CLOCK_REALTIME, &begunAt);
     // Most folders come spelt as the host spells them: opening one is all
@@ -304,15 +344,8 @@ DWORD ListFolder(const std::u16string& folderPath, const std::u16string& foldedP
         fd = folder.exists ? OpenBelowDeviceRoot(folder.relative, O_RDONLY | O_DIRECTORY) : -1;
     }
     if (fd < 0) return ERROR_PATH_NOT_FOUND;
-    const ClosedAtEnd open{fd};
-    auto listing = std::make_shared<Listing>();
-    std::vector<FoundEntry>& entries = listing->entries;
-    entries.reserve(32);  // a menu's folder, without growing step by step
+    auto raw = std::make_unique<LazyFolder>(fd);  // owns the descriptor from here on
     alignas(8) char buffer[32768];
-    std::string relative;  // of each entry in turn, in one buffer
-    std::string content;   // of each shortcut in turn
-    int64_t settled = NsOf(begunAt) - kTimeGrainNs;
-    BeginStatusListing();
     long got;
     while ((got = syscall(SYS_getdents64, fd, buffer, sizeof buffer)) > 0) {
         for (long at = 0; at < got;) {
@@ -321,10 +354,28 @@ DWORD ListFolder(const std::u16string& folderPath, const std::u16string& foldedP
             std::string_view name = entry->d_name;
             if (name == "." || name == "..") continue;
             if (!everything && !MatchesPattern(FoldDeviceName(DeviceNameFromHost(name)), foldedPattern)) continue;
-            ReadEntry(fd, folder.relative, entry->d_name, entry->d_ino, entry->d_type, settled, &relative, &content,
-                      listing.get());
+            raw->raw.push_back(RawEntry{entry->d_ino, uint32_t(raw->names.size()), entry->d_type});
+            raw->names.append(name);
+            raw->names.push_back(0);
         }
     }
+    if (raw->raw.size() > MostDescribedAtOnce()) {
+        std::sort(raw->raw.begin(), raw->raw.end(),
+                  [](const RawEntry& a, const RawEntry& b) { return a.inode < b.inode; });
+        raw->folder = std::move(folder.relative);
+        *lazy = std::move(raw);
+        return 0;
+    }
+    auto listing = std::make_shared<Listing>();
+    std::vector<FoundEntry>& entries = listing->entries;
+    entries.reserve(raw->raw.size());
+    std::string relative;  // of each entry in turn, in one buffer
+    std::string content;   // of each shortcut in turn
+    int64_t settled = NsOf(begunAt) - kTimeGrainNs;
+    BeginStatusListing();
+    for (const RawEntry& entry : raw->raw)
+        ReadEntry(fd, folder.relative, raw->names.data() + entry.name, entry.inode, entry.type, settled, false,
+                  &relative, &content, listing.get());
     // Their indexes are sorted: an index is a quarter of an entry's size.
     listing->order.resize(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) listing->order[i] = uint32_t(i);
@@ -347,6 +398,23 @@ DWORD ListFolder(const std::u16string& folderPath, const std::u16string& foldedP
     return 0;
 }
 
+// The next entry of a huge folder that can be described; false at its end.
+bool HandNextLazy(LazyFolder& lazy, WIN32_FIND_DATAW* data) {
+    while (lazy.next < lazy.raw.size()) {
+        const RawEntry& entry = lazy.raw[lazy.next++];
+        lazy.one.entries.clear();
+        lazy.one.names.clear();
+        // Described by name alone: its text is not read ahead.
+        if (!ReadEntry(lazy.fd, lazy.folder, lazy.names.data() + entry.name, entry.inode, DT_UNKNOWN, 0, true,
+                       &lazy.relative, &lazy.content, &lazy.one))
+            continue;
+        lazy.one.order.assign(1, 0);
+        lazy.one.Hand(0, data);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 extern "C" HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
@@ -366,14 +434,24 @@ extern "C" HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
         std::u16string foldedPattern = FoldDeviceName(leaf);
         bool everything = foldedPattern == u"*" || foldedPattern == u"*.*";
         std::shared_ptr<const Listing> listing;
+        std::unique_ptr<LazyFolder> lazy;
         std::string spelt;
         if (everything && SpeltRelativePath(folderPath.c_str(), &spelt)) listing = KeptListingOf(spelt);
         if (!listing) {
-            DWORD error = ListFolder(folderPath, foldedPattern, everything, &listing);
+            DWORD error = ListFolder(folderPath, foldedPattern, everything, &listing, &lazy);
             if (error) {
                 SetLastError(error);
                 return INVALID_HANDLE_VALUE;
             }
+        }
+        if (lazy) {
+            if (!HandNextLazy(*lazy, data)) {
+                SetLastError(ERROR_FILE_NOT_FOUND);
+                return INVALID_HANDLE_VALUE;
+            }
+            auto search = std::make_unique<FindObject>();
+            search->lazy = std::move(lazy);
+            return RegisterKernelObject(search.release());
         }
         if (listing->entries.empty()) {
             SetLastError(ERROR_FILE_NOT_FOUND);
@@ -392,6 +470,11 @@ extern "C" BOOL FindNextFileW(HANDLE find, LPWIN32_FIND_DATAW data) {
         auto* search = static_cast<FindObject*>(HandleObject(find, kKindFind));
         if (!search || !data) {
             SetLastError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
+        if (search->lazy) {
+            if (HandNextLazy(*search->lazy, data)) return TRUE;
+            SetLastError(ERROR_NO_MORE_FILES);
             return FALSE;
         }
         const Listing& listing = *search->listing;

@@ -54,6 +54,7 @@ struct Table {
     // still has them all for the pass that follows.
     uint64_t ended = 0;
     int64_t endedAtNs = 0;
+    Slot lone{};  // RememberLoneStatus's
 };
 
 std::atomic<uint64_t> g_changes{0};
@@ -70,6 +71,7 @@ size_t HashOf(const std::string& relative) { return std::hash<std::string>()(rel
 void StartAfresh(Table& table) {
     for (Slot& slot : table.slots) slot.taken = slot.valid = false;
     table.taken = 0;
+    table.lone.valid = false;
 }
 
 // The calling thread's table, emptied when another thread changed something
@@ -131,6 +133,7 @@ void MakeRoom(Table& table) {
 }
 
 void Drop(Table& table, const std::string& relative) {
+    if (table.lone.valid && table.lone.relative == relative) table.lone.valid = false;
     if (Slot* slot = Find(table, relative, HashOf(relative))) slot->valid = false;
 }
 
@@ -198,7 +201,8 @@ namespace {
 // The slot of `relative` while its status may be trusted, else null.
 Slot* Trusted(const std::string& relative) {
     Table& table = OwnTable();
-    Slot* slot = Find(table, relative, HashOf(relative));
+    Slot* slot = table.lone.valid && table.lone.relative == relative ? &table.lone : nullptr;
+    if (!slot) slot = Find(table, relative, HashOf(relative));
     if (!slot || !slot->valid) return nullptr;
     int64_t from = slot->listing == table.ended && table.endedAtNs > slot->readAt ? table.endedAtNs : slot->readAt;
     if (NowNs() - from > kTrustNs) {
@@ -225,6 +229,17 @@ bool FindRecentContent(const std::string& relative, RecentStatus* recent, std::s
     return true;
 }
 
+void RememberLoneStatus(const std::string& relative, const RecentStatus& recent) {
+    HookOnce();
+    Slot& lone = OwnTable().lone;
+    lone.relative.assign(relative);
+    lone.recent = recent;
+    lone.readAt = NowNs();
+    lone.listing = 0;
+    lone.hasContent = false;
+    lone.valid = lone.taken = true;
+}
+
 void ForgetStatus(const std::string& relative) {
     Table& own = OwnTable();
     Drop(own, relative);
@@ -237,6 +252,7 @@ void ForgetStatusTree(const std::string& relative) {
     Drop(own, relative);
     Drop(own, ParentOf(relative));
     std::string below = relative + "/";
+    if (own.lone.relative.compare(0, below.size(), below) == 0) own.lone.valid = false;
     for (Slot& slot : own.slots) {
         if (slot.taken && slot.relative.compare(0, below.size(), below) == 0) slot.valid = false;
     }

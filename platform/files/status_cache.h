@@ -28,6 +28,9 @@ void EndStatusListing();
 // `content`, when given, is the whole file as read with that status: a
 // shortcut that the listing read for the shell, which asks for it next.
 void RememberStatus(const std::string& relative, const RecentStatus& recent, const std::string* content = nullptr);
+// One status kept beside the table until the next: an entry of a folder too
+// large to keep whole, asked about right after it was handed out.
+void RememberLoneStatus(const std::string& relative, const RecentStatus& recent);
 bool FindRecentStatus(const std::string& relative, RecentStatus* recent);
 // The status and the whole content of a file as a listing of the last
 // second read them.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -344,6 +345,51 @@ TEST_F(RecentListingTest, ASecondListingSeesWhatChangedSinceTheFirst) {
     // A pattern lists only what matches, whatever was listed before.
     EXPECT_EQ(names(u"\\old\\*.*"), (Names{"a 4", "b 1"}));
     EXPECT_EQ(names(u"\\old\\b*"), (Names{"b 1"}));
+}
+
+// A folder with more entries than are described at once is handed out entry
+// by entry, in the order of the inode numbers: every entry once, each with
+// its own attributes and size, and the shell can describe the entry just
+// handed out.
+TEST_F(RecentListingTest, AHugeFolderIsHandedOutEntryByEntry) {
+    setenv("ORBILO_FILES_DESCRIBED_AT_ONCE", "50", 1);
+    std::map<std::string, std::string> made;  // name -> what the listing must say
+    for (int i = 0; i < 120; ++i) {
+        std::string name = "f" + std::to_string(i);
+        WriteHostFile("huge/" + name, std::string(size_t(i), 'x'));
+        made[name] = std::to_string(i);
+    }
+    WriteHostFile("huge/.hidden", "h");
+    made[".hidden"] = "1 hidden";
+    MakeHostDir("huge/sub");
+    made["sub"] = "folder";
+
+    std::map<std::string, std::string> listed;
+    std::vector<ino_t> inodes;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(u"\\huge\\*.*", &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    do {
+        std::string name;
+        for (const char16_t* c = data.cFileName; *c; ++c) name += char(*c);
+        std::string what = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? "folder"
+                                                                              : std::to_string(data.nFileSizeLow);
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) what += " hidden";
+        EXPECT_TRUE(listed.emplace(name, what).second) << name << " listed twice";
+        struct stat st;
+        ASSERT_EQ(stat(HostPath("huge/" + name).c_str(), &st), 0) << name;
+        inodes.push_back(st.st_ino);
+        if (name == "f7") {
+            SHFILEINFO info{};
+            ASSERT_NE(SHGetFileInfo(u"\\huge\\f7", 0, &info, sizeof info, SHGFI_DISPLAYNAME), 0u);
+            EXPECT_EQ(std::u16string(info.szDisplayName), u"f7");
+        }
+    } while (FindNextFileW(find, &data));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_NO_MORE_FILES));
+    FindClose(find);
+    EXPECT_EQ(listed, made);
+    EXPECT_TRUE(std::is_sorted(inodes.begin(), inodes.end()));
+    unsetenv("ORBILO_FILES_DESCRIBED_AT_ONCE");
 }
 
 }  // namespace
