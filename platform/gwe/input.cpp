@@ -80,6 +80,17 @@ void PointerMessage(const DrvEvent& e, UINT message) {
     QueueMessage({target, message, keys, MAKELPARAM(pt.x, pt.y), GetTickCount(), {e.rootX, e.rootY}});
 }
 
+// A notch of the wheel goes to the window under the stylus, or to the one
+// that holds it; lParam is the screen position.
+void WheelMessage(const DrvEvent& e) {
+    HWND target = In().capture ? In().capture : ToHwnd(e.window);
+    if (!LocalWindow(target) || (!In().capture && !TakesInput(target))) return;
+    const int delta = e.button == 4 ? WHEEL_DELTA : -WHEEL_DELTA;
+    const WPARAM keys = In().stylusDown ? MK_LBUTTON : 0;
+    QueueMessage({target, WM_MOUSEWHEEL, WPARAM(DWORD(MAKELONG(keys, delta))), MAKELPARAM(e.rootX, e.rootY),
+                  GetTickCount(), {e.rootX, e.rootY}});
+}
+
 void KeyMessage(const DrvEvent& e, UINT message) {
     HWND target = In().focus && LocalWindow(In().focus) ? In().focus : ToHwnd(e.window);
     const int scan = e.x & 0xFF;
@@ -129,6 +140,7 @@ void HandleDriverEvent(const DrvEvent& e) {
         In().stylusDown = e.button != 0;
         PointerMessage(e, WM_MOUSEMOVE);
         break;
+    case kDrvWheel: WheelMessage(e); break;
     case kDrvKeyDown: KeyMessage(e, WM_KEYDOWN); break;
     case kDrvKeyUp: KeyMessage(e, WM_KEYUP); break;
     case kDrvExpose: {

@@ -134,6 +134,7 @@ enum DrvEventKind {
     kDrvDestroyed,    // the X window is gone
     kDrvHardwareButton,  // button 1..4 (strip or key)
     kDrvScreenClosed,    // the desktop frame of the device was closed
+    kDrvWheel,           // a notch of the wheel: button 4 (away from the user) or 5; x, y in the window
 };
 
 struct DrvEvent {

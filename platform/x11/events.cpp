@@ -124,8 +124,16 @@ bool OnClientMessage(XEvent& e, DrvEvent* out) {
     return false;
 }
 
-// The stylus is the first button only.
+// The stylus is the first button only; the wheel's notches come as the
+// presses of buttons 4 and 5.
 bool OnButton(XEvent& e, DrvEvent* out) {
+    if ((e.xbutton.button == Button4 || e.xbutton.button == Button5) && !IsButtonStrip(e.xbutton.window)) {
+        if (e.type != ButtonPress) return false;
+        out->kind = kDrvWheel;
+        PointerEvent(e.xbutton, out);
+        out->button = int(e.xbutton.button);
+        return true;
+    }
     if (e.xbutton.button != Button1) return false;
     if (IsButtonStrip(e.xbutton.window)) return StripButtonEvent(e.xbutton, out);
     out->kind = e.type == ButtonPress ? kDrvButtonDown : kDrvButtonUp;
