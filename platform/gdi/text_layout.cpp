@@ -4,6 +4,7 @@
 #include "gdi/text_layout.h"
 
 #include "gdi/text_run.h"
+#include "kernel/entry_guard.h"
 
 namespace {
 
@@ -75,11 +76,13 @@ void BreakTextLines(FontFace* face, const WCHAR* text, size_t count, int width, 
 }
 
 bool GetTextLines(HDC handle, const WCHAR* text, int count, int width, UINT format, std::vector<TextLine>* lines) {
-    DeviceContext* dc = DCFromHandle(handle);
-    if (!dc || !text || !lines) return false;
-    size_t n = count < 0 ? 0 : size_t(count);
-    if (count < 0)
-        while (text[n]) ++n;
-    BreakTextLines(FaceOf(*dc), text, n, width, format, lines);
-    return true;
+    return GuardEntry(false, [&] {
+        DeviceContext* dc = DCFromHandle(handle);
+        if (!dc || !text || !lines) return false;
+        size_t n = count < 0 ? 0 : size_t(count);
+        if (count < 0)
+            while (text[n]) ++n;
+        BreakTextLines(FaceOf(*dc), text, n, width, format, lines);
+        return true;
+    });
 }

@@ -22,5 +22,6 @@ void BreakTextLines(FontFace* face, const WCHAR* text, size_t count, int width, 
                     std::vector<TextLine>* lines);
 
 // The same in the font selected into `dc`, for text taken as it stands (no
-// prefixes, no tabs: as with DT_NOPREFIX). False for a bad context or text.
+// prefixes, no tabs: as with DT_NOPREFIX). False for a bad context or text,
+// or when memory runs out.
 bool GetTextLines(HDC dc, const WCHAR* text, int count, int width, UINT format, std::vector<TextLine>* lines);
