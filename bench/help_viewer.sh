@@ -8,6 +8,7 @@
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BIN=${BIN:-$ROOT/build/release/bin}
+source "$ROOT/scripts/device_screen.sh"
 KB=${1:-256}
 for tool in Xvfb python3; do
   command -v "$tool" >/dev/null || { echo "help_viewer: $tool is missing" >&2; exit 2; }
@@ -24,13 +25,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 240x320x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=("$!")
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(cat "$work/display")
-"$BIN/devshell" --root >/dev/null 2>&1 &
-pids+=("$!")
-for _ in $(seq 100); do "$BIN/devctl" windows 2>/dev/null | grep -q 'class="HHTaskBar"' && break; sleep 0.1; done
+start_device_screen "$work" "$BIN"
 "$BIN/devctl" install "$BIN" >/dev/null
 
 # One paragraph of words of 1 to 12 letters.
