@@ -66,6 +66,7 @@ bool RoomForFontconfig() { return AddressSpaceLeft() >= kFontconfigRoom; }
 // which may be the one PrepareFonts runs on).
 bool LoadFontconfig() {
     g_fontconfigUsedAt = GetTickCount();
+    if (g_fontconfigLoaded) WakeForIdleRelease(g_fontconfigUsedAt + kFontconfigIdleMs);
     if (!RoomForFontconfig()) return false;
     if (g_fontconfigLoaded) return true;
     if (!FontLibs()) return false;
@@ -81,6 +82,7 @@ bool LoadFontconfig() {
 #endif
     if (!loaded) return false;
     g_fontconfigLoaded = true;
+    WakeForIdleRelease(g_fontconfigUsedAt + kFontconfigIdleMs);
     static std::once_flag hooked;
     std::call_once(hooked, [] { RegisterIdleRelease(ReleaseIdleFontconfig); });
     return true;
@@ -396,7 +398,11 @@ void ReleaseFontFace(FontFace* f) {
 
 bool ReleaseFontconfig(DWORD idleMs) {
     std::unique_lock<std::mutex> hold(FontconfigLock(), std::try_to_lock);
-    if (!hold.owns_lock() || !g_fontconfigLoaded || GetTickCount() - g_fontconfigUsedAt < idleMs) return false;
+    if (!hold.owns_lock() || !g_fontconfigLoaded) return false;
+    if (GetTickCount() - g_fontconfigUsedAt < idleMs) {
+        WakeForIdleRelease(g_fontconfigUsedAt + idleMs);
+        return false;
+    }
     Lib().FcFini();
     g_fontconfigLoaded = false;
     return true;

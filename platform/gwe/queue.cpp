@@ -100,8 +100,12 @@ void Wait() {
     AskAheadWhileIdle();
     if (DrvEventsQueued()) return;
     ReleaseIdleMemory();
+    // What is let go of after a quiet while goes then, not at the next tap.
+    int timeout = WaitTimeout();
+    const int release = IdleReleaseDueIn();
+    if (release >= 0 && (timeout < 0 || release < timeout)) timeout = release;
     pollfd fd = {DrvConnectionFd(), POLLIN, 0};
-    poll(&fd, fd.fd >= 0 ? 1 : 0, WaitTimeout());
+    poll(&fd, fd.fd >= 0 ? 1 : 0, timeout);
     ++Q().wakeups;
 }
 

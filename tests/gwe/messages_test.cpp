@@ -4,6 +4,7 @@
 #include "gwe/pointer_messages.h"
 #include "gwe/queue.h"
 #include "gwe/window.h"
+#include "kernel/idle_release.h"
 #include "gwe/screen_tools.h"
 #include "window_fixture.h"
 
@@ -197,6 +198,33 @@ TEST_F(WindowTest, IdleLoopSleepsInPoll) {
     EXPECT_EQ(msg.message, UINT(WM_TIMER));
     // One wait for the timer, not a spin: a handful of wake-ups at most.
     EXPECT_LE(GweWakeups() - before, 3);
+}
+
+// What a module lets go of after a quiet while goes while the loop sleeps,
+// at the tick it asked for, not at the sleep after the next input.
+DWORD g_idleHookRanAt = 0;
+bool NoteIdleHook() {
+    g_idleHookRanAt = GetTickCount();
+    return false;
+}
+
+TEST_F(WindowTest, AnIdleLoopWakesWhenAModuleHasSomethingToLetGo) {
+    Make(u"w");
+    Drain();
+    static bool registered = false;
+    if (!registered) RegisterIdleRelease(NoteIdleHook);
+    registered = true;
+    const DWORD asked = GetTickCount();
+    WakeForIdleRelease(asked + 150);
+    EXPECT_GT(IdleReleaseDueIn(), 0);
+    EXPECT_LE(IdleReleaseDueIn(), 150);
+    g_idleHookRanAt = 0;
+    SetTimer(nullptr, 0, 600, nullptr);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) && msg.message != WM_TIMER) DispatchMessageW(&msg);
+    ASSERT_NE(g_idleHookRanAt, 0u);
+    EXPECT_GE(g_idleHookRanAt - asked, 150u);
+    EXPECT_LT(g_idleHookRanAt - asked, 550u);  // before the timer woke the loop
 }
 
 TEST_F(WindowTest, DisabledWindowGetsNoStylus) {
