@@ -373,6 +373,7 @@ DWORD ListFolder(const std::u16string& folderPath, const std::u16string& foldedP
     std::string content;   // of each shortcut in turn
     int64_t settled = NsOf(begunAt) - kTimeGrainNs;
     BeginStatusListing();
+    ReserveStatusRoom(raw->raw.size());
     for (const RawEntry& entry : raw->raw)
         ReadEntry(fd, folder.relative, raw->names.data() + entry.name, entry.inode, entry.type, settled, false,
                   &relative, &content, listing.get());

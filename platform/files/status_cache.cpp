@@ -119,14 +119,14 @@ Slot& FreeSlot(Table& table, size_t hash) {
 }
 
 // Keeps the valid statuses of the latest two listings, in a table with room
-// for as many again.
-void MakeRoom(Table& table) {
+// for as many again, and for `more` besides.
+void MakeRoom(Table& table, size_t more = 0) {
     std::vector<Slot> kept;
     for (Slot& slot : table.slots) {
         if (slot.taken && slot.valid && slot.listing + 1 >= table.listing) kept.push_back(std::move(slot));
     }
     size_t size = table.slots.size();
-    while (kept.size() * 2 > size) size *= 2;
+    while ((kept.size() + more) * 2 > size) size *= 2;
     std::vector<Slot>(size).swap(table.slots);
     table.taken = kept.size();
     for (Slot& slot : kept) FreeSlot(table, slot.hash) = std::move(slot);
@@ -164,6 +164,12 @@ void HookOnce() {
 uint64_t StatusChanges() { return g_changes.load(); }
 
 void BeginStatusListing() { ++OwnTable().listing; }
+
+void ReserveStatusRoom(size_t count) {
+    Table& table = OwnTable();
+    if (table.slots.empty()) table.slots.resize(kFewestSlots);
+    if (table.taken + count >= MostTaken(table.slots.size())) MakeRoom(table, count);
+}
 
 void EndStatusListing() {
     Table& table = OwnTable();

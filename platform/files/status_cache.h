@@ -22,6 +22,8 @@ struct RecentStatus {
 // before it remembered may then make room (a scan asks about a folder's
 // entries only up to the end of its second listing).
 void BeginStatusListing();
+// Makes room at once for the `count` entries the listing begun will remember.
+void ReserveStatusRoom(size_t count);
 // The listing on this thread has ended: what it remembered is trusted for a
 // second from now.
 void EndStatusListing();
