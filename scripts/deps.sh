@@ -6,7 +6,7 @@ ORBILO_PACKAGES=(
   libsqlite3-dev libicu-dev libfontconfig-dev libfreetype-dev libx11-dev libx11-xcb-dev libxext-dev libpng-dev libstb-dev
   googletest libgtest-dev libbenchmark-dev
   llvm binutils-mingw-w64-x86-64 clang libclang-rt-dev
-  xvfb xdotool xclip x11-utils adwaita-icon-theme gtk-update-icon-cache fonts-dejavu-core imagemagick
+  xvfb xdotool xclip x11-utils adwaita-icon-theme gtk-update-icon-cache fonts-dejavu-core imagemagick strace
 )
 
 orbilo_missing_packages() {

@@ -33,7 +33,7 @@ int DrainEvents(int fd) {
     return events;
 }
 
-// strace's full path on PATH, or empty.
+// strace's full path on PATH when it can trace here, or empty.
 std::string FindStrace() {
     const char* path = getenv("PATH");
     std::string dirs = path ? path : "/usr/bin";
@@ -41,7 +41,9 @@ std::string FindStrace() {
         size_t end = dirs.find(':', at);
         if (end == std::string::npos) end = dirs.size();
         std::string candidate = dirs.substr(at, end - at) + "/strace";
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        // It must be allowed to trace here, too (some containers forbid it).
+        if (access(candidate.c_str(), X_OK) == 0)
+            return system((candidate + " -f -qq -o /dev/null true").c_str()) == 0 ? candidate : std::string();
         at = end + 1;
     }
     return {};
@@ -83,7 +85,7 @@ TEST_F(StartOrderTest, ASecondLauncherOpensNothingInTheMenuFolder) {
 
 TEST_F(StartOrderTest, TheScanOfAStartingLauncherRunsOnItsMainThread) {
     std::string strace = FindStrace();
-    if (strace.empty()) GTEST_SKIP() << "no strace";
+    if (strace.empty()) GTEST_SKIP() << "no strace that may trace here";
     ASSERT_NE(StartShell(), nullptr);
     MakeMenu();
     std::string log = DeviceDir() + "/kivra.strace";
