@@ -42,11 +42,11 @@ MenuItem MakeItem(UINT flags, UINT_PTR item, LPCWSTR text) {
 }
 
 // Room for one more item. A menu is filled once and then kept as it is, so
-// its list grows by a quarter at a time rather than doubling: a folder of 20
-// items keeps room for 22, not 32.
+// its list grows by a quarter and eight at a time rather than doubling, and
+// a submenu gives back the room it kept when it is put into its parent.
 void MakeRoomForOne(std::vector<MenuItem>& items) {
     if (items.size() < items.capacity()) return;
-    items.reserve(items.size() + items.size() / 4 + 4);
+    items.reserve(items.size() + items.size() / 4 + 8);
 }
 
 bool HoldsSubmenu(const Menu& menu, HMENU submenu) {
@@ -89,12 +89,14 @@ int LevelsAbove(HMENU handle) {
     menu->aboveStamp = g_walk;
     menu->levelsAbove = 1;
     int levels = 1;
-    for (HMENU parent : menu->parents) {
+    auto climb = [&](HMENU parent) {
         Menu* outer = FindMenu(parent);
-        if (!outer || !HoldsSubmenu(*outer, handle)) continue;
+        if (!outer || !HoldsSubmenu(*outer, handle)) return;
         int above = 1 + LevelsAbove(parent);
         if (above > levels) levels = above;
-    }
+    };
+    if (menu->firstParent) climb(menu->firstParent);
+    for (HMENU parent : menu->moreParents) climb(parent);
     menu->levelsAbove = levels;
     return levels;
 }
@@ -127,10 +129,15 @@ void NoteParent(HMENU menu, UINT flags, UINT_PTR item) {
         } catch (const std::bad_alloc&) {
         }
     }
-    for (HMENU parent : submenu->parents) {
+    if (submenu->firstParent == menu) return;
+    for (HMENU parent : submenu->moreParents) {
         if (parent == menu) return;
     }
-    submenu->parents.push_back(menu);
+    if (!submenu->firstParent) {
+        submenu->firstParent = menu;
+    } else {
+        submenu->moreParents.push_back(menu);
+    }
 }
 
 // The item for MF_BYPOSITION or a command identifier, searched in the

@@ -52,7 +52,9 @@ struct Menu {
     std::vector<MenuItem> items;
     // Menus this one was put into as a submenu (some may have dropped it
     // or died since): how deep a new submenu would nest is found upwards.
-    std::vector<HMENU> parents;
+    // Nearly every submenu has one, kept without a list of its own.
+    HMENU firstParent = nullptr;
+    std::vector<HMENU> moreParents;
     // What the walk that checks a new submenu found here, valid while the
     // stamp is that walk's: no table is built for each item appended.
     unsigned belowStamp = 0, aboveStamp = 0;
