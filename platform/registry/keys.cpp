@@ -40,6 +40,32 @@ LSTATUS EnumKey(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPWSTR key
                        nameSize);
 }
 
+// Runs with the registry's lock held.
+LSTATUS OpenKey(HKEY key, LPCWSTR subKey, PHKEY result) {
+    if (!result) return ERROR_INVALID_PARAMETER;
+    // A key that is no key leaves the caller's handle as it was.
+    sqlite3_int64 from = 0, id = 0;
+    LONG status = StartKeyCall(key, &from);
+    if (status == ERROR_INVALID_HANDLE) return status;
+    *result = nullptr;
+    if (status != ERROR_SUCCESS) return status;
+    if (FindCachedKey(from, subKey, &id)) {
+        *result = NewCachedKeyHandle(id, from, subKey);
+        return ERROR_SUCCESS;
+    }
+    Transaction read(false);
+    if (read.status() != ERROR_SUCCESS) return read.status();
+    status = CheckHandleAlive(key, &from);
+    if (status != ERROR_SUCCESS) return status;
+    status = FindKey(from, subKey, &id);
+    if (status != ERROR_SUCCESS) return status;
+    status = read.Commit();
+    if (status != ERROR_SUCCESS) return status;
+    RememberKey(from, subKey, id);
+    *result = NewKeyHandle(id);
+    return ERROR_SUCCESS;
+}
+
 }  // namespace
 
 extern "C" {
@@ -47,28 +73,7 @@ extern "C" {
 LSTATUS RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM, PHKEY result) {
     return GuardEntry(LSTATUS(ERROR_NOT_ENOUGH_MEMORY), [&]() -> LSTATUS {
         RegistryCall call;
-        if (!result) return ERROR_INVALID_PARAMETER;
-        // A key that is no key leaves the caller's handle as it was.
-        sqlite3_int64 from = 0, id = 0;
-        LONG status = StartKeyCall(key, &from);
-        if (status == ERROR_INVALID_HANDLE) return status;
-        *result = nullptr;
-        if (status != ERROR_SUCCESS) return status;
-        if (FindCachedKey(from, subKey, &id)) {
-            *result = NewCachedKeyHandle(id, from, subKey);
-            return ERROR_SUCCESS;
-        }
-        Transaction read(false);
-        if (read.status() != ERROR_SUCCESS) return read.status();
-        status = CheckHandleAlive(key, &from);
-        if (status != ERROR_SUCCESS) return status;
-        status = FindKey(from, subKey, &id);
-        if (status != ERROR_SUCCESS) return status;
-        status = read.Commit();
-        if (status != ERROR_SUCCESS) return status;
-        RememberKey(from, subKey, id);
-        *result = NewKeyHandle(id);
-        return ERROR_SUCCESS;
+        return ReadWithRetry([&] { return OpenKey(key, subKey, result); });
     });
 }
 
@@ -153,7 +158,7 @@ LSTATUS RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDW
                       LPDWORD classSize, FILETIME* lastWrite) {
     return GuardEntry(LSTATUS(ERROR_NOT_ENOUGH_MEMORY), [&]() -> LSTATUS {
         RegistryCall call;
-        return EnumKey(key, index, name, nameSize, keyClass, classSize, lastWrite);
+        return ReadWithRetry([&] { return EnumKey(key, index, name, nameSize, keyClass, classSize, lastWrite); });
     });
 }
 

@@ -14,7 +14,7 @@
     X(sqlite3_bind_zeroblob) X(sqlite3_column_blob) X(sqlite3_column_bytes) X(sqlite3_column_bytes16)                 \
     X(sqlite3_column_int64) X(sqlite3_column_text) X(sqlite3_column_text16) X(sqlite3_changes)                        \
     X(sqlite3_last_insert_rowid) X(sqlite3_db_handle) X(sqlite3_db_status) X(sqlite3_db_release_memory)     \
-    X(sqlite3_total_changes) X(sqlite3_blob_open) X(sqlite3_blob_read) X(sqlite3_blob_close)
+    X(sqlite3_total_changes) X(sqlite3_blob_open) X(sqlite3_blob_read) X(sqlite3_blob_close) X(sqlite3_system_errno) X(sqlite3_get_autocommit)
 
 struct SqliteLibrary {
 #define ORBILO_SQLITE_FUNCTION_POINTER(name) decltype(&::name) name = nullptr;

@@ -8,7 +8,11 @@
 // ERROR_REGISTRY_CORRUPT until a person deals with it.
 #include "registry/store.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <pthread.h>
+#include <stdio.h>
+#include <unistd.h>
 
 #include "kernel/device_root.h"
 #include "kernel/idle_release.h"
@@ -82,7 +86,8 @@ std::string Schema() {
 
 struct Connection {
     sqlite3* db = nullptr;
-    bool broken = false;  // damage seen: drop the connection at the next call
+    bool broken = false;    // damage seen: drop the connection at the next call
+    bool readOnly = false;  // the disk let only reading be had (OpenForReading)
     sqlite3_stmt* statements[kStatementCount] = {};
 };
 Connection g_connection;
@@ -99,6 +104,23 @@ void Disconnect() {
     Sql().sqlite3_close_v2(g_connection.db);
     g_connection.db = nullptr;
     g_connection.broken = false;
+    g_connection.readOnly = false;
+}
+
+// A failure to open a file for want of descriptors is told apart from every
+// other: the registry is there, the process has no room to open it.
+bool OutOfDescriptors(sqlite3* db, int code) {
+    int primary = code & 0xFF;
+    if (!db || (primary != SQLITE_CANTOPEN && primary != SQLITE_IOERR)) return false;
+    int error = Sql().sqlite3_system_errno(db);
+    return error == EMFILE || error == ENFILE;
+}
+
+// The disk refused to hold what SQLite needed to write: the -shm file could
+// not be made or grown, or a write found no space.
+bool DiskRefused(int code) {
+    int primary = code & 0xFF;
+    return primary == SQLITE_IOERR || primary == SQLITE_FULL;
 }
 
 LONG StatusFor(int code) {
@@ -120,6 +142,10 @@ LONG StatusFor(int code) {
     }
 }
 
+LONG StatusOf(sqlite3* db, int code) {
+    return OutOfDescriptors(db, code) ? ERROR_TOO_MANY_OPEN_FILES : StatusFor(code);
+}
+
 LONG Fail(sqlite3* db, int code, const std::string& what) {
     g_failure = what;
     if (db && Sql().sqlite3_errmsg(db)) {
@@ -129,7 +155,8 @@ LONG Fail(sqlite3* db, int code, const std::string& what) {
         g_failure += ": ";
         g_failure += Sql().sqlite3_errstr(code);
     }
-    return StatusFor(code);
+    if (OutOfDescriptors(db, code)) g_failure += " (too many open files)";
+    return StatusOf(db, code);
 }
 
 // Runs a statement that yields one integer (or none: *value stays 0).
@@ -225,30 +252,85 @@ void LockAndDisconnect() {
 
 void UnlockAfterFork() { RegistryLock().unlock(); }
 
-LONG Open() {
-    if (!SqliteLib()) {
-        g_failure = "the registry cannot be opened: SQLite (libsqlite3.so.0) cannot be loaded";
-        return ERROR_CANTOPEN;
-    }
+bool g_notesForPerson = true;
+std::string g_lastNote;
+
+// The programs show no registry failure (they take their defaults), so the
+// platform says on standard error, once for each reason, why the registry
+// could not be used.
+void NoteForPerson(const std::string& text) {
+    if (!g_notesForPerson || text.empty() || text == g_lastNote) return;
+    g_lastNote = text;
+    fprintf(stderr, "%s: the device registry: %s\n", program_invocation_short_name, text.c_str());
+}
+
+void ConfigureOnce() {
     static bool configured = false;
-    if (!configured) {
-        configured = true;
-        // No allocation statistics: they cost a mutex on every allocation.
-        Sql().sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-        // The registry reads a few pages: no bulk page cache made ahead for
-        // each connection, which a resident program would hold for good.
-        Sql().sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
-        // An SQLite connection must not cross fork: SQLite's record of the
-        // locks this process holds would be wrong in the child. The parent
-        // closes it and opens it again at its next call. The lock is held
-        // across the fork, so that the child never inherits it taken by a
-        // thread it does not have.
-        pthread_atfork(LockAndDisconnect, UnlockAfterFork, UnlockAfterFork);
+    if (configured) return;
+    configured = true;
+    // No allocation statistics: they cost a mutex on every allocation.
+    Sql().sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    // The registry reads a few pages: no bulk page cache made ahead for
+    // each connection, which a resident program would hold for good.
+    Sql().sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+    // An SQLite connection must not cross fork: SQLite's record of the
+    // locks this process holds would be wrong in the child. The parent
+    // closes it and opens it again at its next call. The lock is held
+    // across the fork, so that the child never inherits it taken by a
+    // thread it does not have.
+    pthread_atfork(LockAndDisconnect, UnlockAfterFork, UnlockAfterFork);
+}
+
+// The path as a URI's path: the characters a URI gives a meaning escaped.
+std::string UriPath(const std::string& path) {
+    std::string out;
+    char escape[4];
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20) {
+            snprintf(escape, sizeof escape, "%%%02X", c);
+            out += escape;
+        } else {
+            out += char(c);
+        }
     }
-    std::string path = RegistryDatabasePath();
-    // A new device is populated on the way to its path, and its population
-    // writes the registry: that opened the connection already.
-    if (g_connection.db) return ERROR_SUCCESS;
+    return out;
+}
+
+// A connection that only reads, for a disk that has no room for the -shm
+// file SQLite shares between processes (or holds one cut short): SQLite
+// then opens that file for reading alone and keeps the index of the
+// write-ahead log in its own memory, so the registry still answers as it
+// stands, the log included. Only a registry of this layout is read so; a
+// write needs the real connection (Transaction).
+int OpenForReading(const std::string& path, sqlite3** out) {
+    // The -shm file must be there to be opened for reading; made empty, it
+    // takes no space.
+    int fd = open((path + "-shm").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd >= 0) close(fd);
+    std::string uri = "file:" + UriPath(path) + "?mode=ro&readonly_shm=1";
+    sqlite3* db = nullptr;
+    int rc = Sql().sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
+    long long appId = 0, version = 0;
+    if (rc == SQLITE_OK) {
+        Sql().sqlite3_extended_result_codes(db, 1);
+        Sql().sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        rc = QueryInt(db, "PRAGMA application_id", &appId);
+    }
+    if (rc == SQLITE_OK) rc = QueryInt(db, "PRAGMA user_version", &version);
+    if (rc == SQLITE_OK && (appId != kApplicationId || version != kSchemaVersion)) rc = SQLITE_CANTOPEN;
+    if (rc != SQLITE_OK) {
+        Sql().sqlite3_close_v2(db);
+        return rc;
+    }
+    *out = db;
+    return SQLITE_OK;
+}
+
+// Opens the connection that reads and writes; *diskRefused tells a failure
+// for want of disk space from every other.
+LONG OpenForWriting(const std::string& path, bool* diskRefused) {
+    *diskRefused = false;
     sqlite3* db = nullptr;
     // SQLite's own mutex is not needed: every use of the connection holds
     // the registry's lock (RegistryCall).
@@ -256,6 +338,7 @@ LONG Open() {
                              nullptr);
     if (rc != SQLITE_OK) {
         LONG status = Fail(db, rc, "cannot open " + path);
+        *diskRefused = DiskRefused(rc) && status != ERROR_TOO_MANY_OPEN_FILES;
         Sql().sqlite3_close_v2(db);
         return status;
     }
@@ -272,6 +355,7 @@ LONG Open() {
     LONG status = ERROR_SUCCESS;
     if (rc != SQLITE_OK) {
         status = Fail(db, rc, path);
+        *diskRefused = DiskRefused(rc) && status != ERROR_TOO_MANY_OPEN_FILES;
     } else if (foreign) {
         g_failure = path + ": not a device registry (a database of something else); left untouched";
         status = ERROR_BADDB;
@@ -289,6 +373,36 @@ LONG Open() {
     Sql().sqlite3_exec(db, "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
     g_connection.db = db;
     return ERROR_SUCCESS;
+}
+
+// With `readingWillDo`, a disk without room gives a connection that only
+// reads rather than none.
+LONG Open(bool readingWillDo) {
+    if (!SqliteLib()) {
+        g_failure = "the registry cannot be opened: SQLite (libsqlite3.so.0) cannot be loaded";
+        NoteForPerson(g_failure);
+        return ERROR_CANTOPEN;
+    }
+    ConfigureOnce();
+    std::string path = RegistryDatabasePath();
+    // A new device is populated on the way to its path, and its population
+    // writes the registry: that opened the connection already.
+    if (g_connection.db) return ERROR_SUCCESS;
+    bool diskRefused = false;
+    LONG status = OpenForWriting(path, &diskRefused);
+    if (status == ERROR_SUCCESS) return status;
+    sqlite3* reader = nullptr;
+    // A write reports its failure by its status alone.
+    if (!readingWillDo) return status;
+    if (diskRefused && OpenForReading(path, &reader) == SQLITE_OK) {
+        g_connection.db = reader;
+        g_connection.readOnly = true;
+        NoteForPerson(g_failure + "; the registry is read, and cannot be written, until there is room");
+        g_failure.clear();
+        return ERROR_SUCCESS;
+    }
+    NoteForPerson(g_failure);
+    return status;
 }
 
 // Closed at exit, so the last process leaves no WAL file behind.
@@ -311,6 +425,11 @@ std::string RegistryFailureText() {
 
 std::mutex& RegistryLock() { return g_callLock; }
 
+void QuietRegistryNotes() {
+    std::lock_guard<std::mutex> hold(RegistryLock());
+    g_notesForPerson = false;
+}
+
 RegistryCall::RegistryCall() {
     DeviceRoot();
     RegistryLock().lock();
@@ -325,8 +444,10 @@ LONG RegistryConnect() {
         return ERROR_SUCCESS;
     }
     g_failure.clear();
-    return Open();
+    return Open(true);
 }
+
+bool RegistryRetryAfterDiskTrouble() { return g_connection.broken && !g_connection.readOnly && g_connection.db; }
 
 // A resident program reads the registry seldom, and the file's pages stay
 // in the host's cache for the next read.
@@ -349,10 +470,13 @@ bool ReleaseRegistryPageCache() {
 void NoteFailure(int sqliteCode) {
     int primary = sqliteCode & 0xFF;
     if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) g_connection.broken = true;
+    // A read the disk refused: the connection is made anew, for reading
+    // only if need be.
+    if (primary == SQLITE_IOERR && !g_connection.readOnly) g_connection.broken = true;
     if (primary != SQLITE_CONSTRAINT) Fail(g_connection.db, sqliteCode, RegistryDatabasePath());
 }
 
-LONG RegistryStatus(int sqliteCode) { return StatusFor(sqliteCode); }
+LONG RegistryStatus(int sqliteCode) { return StatusOf(g_connection.db, sqliteCode); }
 
 Statement::Statement(StatementId id) : stmt_(nullptr), code_(SQLITE_OK) {
     if (!g_connection.db || g_connection.broken) {
@@ -411,17 +535,26 @@ ReadSnapshot::ReadSnapshot() : hold_(kDataVersion) {
 }
 
 Transaction::Transaction(bool write) : status_(ERROR_SUCCESS) {
+    // A connection that only reads is given up for one that writes, if the
+    // disk has room again; if not, the write fails with the reason.
+    if (write && g_connection.readOnly) {
+        Disconnect();
+        status_ = Open(false);
+        if (status_ != ERROR_SUCCESS) return;
+    }
     Statement begin(write ? kBeginWrite : kBegin);
     int rc = begin.Step();
     if (rc != SQLITE_DONE) {
-        status_ = StatusFor(rc);
+        status_ = StatusOf(g_connection.db, rc);
         return;
     }
     open_ = true;
 }
 
 Transaction::~Transaction() {
-    if (!open_) return;
+    // SQLite may have rolled back already (a full disk): the reason of the
+    // failure stays the one noted, not a rollback of nothing.
+    if (!open_ || !g_connection.db || Sql().sqlite3_get_autocommit(g_connection.db)) return;
     Statement rollback(kRollback);
     rollback.Step();
 }
@@ -430,7 +563,7 @@ LONG Transaction::Commit() {
     if (!open_) return status_;
     Statement commit(kCommit);
     int rc = commit.Step();
-    if (rc != SQLITE_DONE) return StatusFor(rc);  // the destructor rolls back
+    if (rc != SQLITE_DONE) return StatusOf(g_connection.db, rc);  // the destructor rolls back
     open_ = false;
     return ERROR_SUCCESS;
 }

@@ -75,6 +75,15 @@ public:
 
 // Opens the connection when needed; 0 or the status of the failure.
 LONG RegistryConnect();
+// True when the last call failed on a read the disk refused, and running it
+// again (on a connection made anew, for reading only if need be) may answer.
+bool RegistryRetryAfterDiskTrouble();
+template <typename Read>
+LONG ReadWithRetry(Read read) {
+    LONG status = read();
+    if (status != ERROR_SUCCESS && RegistryRetryAfterDiskTrouble()) status = read();
+    return status;
+}
 // Frees the pages the connection has cached (run before the program
 // sleeps); true when that gave any memory back.
 bool ReleaseRegistryPageCache();

@@ -195,7 +195,7 @@ LONG ReadHead(HKEY key, const WCHAR* valueName, DWORD* type, BYTE* data, DWORD r
 
 LONG ReadValueHead(HKEY key, const WCHAR* valueName, DWORD* type, BYTE* data, DWORD room, DWORD* read, DWORD* size) {
     RegistryCall call;
-    return ReadHead(key, valueName, type, data, room, read, size);
+    return ReadWithRetry([&] { return ReadHead(key, valueName, type, data, room, read, size); });
 }
 
 extern "C" {
@@ -203,7 +203,7 @@ extern "C" {
 LSTATUS RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD dataSize) {
     return GuardEntry(LSTATUS(ERROR_NOT_ENOUGH_MEMORY), [&]() -> LSTATUS {
         RegistryCall call;
-        return QueryValue(key, valueName, type, data, dataSize);
+        return ReadWithRetry([&] { return QueryValue(key, valueName, type, data, dataSize); });
     });
 }
 
@@ -247,7 +247,7 @@ LSTATUS RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDW
                       LPDWORD dataSize) {
     return GuardEntry(LSTATUS(ERROR_NOT_ENOUGH_MEMORY), [&]() -> LSTATUS {
         RegistryCall call;
-        return EnumValue(key, index, name, nameSize, type, data, dataSize);
+        return ReadWithRetry([&] { return EnumValue(key, index, name, nameSize, type, data, dataSize); });
     });
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "devctl/command.h"
+#include "registry/registry_health.h"
 #include "device_option.h"
 
 namespace {
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
         DevctlUsage();
         return kExitOk;
     }
+    QuietRegistryNotes();  // devctl says itself why the registry cannot be used
     auto it = Commands().find(argv[1]);
     if (it == Commands().end()) {
         fprintf(stderr, "devctl: unknown command '%s'\n", argv[1]);
