@@ -32,10 +32,13 @@ void MovePlace(ListPlace* place, sqlite3_int64 key, DWORD index, sqlite3_int64 s
                int foldColumn, const ReadSnapshot& now) {
     const void* fold = Sql().sqlite3_column_blob(row, foldColumn);
     int bytes = Sql().sqlite3_column_bytes(row, foldColumn);
+    // The copy comes first: if memory runs out, the place is the old one,
+    // whole.
+    std::string copy(fold ? static_cast<const char*>(fold) : "", fold ? size_t(bytes) : 0);
+    place->fold.swap(copy);
     place->key = key;
     place->index = index;
     place->seq = seq;
-    place->fold.assign(fold ? static_cast<const char*>(fold) : "", fold ? size_t(bytes) : 0);
     place->dataVersion = now.dataVersion();
     place->changes = now.changes();
 }
