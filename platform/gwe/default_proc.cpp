@@ -25,7 +25,17 @@ extern "C" LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM
             return GetWindowTextW(hwnd, reinterpret_cast<LPWSTR>(lParam), int(wParam));
         case WM_GETTEXTLENGTH:
             return GetWindowTextLengthW(hwnd);
-        case WM_CANCELMODE:
+        case WM_WINDOWPOSCHANGED: {
+        // What moved and what changed size is told as WM_MOVE and WM_SIZE.
+        const WINDOWPOS* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+        if (!pos) return 0;
+        const WINDOWPOS at = *pos;  // the procedure may move the window again
+        if (!(at.flags & SWP_NOMOVE)) SendMessageW(hwnd, WM_MOVE, 0, MAKELPARAM(at.x, at.y));
+        if (!(at.flags & SWP_NOSIZE) && IsWindow(hwnd))
+            SendMessageW(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(at.cx, at.cy));
+        return 0;
+    }
+    case WM_CANCELMODE:
             EndMenuOwnedBy(hwnd);
             if (GetCapture() == hwnd) ReleaseCapture();
             return 0;

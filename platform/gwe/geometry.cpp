@@ -18,6 +18,7 @@ bool LiesOffScreen(const WindowRecord* w) {
            w->rect.top >= DrvScreenHeight();
 }
 
+// The window's new rectangle on the server and in its record.
 void Place(WindowRecord* w, int x, int y, int width, int height, bool repaint) {
     if (width < 0) width = 0;
     if (height < 0) height = 0;
@@ -31,16 +32,42 @@ void Place(WindowRecord* w, int x, int y, int width, int height, bool repaint) {
     }
     if (moved || resized) PublishWindowInfo(w);  // the same rectangle needs no new word to the others
     FitSurface(w);
-    HWND hwnd = ToHwnd(w->id);
-    if (moved) CallWindow(w, WM_MOVE, 0, MAKELPARAM(x, y));
-    if (resized && LocalWindow(hwnd)) CallWindow(w, WM_SIZE, 0, MAKELPARAM(width, height));
-    if (repaint && resized && LocalWindow(hwnd)) InvalidateRect(hwnd, nullptr, TRUE);
+    if (repaint && resized) InvalidateRect(ToHwnd(w->id), nullptr, TRUE);
 }
 
 WindowRecord* OwnWindow(HWND hwnd) {
     WindowRecord* w = LocalWindow(hwnd);
     if (!w) SetLastError(IsWindow(hwnd) ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
     return w;
+}
+
+// Shows or hides the window on the server, and tells the others.
+void ChangeShown(WindowRecord* w, bool show) {
+    const HWND hwnd = ToHwnd(w->id);
+    if (show == ((w->style & WS_VISIBLE) != 0)) return;
+    if (show)
+        w->style |= WS_VISIBLE;
+    else
+        w->style &= ~WS_VISIBLE;
+    PublishWindowInfo(w);
+    if (show && LiesOffScreen(w)) {
+        w->held = true;
+    } else if (!show && w->held) {
+        w->held = false;
+    } else {
+        DrvShow(w->id, show);
+    }
+    if (show) {
+        if (w->exStyle & WS_EX_TOPMOST) RaiseWindow(w);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        // The keyboard given to a window in it before it could take it
+        // (the server refuses it to an unmapped window) is given now.
+        if (WindowWithin(hwnd, GetFocus()) && IsWindowVisible(GetFocus()) && !HeldOffScreen(GetFocus()))
+            DrvSetInputFocus(ToXId(GetFocus()));
+    } else {
+        LetGoOfHeldInput(hwnd);
+        if (GetFocus() == hwnd) SetFocus(nullptr);
+    }
 }
 
 // The style of a sibling met on the way down from the top: from the answer
@@ -135,11 +162,76 @@ void RaiseDeviceWindow(HWND hwnd) {
     if (ReadWindowInfo(hwnd, &info)) RaiseAlone(ToXId(hwnd), (info.exStyle & WS_EX_TOPMOST) != 0);
 }
 
+namespace {
+
+void Restack(WindowRecord* w, HWND insertAfter) {
+    const HWND hwnd = ToHwnd(w->id);
+    const DWORD exStyle = w->exStyle;
+    if (insertAfter == HWND_TOPMOST) {
+        w->exStyle |= WS_EX_TOPMOST;
+        RaiseWindow(w);
+    } else if (insertAfter == HWND_NOTOPMOST) {
+        w->exStyle &= ~WS_EX_TOPMOST;
+    } else if (insertAfter == HWND_BOTTOM) {
+        DrvLower(w->id);
+        StackLocalChild(w, kChildAtBottom);
+    } else if (insertAfter == HWND_TOP) {
+        RaiseWindow(w);
+    } else if (insertAfter != hwnd && IsWindow(insertAfter) &&
+               XParentOfWindow(ToXId(insertAfter)) == XParentOfWindow(w->id)) {
+        // A sibling: the window goes right below it.
+        DrvPlaceBelow(w->id, ToXId(insertAfter));
+        if (WindowRecord* sibling = LocalWindow(insertAfter)) StackLocalChildBelow(w, sibling);
+    }
+    if (w->exStyle != exStyle) PublishWindowInfo(w);
+}
+
+// SetWindowPos, MoveWindow and ShowWindow all come here: the procedure
+// hears WM_WINDOWPOSCHANGING first and may change what is asked, and
+// WM_WINDOWPOSCHANGED after, which DefWindowProc turns into WM_MOVE and
+// WM_SIZE.
+void PositionWindow(WindowRecord* w, WINDOWPOS pos) {
+    const HWND hwnd = ToHwnd(w->id);
+    if (pos.flags & SWP_NOMOVE) pos.x = w->rect.left, pos.y = w->rect.top;
+    if (pos.flags & SWP_NOSIZE) pos.cx = w->rect.right - w->rect.left, pos.cy = w->rect.bottom - w->rect.top;
+    pos.cx = std::max(0, pos.cx);
+    pos.cy = std::max(0, pos.cy);
+    if (pos.x == w->rect.left && pos.y == w->rect.top) pos.flags |= SWP_NOMOVE;
+    if (pos.cx == w->rect.right - w->rect.left && pos.cy == w->rect.bottom - w->rect.top) pos.flags |= SWP_NOSIZE;
+    if (!(pos.flags & SWP_NOSENDCHANGING)) {
+        CallWindow(w, WM_WINDOWPOSCHANGING, 0, LPARAM(&pos));
+        if (!LocalWindow(hwnd)) return;
+        pos.hwnd = hwnd;
+    }
+    if (!(pos.flags & SWP_NOMOVE) || !(pos.flags & SWP_NOSIZE)) {
+        const int x = (pos.flags & SWP_NOMOVE) ? w->rect.left : pos.x;
+        const int y = (pos.flags & SWP_NOMOVE) ? w->rect.top : pos.y;
+        const int cx = (pos.flags & SWP_NOSIZE) ? w->rect.right - w->rect.left : std::max(0, pos.cx);
+        const int cy = (pos.flags & SWP_NOSIZE) ? w->rect.bottom - w->rect.top : std::max(0, pos.cy);
+        Place(w, x, y, cx, cy, !(pos.flags & SWP_NOREDRAW));
+    }
+    if (!(pos.flags & SWP_NOZORDER)) Restack(w, pos.hwndInsertAfter);
+    if (pos.flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) ChangeShown(w, (pos.flags & SWP_SHOWWINDOW) != 0);
+    DrvFlush();
+    if (!LocalWindow(hwnd)) return;  // destroyed on losing the keyboard
+    const UINT nothing = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER;
+    if ((pos.flags & nothing) == nothing && !(pos.flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED)))
+        return;
+    pos.x = w->rect.left;
+    pos.y = w->rect.top;
+    pos.cx = w->rect.right - w->rect.left;
+    pos.cy = w->rect.bottom - w->rect.top;
+    CallWindow(w, WM_WINDOWPOSCHANGED, 0, LPARAM(&pos));
+}
+
+}  // namespace
+
 extern "C" BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
     return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
         WindowRecord* w = OwnWindow(hwnd);
         if (!w) return FALSE;
-        Place(w, x, y, width, height, repaint);
+        const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW);
+        PositionWindow(w, {hwnd, nullptr, x, y, width, height, flags});
         return TRUE;
     });
 }
@@ -148,39 +240,9 @@ extern "C" BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int widt
     return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
         WindowRecord* w = OwnWindow(hwnd);
         if (!w) return FALSE;
-        if (flags & SWP_NOMOVE) {
-            x = w->rect.left;
-            y = w->rect.top;
-        }
-        if (flags & SWP_NOSIZE) {
-            width = w->rect.right - w->rect.left;
-            height = w->rect.bottom - w->rect.top;
-        }
-        Place(w, x, y, width, height, !(flags & SWP_NOREDRAW));
-        if (!LocalWindow(hwnd)) return TRUE;
-        if (!(flags & SWP_NOZORDER)) {
-            const DWORD exStyle = w->exStyle;
-            if (insertAfter == HWND_TOPMOST) {
-                w->exStyle |= WS_EX_TOPMOST;
-                RaiseWindow(w);
-            } else if (insertAfter == HWND_NOTOPMOST) {
-                w->exStyle &= ~WS_EX_TOPMOST;
-            } else if (insertAfter == HWND_BOTTOM) {
-                DrvLower(w->id);
-                StackLocalChild(w, kChildAtBottom);
-            } else if (insertAfter == HWND_TOP) {
-                RaiseWindow(w);
-            } else if (insertAfter != hwnd && IsWindow(insertAfter) &&
-                       XParentOfWindow(ToXId(insertAfter)) == XParentOfWindow(w->id)) {
-                // A sibling: the window goes right below it.
-                DrvPlaceBelow(w->id, ToXId(insertAfter));
-                if (WindowRecord* sibling = LocalWindow(insertAfter)) StackLocalChildBelow(w, sibling);
-            }
-            if (w->exStyle != exStyle) PublishWindowInfo(w);
-        }
-        if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, SW_SHOWNA);
-        if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
-        DrvFlush();
+        // Shown or hidden, not both.
+        if ((flags & SWP_SHOWWINDOW) && (flags & SWP_HIDEWINDOW)) flags &= ~SWP_HIDEWINDOW;
+        PositionWindow(w, {hwnd, insertAfter, x, y, width, height, flags});
         return TRUE;
     });
 }
@@ -199,100 +261,67 @@ extern "C" BOOL ShowWindow(HWND hwnd, int command) {
         const bool was = (w->style & WS_VISIBLE) != 0;
         const bool show = command != SW_HIDE && command != SW_MINIMIZE;
         if (show == was) return was;
-        if (show)
-            w->style |= WS_VISIBLE;
-        else
-            w->style &= ~WS_VISIBLE;
-        PublishWindowInfo(w);
         CallWindow(w, WM_SHOWWINDOW, show, 0);
         if (!LocalWindow(hwnd)) return was;
-        if (show && LiesOffScreen(w)) {
-            w->held = true;
-        } else if (!show && w->held) {
-            w->held = false;
-        } else {
-            DrvShow(w->id, show);
-        }
-        if (show) {
-            if (w->exStyle & WS_EX_TOPMOST) RaiseWindow(w);
-            InvalidateRect(hwnd, nullptr, TRUE);
-            // The keyboard given to a window in it before it could take it
-            // (the server refuses it to an unmapped window) is given now.
-            if (WindowWithin(hwnd, GetFocus()) && IsWindowVisible(GetFocus()) && !HeldOffScreen(GetFocus()))
-                DrvSetInputFocus(ToXId(GetFocus()));
-        } else {
-            LetGoOfHeldInput(hwnd);
-            if (GetFocus() == hwnd) SetFocus(nullptr);
-        }
-        DrvFlush();
+        const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
+                           (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
+        PositionWindow(w, {hwnd, nullptr, 0, 0, 0, 0, flags});
         return was;
     });
 }
 
 // Visible when the window and all its parents are shown.
 extern "C" BOOL IsWindowVisible(HWND hwnd) {
-    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
-        for (int depth = 0; hwnd && depth < 64; ++depth) {
-            WindowInfo info;
-            if (!ReadWindowInfo(hwnd, &info) || !(info.style & WS_VISIBLE)) return FALSE;
-            if (!(info.style & WS_CHILD)) return TRUE;
-            hwnd = GetParent(hwnd);
-        }
-        return FALSE;
-    });
+    for (int depth = 0; hwnd && depth < 64; ++depth) {
+        WindowInfo info;
+        if (!ReadWindowInfo(hwnd, &info) || !(info.style & WS_VISIBLE)) return FALSE;
+        if (!(info.style & WS_CHILD)) return TRUE;
+        hwnd = GetParent(hwnd);
+    }
+    return FALSE;
 }
 
 extern "C" BOOL GetClientRect(HWND hwnd, LPRECT rect) {
-    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
-        WindowInfo info;
-        if (!rect || !ReadWindowInfo(hwnd, &info)) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return FALSE;
-        }
-        *rect = {0, 0, info.rect.right - info.rect.left, info.rect.bottom - info.rect.top};
-        return TRUE;
-    });
+    WindowInfo info;
+    if (!rect || !ReadWindowInfo(hwnd, &info)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    *rect = {0, 0, info.rect.right - info.rect.left, info.rect.bottom - info.rect.top};
+    return TRUE;
 }
 
 extern "C" BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
-    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
-        WindowInfo info;
-        int x, y;
-        if (!rect || !ReadWindowInfo(hwnd, &info) || !DrvScreenOrigin(ToXId(hwnd), &x, &y)) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return FALSE;
-        }
-        *rect = {x, y, x + info.rect.right - info.rect.left, y + info.rect.bottom - info.rect.top};
-        return TRUE;
-    });
+    WindowInfo info;
+    int x, y;
+    if (!rect || !ReadWindowInfo(hwnd, &info) || !DrvScreenOrigin(ToXId(hwnd), &x, &y)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    *rect = {x, y, x + info.rect.right - info.rect.left, y + info.rect.bottom - info.rect.top};
+    return TRUE;
 }
 
 extern "C" BOOL ClientToScreen(HWND hwnd, LPPOINT point) {
-    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
-        int x, y;
-        if (!point || !IsWindow(hwnd) || !DrvScreenOrigin(ToXId(hwnd), &x, &y)) return FALSE;
-        point->x += x;
-        point->y += y;
-        return TRUE;
-    });
+    int x, y;
+    if (!point || !IsWindow(hwnd) || !DrvScreenOrigin(ToXId(hwnd), &x, &y)) return FALSE;
+    point->x += x;
+    point->y += y;
+    return TRUE;
 }
 
 extern "C" BOOL ScreenToClient(HWND hwnd, LPPOINT point) {
-    return GuardEntry(BOOL(FALSE), [&]() -> BOOL {
-        int x, y;
-        if (!point || !IsWindow(hwnd) || !DrvScreenOrigin(ToXId(hwnd), &x, &y)) return FALSE;
-        point->x -= x;
-        point->y -= y;
-        return TRUE;
-    });
+    int x, y;
+    if (!point || !IsWindow(hwnd) || !DrvScreenOrigin(ToXId(hwnd), &x, &y)) return FALSE;
+    point->x -= x;
+    point->y -= y;
+    return TRUE;
 }
 
 extern "C" HWND WindowFromPoint(POINT point) {
-    return GuardEntry(HWND(nullptr), [&]() -> HWND {
-        if (!GweReady()) return nullptr;
-        // The deepest X window may be an inner part of no device window.
-        for (XId id = DrvWindowAt(point.x, point.y); id && id != DrvScreenWindow(); id = DrvParent(id))
-            if (IsDeviceWindow(ToHwnd(id))) return ToHwnd(id);
-        return nullptr;
-    });
+    if (!GweReady()) return nullptr;
+    // The deepest X window may be an inner part of no device window.
+    for (XId id = DrvWindowAt(point.x, point.y); id && id != DrvScreenWindow(); id = DrvParent(id))
+        if (IsDeviceWindow(ToHwnd(id))) return ToHwnd(id);
+    return nullptr;
 }

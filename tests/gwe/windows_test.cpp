@@ -470,3 +470,121 @@ TEST_F(WindowTest, SiblingStepsFollowTheStackingOrder) {
     }
     DestroyForeignWindow(bare);
 }
+
+namespace {
+
+struct PosHeard {
+    UINT message;
+    WINDOWPOS pos;  // of the two WM_WINDOWPOS messages
+    LPARAM lParam;
+};
+
+std::vector<PosHeard>& PosLog() {
+    static std::vector<PosHeard> log;
+    return log;
+}
+
+int g_forcedWidth;        // WM_WINDOWPOSCHANGING makes the width this, when set
+bool g_ownPosChanged;     // WM_WINDOWPOSCHANGED is handled without DefWindowProc
+
+LRESULT CALLBACK PosProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_WINDOWPOSCHANGING:
+    case WM_WINDOWPOSCHANGED: {
+        auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+        PosLog().push_back({message, *pos, 0});
+        if (message == WM_WINDOWPOSCHANGING && g_forcedWidth) {
+            pos->cx = g_forcedWidth;
+            pos->flags &= ~SWP_NOSIZE;
+        }
+        if (message == WM_WINDOWPOSCHANGED && g_ownPosChanged) return 0;
+        break;
+    }
+    case WM_MOVE:
+    case WM_SIZE:
+    case WM_SHOWWINDOW: PosLog().push_back({message, {}, lParam}); break;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+std::vector<UINT> Messages() {
+    std::vector<UINT> messages;
+    for (const PosHeard& h : PosLog()) messages.push_back(h.message);
+    return messages;
+}
+
+const PosHeard* Heard(UINT message) {
+    for (const PosHeard& h : PosLog())
+        if (h.message == message) return &h;
+    return nullptr;
+}
+
+}  // namespace
+
+// Every change of place, size, order or showing goes through
+// WM_WINDOWPOSCHANGING (which may change it) and WM_WINDOWPOSCHANGED, which
+// DefWindowProc turns into WM_MOVE and WM_SIZE.
+TEST_F(WindowTest, PlacingAWindowSendsWindowPosMessages) {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = PosProc;
+    wc.lpszClassName = u"PosWatcher";
+    ASSERT_NE(RegisterClassW(&wc), 0);
+    HWND hwnd = CreateWindowExW(0, u"PosWatcher", u"", WS_POPUP, 10, 20, 100, 50, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    g_forcedWidth = 0;
+    g_ownPosChanged = false;
+    const UINT kChanging = WM_WINDOWPOSCHANGING, kChanged = WM_WINDOWPOSCHANGED;
+
+    PosLog().clear();
+    ASSERT_TRUE(SetWindowPos(hwnd, nullptr, 30, 40, 120, 60, SWP_NOZORDER));
+    EXPECT_EQ(Messages(), (std::vector<UINT>{kChanging, kChanged, WM_MOVE, WM_SIZE}));
+    const PosHeard* changed = Heard(kChanged);
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(changed->pos.hwnd, hwnd);
+    EXPECT_EQ(changed->pos.x, 30);
+    EXPECT_EQ(changed->pos.cy, 60);
+    EXPECT_EQ(changed->pos.flags & (SWP_NOMOVE | SWP_NOSIZE), 0u);
+    EXPECT_EQ(Heard(WM_MOVE)->lParam, MAKELPARAM(30, 40));
+    EXPECT_EQ(Heard(WM_SIZE)->lParam, MAKELPARAM(120, 60));
+
+    // Only moved: no WM_SIZE. The same place again: nothing changed, nothing told.
+    PosLog().clear();
+    ASSERT_TRUE(MoveWindow(hwnd, 0, 0, 120, 60, TRUE));
+    EXPECT_EQ(Messages(), (std::vector<UINT>{kChanging, kChanged, WM_MOVE}));
+    EXPECT_NE(Heard(kChanged)->pos.flags & SWP_NOSIZE, 0u);
+    PosLog().clear();
+    ASSERT_TRUE(MoveWindow(hwnd, 0, 0, 120, 60, TRUE));
+    EXPECT_EQ(Messages(), (std::vector<UINT>{kChanging}));
+
+    // The procedure changes the size asked for.
+    PosLog().clear();
+    g_forcedWidth = 77;
+    ASSERT_TRUE(SetWindowPos(hwnd, nullptr, 0, 0, 200, 60, SWP_NOZORDER | SWP_NOMOVE));
+    g_forcedWidth = 0;
+    RECT r;
+    GetClientRect(hwnd, &r);
+    EXPECT_EQ(r.right, 77);
+    EXPECT_EQ(Heard(WM_SIZE)->lParam, MAKELPARAM(77, 60));
+
+    // Shown and hidden through the same two messages, with nothing moved.
+    PosLog().clear();
+    ShowWindow(hwnd, SW_SHOW);
+    EXPECT_EQ(Messages(), (std::vector<UINT>{WM_SHOWWINDOW, kChanging, kChanged}));
+    EXPECT_NE(Heard(kChanged)->pos.flags & SWP_SHOWWINDOW, 0u);
+    EXPECT_TRUE(IsWindowVisible(hwnd));
+    PosLog().clear();
+    ShowWindow(hwnd, SW_HIDE);
+    EXPECT_EQ(Messages(), (std::vector<UINT>{WM_SHOWWINDOW, kChanging, kChanged}));
+    EXPECT_NE(Heard(kChanged)->pos.flags & SWP_HIDEWINDOW, 0u);
+
+    // Without WM_WINDOWPOSCHANGING when asked; a procedure that keeps
+    // WM_WINDOWPOSCHANGED from DefWindowProc hears no WM_MOVE.
+    PosLog().clear();
+    g_ownPosChanged = true;
+    ASSERT_TRUE(SetWindowPos(hwnd, nullptr, 5, 5, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOSENDCHANGING));
+    g_ownPosChanged = false;
+    EXPECT_EQ(Messages(), (std::vector<UINT>{kChanged}));
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(r.left, 5);
+    DestroyWindow(hwnd);
+}

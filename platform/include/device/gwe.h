@@ -146,6 +146,19 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 #define SWP_SHOWWINDOW 0x0040
 #define SWP_HIDEWINDOW 0x0080
 #define SWP_NOOWNERZORDER 0x0200
+#define SWP_NOSENDCHANGING 0x0400
+
+// lParam of WM_WINDOWPOSCHANGING (which the procedure may change) and of
+// WM_WINDOWPOSCHANGED; x and y relative to the parent.
+typedef struct tagWINDOWPOS {
+    HWND hwnd;
+    HWND hwndInsertAfter;
+    int x;
+    int y;
+    int cx;
+    int cy;
+    UINT flags;
+} WINDOWPOS, *LPWINDOWPOS;
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 
 #define SW_HIDE 0
@@ -193,6 +206,8 @@ typedef struct tagMSG {
 #define WM_DESTROY 0x0002
 #define WM_MOVE 0x0003
 #define WM_SIZE 0x0005
+// wParam of WM_SIZE: an ordinary new size.
+#define SIZE_RESTORED 0
 #define WM_ACTIVATE 0x0006
 // LOWORD(wParam) of WM_ACTIVATE; lParam is the window that loses or gains
 // activation in exchange, or NULL.
@@ -221,6 +236,7 @@ typedef struct tagMSG {
 #define WM_DELETEITEM 0x002D
 #define WM_SETFONT 0x0030
 #define WM_GETFONT 0x0031
+#define WM_WINDOWPOSCHANGING 0x0046
 #define WM_WINDOWPOSCHANGED 0x0047
 #define WM_NOTIFY 0x004E
 #define WM_HELP 0x0053
