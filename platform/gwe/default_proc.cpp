@@ -1,9 +1,9 @@
 // What a window does with a message its procedure leaves alone.
 #include "device.h"
+#include "gwe/cancel_mode.h"
 #include "gwe/paint.h"
 #include "gwe/window.h"
 #include "kernel/entry_guard.h"
-#include "menus/menu_mode.h"
 
 extern "C" LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return GuardEntry(LRESULT(0), [&]() -> LRESULT {
@@ -36,7 +36,7 @@ extern "C" LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         return 0;
     }
     case WM_CANCELMODE:
-            EndMenuOwnedBy(hwnd);
+            EndMenuOf(hwnd);
             if (GetCapture() == hwnd) ReleaseCapture();
             return 0;
         default:

@@ -4,12 +4,10 @@
 // message loop may run inside one; an answer awaited inside sends it all.
 #pragma once
 
-#include "x11/driver.h"
-
 class RequestBatch {
 public:
-    RequestBatch() { DrvHoldFlushes(); }
-    ~RequestBatch() { DrvReleaseFlushes(); }
+    RequestBatch();
+    ~RequestBatch();
     RequestBatch(const RequestBatch&) = delete;
     RequestBatch& operator=(const RequestBatch&) = delete;
 };

@@ -1,5 +1,6 @@
-// Menu mode as the rest of the window system sees it: a window that is told
-// to cancel its modes (WM_CANCELMODE) ends the menu it owns.
+// Menu mode as the window system sees it (through gwe/cancel_mode.h): a
+// window that is told to cancel its modes (WM_CANCELMODE) ends the menu it
+// owns.
 #pragma once
 
 #include "device.h"

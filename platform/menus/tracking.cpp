@@ -4,6 +4,7 @@
 // the menu instead. After every message the menus of the open levels are
 // looked up again, so a menu destroyed from inside the loop ends the
 // tracking (or closes its level) without ever being touched.
+#include "gwe/cancel_mode.h"
 #include "gwe/request_batch.h"
 #include "kernel/entry_guard.h"
 #include "menus/menu_mode.h"
@@ -287,6 +288,7 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPAR
             return FALSE;
         }
         EnsurePopupClass();
+        SetMenuEnder(EndMenuOwnedBy);  // the owner's WM_CANCELMODE ends the menu
         Tracking tracking;
         tracking.owner = owner;
         tracking.flags = flags;
