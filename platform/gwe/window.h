@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "device/gwe.h"
-#include "x11/driver.h"
+#include "x11/question.h"
 
 // The id of the window's X window, as the display driver names it; only the
 // window system's own files speak to the driver.

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "x11/question.h"
+
 typedef uint32_t XId;
 
 // Opens the connection on first use (DISPLAY) and finds the device screen:
@@ -64,9 +66,6 @@ XId DrvWindowAt(int x, int y);
 // Questions sent now whose answers are taken later: several asked one after
 // another cost one wait for the server instead of one each. Each question
 // is taken or dropped once; the answers are those the plain calls give.
-struct DrvQuestion {
-    unsigned sequence = 0;
-};
 DrvQuestion DrvAskChildren(XId window);
 DrvQuestion DrvAskNumbers(XId window, const char* name);
 bool DrvTakeChildren(DrvQuestion question, std::vector<XId>* children);

@@ -7,6 +7,7 @@
 #include "kernel/idle_release.h"
 #include "gwe/screen_tools.h"
 #include "window_fixture.h"
+#include "x11/driver.h"
 
 TEST_F(WindowTest, PostedMessagesArriveInOrderWithTheirParameters) {
     HWND hwnd = Make(u"w");
