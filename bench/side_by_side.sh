@@ -24,6 +24,9 @@ rm -rf "$W" "$RES"
 mkdir -p "$W" "$RES"
 
 "$HERE/make_menus.sh" "$W" "$BIN"
+# The programs just copied into the devices are written back first: until
+# then their pages count as the process's own dirty memory in smaps.
+sync
 cc -O2 -Wall -o "$W/x_timer" "$HERE/x_timer.c" -lX11 -lXdamage -lXfixes -lXtst
 XT=$W/x_timer
 printf 'import time\nt=time.perf_counter();s=0\nfor i in range(3*10**6): s+=i\nprint(f"{(time.perf_counter()-t)*1e3:.1f}")\n' >"$W/calib.py"
