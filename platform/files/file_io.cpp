@@ -22,11 +22,14 @@ FileObject* FileFromHandle(HANDLE file) {
     return object;
 }
 
+// 0 with errno when the status cannot be read.
 mode_t ExistingMode(const std::string& relative) {
     int fd = OpenBelowDeviceRoot(relative, O_PATH);
     struct stat st;
     bool ok = fd >= 0 && fstat(fd, &st) == 0;
+    int error = errno;
     if (fd >= 0) close(fd);
+    errno = error;
     return ok ? st.st_mode : 0;
 }
 
@@ -102,9 +105,12 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWO
         }
         // A read-only file refuses every handle that writes (also to a host
         // superuser, whom the host's own check would let through).
-        if (location.exists && writes && !(ExistingMode(location.relative) & S_IWUSR)) {
-            SetLastError(ERROR_ACCESS_DENIED);
-            return INVALID_HANDLE_VALUE;
+        if (location.exists && writes) {
+            mode_t mode = ExistingMode(location.relative);
+            if (!(mode & S_IWUSR)) {
+                SetLastError(mode ? ERROR_ACCESS_DENIED : ErrorFromErrno(errno, true));
+                return INVALID_HANDLE_VALUE;
+            }
         }
         unsigned mode = (flags & FILE_ATTRIBUTE_READONLY) ? 0444 : 0644;
         int fd = OpenBelowDeviceRoot(location.relative, open | O_NONBLOCK, mode);

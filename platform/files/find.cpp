@@ -23,6 +23,7 @@
 #include "files/host_names.h"
 #include "files/paths.h"
 #include "files/status_cache.h"
+#include "kernel/descriptor_shortage.h"
 #include "kernel/entry_guard.h"
 #include "kernel/handles.h"
 #include "kernel/idle_release.h"
@@ -342,8 +343,9 @@ DWORD ListFolder(const std::u16string& folderPath, const std::u16string& foldedP
     if (fd < 0) {
         if (DWORD error = LocateDevicePath(folderPath.c_str(), &folder)) return error;
         fd = folder.exists ? OpenBelowDeviceRoot(folder.relative, O_RDONLY | O_DIRECTORY) : -1;
+        if (fd < 0 && !folder.exists) errno = ENOENT;
     }
-    if (fd < 0) return ERROR_PATH_NOT_FOUND;
+    if (fd < 0) return NoteIfDescriptorShortage(errno) ? ERROR_TOO_MANY_OPEN_FILES : ERROR_PATH_NOT_FOUND;
     auto raw = std::make_unique<LazyFolder>(fd);  // owns the descriptor from here on
     alignas(8) char buffer[32768];
     long got;
@@ -374,9 +376,17 @@ DWORD ListFolder(const std::u16string& folderPath, const std::u16string& foldedP
     int64_t settled = NsOf(begunAt) - kTimeGrainNs;
     BeginStatusListing();
     ReserveStatusRoom(raw->raw.size());
-    for (const RawEntry& entry : raw->raw)
-        ReadEntry(fd, folder.relative, raw->names.data() + entry.name, entry.inode, entry.type, settled, false,
-                  &relative, &content, listing.get());
+    for (const RawEntry& entry : raw->raw) {
+        errno = 0;
+        // An entry left out for want of a descriptor would make a listing
+        // that looks whole and is not.
+        if (!ReadEntry(fd, folder.relative, raw->names.data() + entry.name, entry.inode, entry.type, settled, false,
+                       &relative, &content, listing.get()) &&
+            NoteIfDescriptorShortage(errno)) {
+            EndStatusListing();
+            return ERROR_TOO_MANY_OPEN_FILES;
+        }
+    }
     // Their indexes are sorted: an index is a quarter of an entry's size.
     listing->order.resize(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) listing->order[i] = uint32_t(i);
@@ -399,16 +409,22 @@ DWORD ListFolder(const std::u16string& folderPath, const std::u16string& foldedP
     return 0;
 }
 
-// The next entry of a huge folder that can be described; false at its end.
-bool HandNextLazy(LazyFolder& lazy, WIN32_FIND_DATAW* data) {
+// The next entry of a huge folder that can be described; false at its end,
+// or with *shortOfDescriptors when an entry could not be described for want
+// of a descriptor.
+bool HandNextLazy(LazyFolder& lazy, WIN32_FIND_DATAW* data, bool* shortOfDescriptors) {
+    *shortOfDescriptors = false;
     while (lazy.next < lazy.raw.size()) {
         const RawEntry& entry = lazy.raw[lazy.next++];
         lazy.one.entries.clear();
         lazy.one.names.clear();
         // Described by name alone: its text is not read ahead.
+        errno = 0;
         if (!ReadEntry(lazy.fd, lazy.folder, lazy.names.data() + entry.name, entry.inode, DT_UNKNOWN, 0, true,
-                       &lazy.relative, &lazy.content, &lazy.one))
+                       &lazy.relative, &lazy.content, &lazy.one)) {
+            if ((*shortOfDescriptors = NoteIfDescriptorShortage(errno))) return false;
             continue;
+        }
         lazy.one.order.assign(1, 0);
         lazy.one.Hand(0, data);
         return true;
@@ -446,8 +462,9 @@ extern "C" HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
             }
         }
         if (lazy) {
-            if (!HandNextLazy(*lazy, data)) {
-                SetLastError(ERROR_FILE_NOT_FOUND);
+            bool shortOfDescriptors;
+            if (!HandNextLazy(*lazy, data, &shortOfDescriptors)) {
+                SetLastError(shortOfDescriptors ? ERROR_TOO_MANY_OPEN_FILES : ERROR_FILE_NOT_FOUND);
                 return INVALID_HANDLE_VALUE;
             }
             auto search = std::make_unique<FindObject>();
@@ -474,8 +491,9 @@ extern "C" BOOL FindNextFileW(HANDLE find, LPWIN32_FIND_DATAW data) {
             return FALSE;
         }
         if (search->lazy) {
-            if (HandNextLazy(*search->lazy, data)) return TRUE;
-            SetLastError(ERROR_NO_MORE_FILES);
+            bool shortOfDescriptors;
+            if (HandNextLazy(*search->lazy, data, &shortOfDescriptors)) return TRUE;
+            SetLastError(shortOfDescriptors ? ERROR_TOO_MANY_OPEN_FILES : ERROR_NO_MORE_FILES);
             return FALSE;
         }
         const Listing& listing = *search->listing;

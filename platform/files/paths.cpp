@@ -21,6 +21,7 @@
 #include "files/beneath_walk.h"
 #include "files/host_names.h"
 #include "files/status_cache.h"
+#include "kernel/descriptor_shortage.h"
 #include "kernel/device_root.h"
 
 namespace {
@@ -64,10 +65,14 @@ int Probe(const std::string& relative, struct stat* status = nullptr) {
 }
 
 // The host name in folder `relative` that matches `wanted` without regard
-// to case: the first in byte order. Empty when there is none.
-std::string FindCaseless(const std::string& relative, const std::u16string& wanted) {
+// to case: the first in byte order. Empty when there is none, or with
+// *openError set when the folder could not be opened.
+std::string FindCaseless(const std::string& relative, const std::u16string& wanted, int* openError) {
     int fd = OpenBelowDeviceRoot(relative, O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return {};
+    if (fd < 0) {
+        *openError = errno;
+        return {};
+    }
     DIR* dir = fdopendir(fd);
     if (!dir) {
         close(fd);
@@ -137,6 +142,7 @@ DWORD ErrorFromErrno(int error, bool parentExists) {
     case EINVAL: return ERROR_INVALID_NAME;
     case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
     case ENOSPC: case EDQUOT: return ERROR_WRITE_FAULT;
+    case EMFILE: case ENFILE: NoteIfDescriptorShortage(error); return ERROR_TOO_MANY_OPEN_FILES;
     case EIO: return ERROR_READ_FAULT;
     default: return ERROR_ACCESS_DENIED;  // EACCES, EPERM, EROFS, EXDEV, ELOOP, EISDIR...
     }
@@ -218,6 +224,8 @@ DWORD Locate(const WCHAR* devicePath, DeviceLocation* location, bool recentWillD
     if (recentWillDo && !relative.empty() && FindRecentStatus(relative, &recent)) location->status = recent.status;
     else error = Probe(relative, &location->status);
     if (error == EXDEV || error == ELOOP) return ERROR_ACCESS_DENIED;
+    // Out of descriptors nothing can be told of the path: not even that it is missing.
+    if (NoteIfDescriptorShortage(error)) return ERROR_TOO_MANY_OPEN_FILES;
     std::string leaf = names.empty() ? std::string() : hostName(names.size() - 1);
     if (error == 0) {
         location->exists = true;
@@ -233,7 +241,9 @@ DWORD Locate(const WCHAR* devicePath, DeviceLocation* location, bool recentWillD
             std::string candidate = JoinHost(relative, hostNames[i]);
             error = Probe(candidate);
             if (error != 0 && error != EXDEV && error != ELOOP) {
-                std::string match = FindCaseless(relative, std::u16string(names[i]));
+                int listError = 0;
+                std::string match = FindCaseless(relative, std::u16string(names[i]), &listError);
+                if (NoteIfDescriptorShortage(listError)) return ERROR_TOO_MANY_OPEN_FILES;
                 if (!match.empty()) {
                     hostNames[i] = match;
                     candidate = JoinHost(relative, match);
@@ -241,6 +251,7 @@ DWORD Locate(const WCHAR* devicePath, DeviceLocation* location, bool recentWillD
                 }
             }
             if (error == EXDEV || error == ELOOP) return ERROR_ACCESS_DENIED;
+            if (NoteIfDescriptorShortage(error)) return ERROR_TOO_MANY_OPEN_FILES;
             if (error != 0) break;
             relative = candidate;
         }

@@ -8,3 +8,6 @@ gtest_discover_tests(test_files TEST_PREFIX "walk:" DISCOVERY_TIMEOUT 60
 add_library(test_loading_library SHARED ${child}/loading_library.c)
 add_dependencies(test_files test_loading_library)
 target_compile_definitions(test_files PRIVATE LOADING_LIBRARY="$<TARGET_FILE:test_loading_library>")
+
+# The tools are run out of descriptors.
+add_dependencies(test_files menutree devctl devshell)

@@ -6,8 +6,9 @@
 #include <string>
 
 #include "devctl/command.h"
-#include "registry/registry_health.h"
+#include "descriptor_check.h"
 #include "device_option.h"
+#include "registry/registry_health.h"
 
 namespace {
 struct Entry {
@@ -42,5 +43,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "devctl: unknown command '%s'\n", argv[1]);
         return DevctlUsage();
     }
-    return it->second.run(argc - 2, argv + 2);
+    int code = it->second.run(argc - 2, argv + 2);
+    if (!DescriptorsSufficed("devctl", "the answer") && code == kExitOk) return kExitFailure;
+    return code;
 }

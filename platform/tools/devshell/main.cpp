@@ -9,6 +9,7 @@
 #include <string.h>
 
 #include "device.h"
+#include "descriptor_check.h"
 #include "device_option.h"
 #include "devshell/shell.h"
 #include "gwe/screen_tools.h"
@@ -62,6 +63,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (options.startup) RunStartUpFolder();
+    // A shell that started without all it needs (a StartUp folder that could
+    // not be listed looks empty) would pass for a whole one.
+    if (!DescriptorsSufficed("devshell", "the device's start")) return 1;
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0)) {
         TranslateMessage(&msg);

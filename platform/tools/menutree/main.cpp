@@ -13,6 +13,7 @@
 
 #include "appstate.h"
 #include "device.h"
+#include "descriptor_check.h"
 #include "device_option.h"
 #include "kernel/text.h"
 #include "menutree.h"
@@ -80,6 +81,10 @@ int main(int argc, char** argv) {
     std::u16string folder = argc == 2 ? FromUtf8(argv[1]) : DeviceMenuFolder();
     DWORD counter = IDM_FIRSTITEM;
     MenuListing* tree = ScanMenuFolder(folder.c_str(), counter, nullptr, TRUE);
+    if (!DescriptorsSufficed("menutree", "the tree")) {
+        FreeMenuListing(tree);
+        return 1;
+    }
     std::string line;
     PrintListing(tree, 0, line);
     FreeMenuListing(tree);
