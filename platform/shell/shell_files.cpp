@@ -1,18 +1,5 @@
-// Writing whole small device files, and name parts, for the shell.
+// Name parts of device paths, for the shell.
 #include "shell/shell_files.h"
-
-#include "device/files.h"
-#include "device/kernel.h"
-
-bool WriteDeviceFile(const WCHAR* path, const std::string& content) {
-    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    bool ok = WriteFile(file, content.data(), DWORD(content.size()), &written, nullptr);
-    CloseHandle(file);
-    if (ok) SetLastError(0);
-    return ok;
-}
 
 namespace {
 

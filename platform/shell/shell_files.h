@@ -1,13 +1,10 @@
-// Small file helpers of the shell, on device paths through the device's own
-// file functions.
+// Name parts of device paths, for the shell.
 #pragma once
 
 #include <string>
 
 #include "device/types.h"
 
-// Creates or replaces the file with the content.
-bool WriteDeviceFile(const WCHAR* path, const std::string& content);
 // The extension of a name, dot included, folded to lower-case ASCII; "" when none.
 std::u16string LowerExtension(const std::u16string& name);
 // The last component of a device path.

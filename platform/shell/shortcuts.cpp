@@ -2,11 +2,11 @@
 #include "device/files.h"
 #include "device/kernel.h"
 #include "device/shell.h"
+#include "files/replace_file.h"
 #include "kernel/entry_guard.h"
 #include "kernel/text.h"
 #include "shell/shortcut_format.h"
 #include "shell/shortcut_reads.h"
-#include "shell/shell_files.h"
 
 extern "C" {
 
@@ -38,7 +38,8 @@ BOOL SHCreateShortcut(LPWSTR shortcut, LPWSTR target) {
             SetLastError(ERROR_INVALID_PARAMETER);
             return FALSE;
         }
-        return WriteDeviceFile(shortcut, FormatShortcut(text));
+        // Never a shortcut half written: a full disk leaves the old one, or none.
+        return ReplaceDeviceFile(shortcut, FormatShortcut(text));
     });
 }
 
