@@ -106,7 +106,19 @@ constexpr size_t kLargestEntry = 1u << 20;
 
 bool ReadEntry(const std::string& file, DesktopProgram* program) {
     std::string text;
-    if (ReadHostPlainFile(file, kLargestEntry, &text) != PlainFile::Ok) return false;
+    return ReadHostPlainFile(file, kLargestEntry, &text) == PlainFile::Ok && ParseDesktopEntry(text, program);
+}
+
+std::vector<std::string> ApplicationFolders() {
+    std::vector<std::string> out;
+    for (const std::string& dir : HostSearchList("XDG_DATA_DIRS", "/usr/local/share:/usr/share"))
+        out.push_back(dir + "/applications");
+    return out;
+}
+
+}  // namespace
+
+bool ParseDesktopEntry(std::string_view text, DesktopProgram* program) {
     std::string_view rest = text;
     std::string line, exec, type, categories;
     bool inGroup = false, hidden = false, terminal = false;
@@ -125,7 +137,7 @@ bool ReadEntry(const std::string& file, DesktopProgram* program) {
         if (eq == std::string::npos) continue;
         std::string key = line.substr(0, eq), value = line.substr(eq + 1);
         while (!key.empty() && key.back() == ' ') key.pop_back();
-        while (!value.empty() && value[0] == ' ') value.erase(0, 1);
+        value.erase(0, value.find_first_not_of(' '));  // all of it when it is only blanks
         if (key == "Name") program->name = value;
         else if (key == "Exec") exec = value;
         else if (key == "Icon") program->icon = value;
@@ -146,15 +158,6 @@ bool ReadEntry(const std::string& file, DesktopProgram* program) {
     program->folder = FolderOfCategories(categories);
     return true;
 }
-
-std::vector<std::string> ApplicationFolders() {
-    std::vector<std::string> out;
-    for (const std::string& dir : HostSearchList("XDG_DATA_DIRS", "/usr/local/share:/usr/share"))
-        out.push_back(dir + "/applications");
-    return out;
-}
-
-}  // namespace
 
 std::vector<DesktopProgram> ReadDesktopPrograms(size_t limit) {
     std::vector<DesktopProgram> programs;

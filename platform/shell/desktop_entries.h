@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct DesktopProgram {
@@ -13,6 +14,10 @@ struct DesktopProgram {
     std::string folder;             // the Programs subfolder for its Categories
 };
 
+// One entry's text, as any program installed on the host may leave it: true
+// when it names a program a person can start (see below). Its work is in
+// proportion to the text.
+bool ParseDesktopEntry(std::string_view text, DesktopProgram* program);
 // The programs a person can start: shown (no NoDisplay, Hidden), graphical
 // (no Terminal), whose executable exists on PATH. At most `limit` entries are read.
 std::vector<DesktopProgram> ReadDesktopPrograms(size_t limit);
