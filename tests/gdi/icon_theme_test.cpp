@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "gdi/icon_theme.h"
 #include "gdi/system_image_list.h"
 #include "gdi_helpers.h"
+#include "scoped_env.h"
 
 namespace {
 // A square PNG: red inside, fully transparent in a border of a quarter.
@@ -49,20 +51,16 @@ protected:
         themeDir = theme;
         WritePng(theme + "/48x48/apps/orbilo-test-large.png", 48);
         WritePng(theme + "/scalable/apps/orbilo-test-scalable.png", 16);
-        const char* old = getenv("XDG_DATA_DIRS");
-        saved = old ? old : "";
-        hadOld = old != nullptr;
-        setenv("XDG_DATA_DIRS", base.c_str(), 1);
+        dataDirs = std::make_unique<ScopedEnv>("XDG_DATA_DIRS", base);
         ForgetIconThemes();
     }
     void TearDown() override {
-        if (hadOld) setenv("XDG_DATA_DIRS", saved.c_str(), 1);
-        else unsetenv("XDG_DATA_DIRS");
+        dataDirs.reset();
         ForgetIconThemes();
         DeviceTest::TearDown();
     }
-    std::string base, saved, themeDir;
-    bool hadOld = false;
+    std::string base, themeDir;
+    std::unique_ptr<ScopedEnv> dataDirs;
 };
 
 // The theme folder's times set `ahead` seconds from now (the cache tool

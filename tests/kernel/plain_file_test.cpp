@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "kernel/modules.h"
 #include "kernel/plain_file.h"
 #include "pipe_in_place.h"
+#include "scoped_env.h"
 #include "shell/desktop_entries.h"
 
 namespace {
@@ -112,15 +114,11 @@ protected:
         second = DeviceDir() + "/../second";
         std::filesystem::create_directories(first + "/icons/hicolor");
         std::filesystem::create_directories(first + "/applications");
-        const char* old = getenv("XDG_DATA_DIRS");
-        hadOld = old != nullptr;
-        saved = old ? old : "";
-        setenv("XDG_DATA_DIRS", (first + ":" + second).c_str(), 1);
+        dataDirs = std::make_unique<ScopedEnv>("XDG_DATA_DIRS", first + ":" + second);
         ForgetIconThemes();
     }
     void TearDown() override {
-        if (hadOld) setenv("XDG_DATA_DIRS", saved.c_str(), 1);
-        else unsetenv("XDG_DATA_DIRS");
+        dataDirs.reset();
         ForgetIconThemes();
         DeviceTest::TearDown();
     }
@@ -144,8 +142,8 @@ protected:
         GetModuleFileNameW(module, path, MAX_PATH);
         return std::string(path, path + std::char_traits<char16_t>::length(path));
     }
-    std::string first, second, saved;
-    bool hadOld = false;
+    std::string first, second;
+    std::unique_ptr<ScopedEnv> dataDirs;
 };
 
 TEST_F(PipesInPlace, NoReaderWaitsForAWriter) {
