@@ -15,15 +15,7 @@ for tool in Xvfb python3; do
 done
 [ -x "$BIN/peghelp" ] || { echo "help_viewer: no build in $BIN (run ./run, or set BIN)" >&2; exit 2; }
 
-work=$(mktemp -d)
-export DEVICE_DIR=$work/device
-pids=()
-cleanup() {
-  local p
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+use_device_work
 
 start_device_screen "$work" "$BIN"
 "$BIN/devctl" install "$BIN" >/dev/null

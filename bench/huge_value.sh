@@ -13,15 +13,7 @@ SIZE_MB=${1:-100}
 for tool in Xvfb sqlite3 /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "huge_value: $tool is missing (xvfb, sqlite3, time)" >&2; exit 2; }
 done
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  local p
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export DEVICE_DIR=$work/device
+use_device_work
 key='HKCU\Software\Ostravin\Orbilo'
 "$BIN/devctl" install "$BIN" >/dev/null
 "$BIN/devctl" reg set "$key" "Menu Folder" REG_SZ x

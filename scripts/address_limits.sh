@@ -21,16 +21,8 @@ if nm -D "$BIN/../lib/libdevice.so" 2>/dev/null | grep -q __asan_init; then
   exit 2
 fi
 
-W=$(mktemp -d /tmp/orbilo-limits.XXXXXX)
-pids=()
-cleanup() {
-  local p
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$W"
-}
-trap cleanup EXIT
-export DEVICE_DIR=$W/device
+use_device_work
+W=$work
 export XDG_RUNTIME_DIR=$W/run
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 devctl=$BIN/devctl

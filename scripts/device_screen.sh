@@ -1,4 +1,19 @@
 # Sourced by the scripts that run the device on a private X server.
+# use_device_work: a scratch folder `work` holding the device (DEVICE_DIR),
+# removed at exit together with every process the caller notes in `pids`.
+use_device_work() {
+  work=$(mktemp -d /tmp/orbilo-work.XXXXXX)
+  pids=()
+  export DEVICE_DIR=$work/device
+  trap end_device_work EXIT
+}
+end_device_work() {
+  local p
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+
 # start_device_screen WORK BIN: starts Xvfb (240 x 320, its display number
 # noted in WORK/display) and the device shell of BIN on its root window,
 # exports DISPLAY, adds both processes to the caller's array `pids`, and
