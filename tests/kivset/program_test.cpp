@@ -169,16 +169,24 @@ TEST_F(SettingsProgram, ASheetCaptionedByAResourceLibraryIsNotFoundSoASecondOneO
     BackgroundProgram first, second;
     ASSERT_TRUE(first.Start({KIVSET_PROGRAM}));
     ASSERT_TRUE(WaitForSheets(u"Orbilo-Einstellungen", 1));
+    HWND firstSheet = nullptr;
+    CountSheets(u"Orbilo-Einstellungen", &firstSheet);
     ASSERT_TRUE(second.Start({KIVSET_PROGRAM}));
     ASSERT_TRUE(WaitForSheets(u"Orbilo-Einstellungen", 2));
     EXPECT_EQ(CountSheets(u"Orbilo settings"), 0);
-    for (int i = 0; i < 2; ++i) {
-        HWND sheet = nullptr;
-        CountSheets(u"Orbilo-Einstellungen", &sheet);
-        ASSERT_NE(sheet, nullptr);
-        PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
-        WaitForSheets(u"Orbilo-Einstellungen", 1 - i);
+    // Each sheet is cancelled once by its own handle: a sheet still going
+    // away must not take the second sheet's Cancel.
+    HWND secondSheet = nullptr;
+    for (HWND hwnd = GetWindow(GetDesktopWindow(), GW_CHILD); hwnd; hwnd = GetWindow(hwnd, GW_HWNDNEXT)) {
+        WCHAR text[64] = {0};
+        GetWindowTextW(hwnd, text, 64);
+        if (hwnd != firstSheet && lstrcmpW(text, u"Orbilo-Einstellungen") == 0) secondSheet = hwnd;
     }
+    ASSERT_NE(firstSheet, nullptr);
+    ASSERT_NE(secondSheet, nullptr);
+    PostMessageW(firstSheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    PostMessageW(secondSheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    EXPECT_TRUE(WaitForSheets(u"Orbilo-Einstellungen", 0));
     EXPECT_EQ(first.Wait(10000), 1);
     EXPECT_EQ(second.Wait(10000), 1);
 }
