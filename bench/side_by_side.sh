@@ -37,7 +37,7 @@ unset DEVICE_DIR DEVICE_SCREEN
 
 # The X server, on a display it picks itself.
 exec 3>"$W/display"
-$TS Xvfb -displayfd 3 -screen 0 1600x1600x24 -nolisten tcp >"$W/xvfb.log" 2>&1 &
+$TS Xvfb -displayfd 3 -screen 0 1600x768x24 -nolisten tcp >"$W/xvfb.log" 2>&1 &
 XPID=$!
 exec 3>&-
 PIDS=""
